@@ -1,0 +1,33 @@
+# Shared by scripts/play and scripts/test: install what is missing, then
+# configure and build. Sourced, not run.
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+JOBS="$(nproc 2>/dev/null || echo 2)"
+
+BUILD_PACKAGES="g++ cmake make pkg-config libsdl2-dev libsdl2-mixer-dev zlib1g-dev libgtest-dev libbenchmark-dev"
+RUN_PACKAGES="libsdl2-2.0-0 libsdl2-mixer-2.0-0 libgl1 libglx-mesa0 libgl1-mesa-dri"
+TEST_PACKAGES="xvfb xauth"
+
+ensure_packages() {
+    local missing=()
+    local pkg
+    for pkg in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$pkg")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# build DIR [cmake options...]
+build() {
+    local dir="$1"
+    shift
+    cmake -S "$ROOT" -B "$dir" "$@" >/dev/null
+    cmake --build "$dir" -j "$JOBS"
+}

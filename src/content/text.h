@@ -1,0 +1,37 @@
+#pragma once
+// Small text helpers shared by every reader and writer of the game's text
+// files, and the two append-only logs.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace bm {
+
+inline constexpr const char* ERROR_LOG_PATH = "errorlog.txt";
+inline constexpr const char* GAME_LOG_PATH = "gamelog.txt";
+
+// Appends one line to errorlog.txt; a null or empty message writes nothing.
+void log_error(const char* message);
+void log_error(const std::string& message);
+// Appends one line to gamelog.txt; an empty message writes nothing.
+void log_game(const std::string& message);
+
+// Copies characters of `line` from `position` into `out` until `separator`,
+// `]` or the end of the line; `position` ends on the stopping character.
+void read_token_field(std::string& out, const std::string& line, size_t& position, char separator);
+
+// atoi's rules, saturating at the 32-bit limits instead of overflowing.
+int32_t text_to_int(const std::string& text);
+std::string int_to_text(int32_t value);
+
+// Upper-cases the first letter of every word (code page 437 aware).
+void capitalize_words(std::string& text);
+// Upper-cases the first character after leading spaces and double quotes.
+void capitalize_first(std::string& text);
+
+// Reads the non-empty lines of a text file, at most 10,000 lines looked at.
+void read_lines(const std::string& path, std::vector<std::string>& lines);
+
+}  // namespace bm

@@ -1,0 +1,227 @@
+#include "interface/interface.h"
+
+#include "shell/app_shell.h"
+
+namespace bm {
+
+Interface::Interface(AppShell& shell, const InitSettings& settings) : shell_(shell), settings_(settings) {}
+
+Interface::~Interface() {
+    while (ViewScreen* top = top_screen()) remove_screen(top);
+}
+
+ViewScreen* Interface::top_screen() const {
+    const ViewScreen* screen = &root;
+    while (screen->above) screen = screen->above;
+    return screen == &root ? nullptr : const_cast<ViewScreen*>(screen);
+}
+
+ViewScreen* Interface::place_screen(std::unique_ptr<ViewScreen> owned, int placement, ViewScreen* anchor) {
+    ViewScreen* screen = owned.release();
+    auto insert_above = [&](ViewScreen* at) {
+        screen->below = at;
+        screen->above = at->above;
+        if (at->above) at->above->below = screen;
+        at->above = screen;
+    };
+    ViewScreen* top = top_screen();
+    ViewScreen* last = top ? top : &root;
+    if (placement == BelowAnchor && anchor) {
+        insert_above(anchor->below ? anchor->below : &root);
+    } else if (placement == AboveAnchor && anchor) {
+        insert_above(anchor);
+    } else if (placement == AtBottom) {
+        insert_above(&root);
+    } else {
+        insert_above(last);
+    }
+    return screen;
+}
+
+void Interface::remove_screen(ViewScreen* screen) {
+    if (!screen || screen == &root) return;
+    if (screen->below) screen->below->above = screen->above;
+    if (screen->above) screen->above->below = screen->below;
+    delete screen;
+}
+
+void Interface::return_to_bottom() {
+    while (ViewScreen* top = top_screen()) {
+        if (top->below == &root) return;
+        remove_screen(top);
+    }
+}
+
+bool Interface::run_interface_frame() {
+    repeat_scan();
+
+    ViewScreen* top = top_screen();
+    if (!top) return true;
+    switch (top->state) {
+        case EndProgram: return true;
+        case Close: remove_screen(top); return false;
+        case BackToBottom: return_to_bottom(); return false;
+        case Active: break;
+        default: return false;
+    }
+
+    take_window_key();
+    choose_current_event();
+
+    if (command_fired(TOGGLE_FULLSCREEN)) {
+        // The new window gets the font of the mode it is about to enter.
+        shell_.display.set_tile_window_font(shell_.main_tile_window,
+                                            shell_.fullscreen == 0 ? shell_.fullscreen_font
+                                                                   : shell_.windowed_font);
+        shell_.request_display_toggle();
+        consume_key_event();
+    }
+    if (command_fired(OPTIONS)) {
+        open_or_return_to_options();
+        consume_key_event();
+    } else {
+        top->logic();
+    }
+    draw_pointer();
+    return false;
+}
+
+void Interface::take_window_key() {
+    while (true) {
+        PendingKey press = shell_.pop_key_event();
+        if (press.key_code == 0) return;
+        if (event_queue.size() >= EVENT_QUEUE_LIMIT) continue;  // full: every waiting press is lost
+        if (!is_supported_key(press.key_code)) continue;
+        event_queue.push_back({static_cast<uint8_t>(press.key_code), press.shift_state, press.caps_state});
+        return;
+    }
+}
+
+void Interface::choose_current_event() {
+    if (event_queue.empty()) {
+        current.key = 0;
+        return;
+    }
+    KeyEvent event = event_queue.front();
+    event_queue.pop_front();
+    current.key = fold_key(event.key);
+    current.shift = event.shift != 0 ? 1 : 0;
+    current.caps = event.caps;
+}
+
+void Interface::open_or_return_to_options() {
+    ViewScreen* options = nullptr;
+    for (ViewScreen* screen = root.above; screen; screen = screen->above) {
+        if (screen->kind() != 0) {
+            options = screen;
+            break;
+        }
+    }
+    if (options) {
+        while (options->above) remove_screen(options->above);
+    } else if (open_options_screen) {
+        open_options_screen(*this);
+    }
+}
+
+void Interface::draw_pointer() {
+    if (shell_.pointer_inside && settings_.display_flags.test(MOUSE_PICTURE_FLAG)) {
+        shell_.display.set_draw_colour(1, 1, 1, 1);
+        shell_.display.set_draw_origin(shell_.pointer_x, shell_.pointer_y, 0);
+        shell_.display.draw_picture(shell_.pointer_picture);
+        shell_.platform.show_system_cursor(false);
+    } else {
+        shell_.platform.show_system_cursor(true);
+    }
+}
+
+bool Interface::command_fired(int16_t command) const {
+    if (command < 0 || command >= INTERFACE_KEY_COUNT) return false;
+    const KeyBinding& binding = bindings[command];
+    if (current.key != binding.key) return false;
+    // Caps Lock swaps the meaning of Shift for letters only.
+    if (current.key >= 'A' && current.key <= 'Z' && current.caps != 0)
+        return binding.shift == 1 - current.shift;
+    return binding.shift == current.shift;
+}
+
+void Interface::repeat_scan() {
+    for (KeyBinding& binding : bindings) binding.held = 2;
+
+    platform::Platform& system = shell_.platform;
+    const uint32_t now = system.tick_count();
+    const uint8_t shift = (system.key_state(platform::VK_SHIFT_KEY) & 0x8000) ? 1 : 0;
+    const uint8_t caps = system.key_state(platform::VK_CAPITAL_KEY) != 0 ? 1 : 0;
+    const uint32_t interval = static_cast<uint32_t>(settings_.key_hold_ms);
+    // Two held keys that fold together (keypad 8 and Up) still give one event.
+    std::array<bool, 256> queued{};
+
+    for (int code = 1; code <= 255; ++code) {
+        if (!is_supported_key(code) || shell_.key_down[code] == 0) continue;
+        if ((system.key_state(code) & 0xFFFE) == 0) {
+            // The window missed the release (focus moved away): forget the key.
+            shell_.key_down[code] = 0;
+            continue;
+        }
+        const uint8_t folded = fold_key(static_cast<uint8_t>(code));
+        const bool letter = folded >= 'A' && folded <= 'Z';
+        for (int16_t i = FIRST_REPEAT_COMMAND; i <= LAST_REPEAT_COMMAND; ++i) {
+            KeyBinding& binding = bindings[i];
+            if (binding.key != folded || (letter && binding.shift != shift)) continue;
+            binding.held = 1;
+            if (now - binding.last_repeat_ms >= interval || now < binding.last_repeat_ms) {
+                if (event_queue.size() < EVENT_QUEUE_LIMIT && !queued[folded]) {
+                    event_queue.push_back({folded, shift, caps});
+                    queued[folded] = true;
+                }
+                binding.last_repeat_ms = now;
+            }
+        }
+    }
+
+    for (KeyBinding& binding : bindings) {
+        if (binding.held == 2) {
+            binding.held = 0;
+            binding.last_repeat_ms = now;
+        }
+    }
+}
+
+bool Interface::menu_move(int32_t& selection, int32_t min, int32_t max, int32_t page, bool scroll_mode) {
+    const int32_t old = selection;
+    bool stepped = false;
+    if (command_fired(STANDARDSCROLL_UP)) {
+        --selection;
+        stepped = true;
+    }
+    if (command_fired(STANDARDSCROLL_DOWN)) {
+        ++selection;
+        stepped = true;
+    }
+    if (command_fired(STANDARDSCROLL_PAGEUP)) selection -= page;
+    if (command_fired(STANDARDSCROLL_PAGEDOWN)) selection += page;
+
+    if (scroll_mode) {
+        if (selection > max - page + 1) selection = max - page + 1;
+        if (selection < min) selection = min;
+    } else if (stepped || selection == min - page || selection == max + page) {
+        if (selection > max) selection = min;
+        else if (selection < min) selection = max;
+    } else {
+        if (selection > max) selection = max;
+        if (selection < min) selection = min;
+    }
+    return selection != old;
+}
+
+PointerCell Interface::pointer_cell() const {
+    PointerCell cell;
+    if (!shell_.pointer_inside || shell_.viewport_width <= 0 || shell_.viewport_height <= 0) return cell;
+    cell.column = static_cast<int16_t>(static_cast<int64_t>(shell_.pointer_x) * 80 / shell_.viewport_width);
+    cell.row = static_cast<int16_t>(static_cast<int64_t>(shell_.pointer_y) * 25 / shell_.viewport_height);
+    return cell;
+}
+
+bool Interface::pointer_pressed() const { return shell_.pointer_inside && shell_.left_button; }
+
+}  // namespace bm

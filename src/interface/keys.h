@@ -1,0 +1,77 @@
+#pragma once
+// The 83 commands every screen reads the keyboard through, their bindings,
+// and the key codes the game accepts. Key codes are Windows virtual-key codes.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace bm {
+
+enum InterfaceKey : int16_t {
+    SELECT = 0,
+    LEAVESCREEN,
+    OPTIONS,
+    SELECT_KOBOLD_UP,
+    SELECT_KOBOLD_DOWN,
+    COVER_TRAP,
+    PICK_UP_CRITTER,
+    DROP_CRITTER,
+    DESCRIBE_HELD_CRITTER,
+    THROW_CRITTER,
+    WAIT,
+    WAIT_FOR_ADVENTURER,
+    TOGGLE_FULLSCREEN,
+    SAVE_BINDINGS,
+    CHANGE_BINDINGS,
+    STANDARDSCROLL_UP,
+    STANDARDSCROLL_DOWN,
+    STANDARDSCROLL_LEFT,
+    STANDARDSCROLL_RIGHT,
+    STANDARDSCROLL_PAGEUP,
+    STANDARDSCROLL_PAGEDOWN,
+    CURSOR_UP,
+    CURSOR_DOWN,
+    CURSOR_LEFT,
+    CURSOR_RIGHT,
+    CURSOR_UPLEFT,
+    CURSOR_UPRIGHT,
+    CURSOR_DOWNLEFT,
+    CURSOR_DOWNRIGHT,
+    STRING_A,                    // STRING_A + i is the i-th small letter
+    STRING_A_CAP = STRING_A + 26,  // STRING_A_CAP + i is the i-th capital
+    STRING_SPACE = STRING_A_CAP + 26,
+    STRING_BACKSPACE,
+    INTERFACE_KEY_COUNT,
+};
+static_assert(INTERFACE_KEY_COUNT == 83);
+
+// The commands that fire again while their key is held.
+inline constexpr int16_t FIRST_REPEAT_COMMAND = STANDARDSCROLL_UP;
+inline constexpr int16_t LAST_REPEAT_COMMAND = CURSOR_DOWNRIGHT;
+
+// A command's token in interface.txt and its label on the key-binding screen.
+const std::string& command_token(int16_t command);
+const std::string& command_display_name(int16_t command);
+
+// Key codes with a name the game shows.
+inline constexpr uint8_t KEY_F10 = 121;
+
+struct KeyEvent {
+    uint8_t key = 0;    // folded key code; 0 = no event
+    uint8_t shift = 0;  // 1 when Shift was held
+    uint8_t caps = 0;   // non-zero when Caps Lock was on
+};
+
+struct KeyBinding {
+    uint8_t key = KEY_F10;
+    uint32_t last_repeat_ms = 0;
+    uint8_t held = 0;   // repeat scan: 0 idle, 1 held this frame, 2 not yet seen
+    uint8_t shift = 1;  // every command starts on Shift+F10 until a file binds it
+};
+
+bool is_supported_key(int code);
+// Folds the numeric keypad (with or without Num Lock) onto the digit row.
+uint8_t fold_key(uint8_t code);
+
+}  // namespace bm

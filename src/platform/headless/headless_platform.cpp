@@ -1,0 +1,351 @@
+#include "platform/headless/headless_platform.h"
+
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/cp437.h"
+
+namespace platform {
+
+// --- SilentAudio ------------------------------------------------------------
+
+bool SilentAudio::open(int, std::string&) {
+    open_ = true;
+    return true;
+}
+
+void SilentAudio::close() { open_ = false; }
+
+int SilentAudio::load_sample(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!open_ || !file) return 0;
+    labels_.emplace_back();
+    return static_cast<int>(labels_.size());
+}
+
+void SilentAudio::free_sample(int) {}
+
+void SilentAudio::label_sample(int sample, const std::string& label) {
+    if (sample >= 1 && sample <= static_cast<int>(labels_.size())) labels_[sample - 1] = label;
+}
+
+void SilentAudio::play(int, int sample, bool) {
+    if (sample >= 1 && sample <= static_cast<int>(labels_.size()) && !labels_[sample - 1].empty())
+        started_.push_back(labels_[sample - 1]);
+}
+
+void SilentAudio::stop(int) {}
+
+int SilentAudio::playing(int) { return 0; }
+
+std::vector<std::string> SilentAudio::take_started() {
+    std::vector<std::string> lines;
+    lines.swap(started_);
+    return lines;
+}
+
+// --- HeadlessPlatform -------------------------------------------------------
+
+namespace {
+
+// Splits a text file the same way on every platform: a carriage return before
+// a line feed is dropped, and a final line feed does not start another line.
+std::vector<std::string> split_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (end < text.size() && !line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return lines;
+}
+
+bool parse_count(const std::string& text, long long limit, long long& value) {
+    if (text.empty() || text.size() > 12) return false;
+    value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    return value <= limit;
+}
+
+bool parse_signed(const std::string& text, int& value) {
+    std::string digits = text;
+    bool negative = !digits.empty() && digits[0] == '-';
+    if (negative) digits.erase(0, 1);
+    long long magnitude = 0;
+    if (!parse_count(digits, 1'000'000'000LL, magnitude)) return false;
+    value = static_cast<int>(negative ? -magnitude : magnitude);
+    return true;
+}
+
+}  // namespace
+
+HeadlessPlatform::HeadlessPlatform(std::string script, std::FILE* out, bool owns_out,
+                                   uint32_t seed, KeyTokenResolver resolver)
+    : lines_(split_lines(script)), out_(out), owns_out_(owns_out), seed_(seed), resolver_(resolver) {}
+
+HeadlessPlatform::~HeadlessPlatform() {
+    if (owns_out_ && out_) std::fclose(out_);
+}
+
+bool HeadlessPlatform::create_window(const WindowRequest& request) {
+    window_open_ = true;
+    width_ = request.width;
+    height_ = request.height;
+    return true;
+}
+
+void HeadlessPlatform::destroy_window() { window_open_ = false; }
+
+void HeadlessPlatform::post_message(const Message& message) { queue_.push_back(message); }
+
+bool HeadlessPlatform::peek_message(Message& out) {
+    if (queue_.empty() && frames_wanted_ == 0 && !ended_) {
+        if (!advance_script()) {
+            ended_ = true;
+            Message end;
+            end.kind = MessageKind::EndSession;
+            queue_.push_back(end);
+        }
+    }
+    if (queue_.empty()) return false;
+    out = queue_.front();
+    queue_.pop_front();
+    return true;
+}
+
+uint16_t HeadlessPlatform::key_state(int key) {
+    // Scripted presses are released at once, so no key is ever held; only
+    // Caps Lock has a state.
+    if (key == VK_CAPITAL_KEY && caps_) return 1;
+    return 0;
+}
+
+void HeadlessPlatform::sleep_ms(uint32_t) {
+    // Time moves only while the script wants frames, and then far enough that
+    // the next check finds a frame due.
+    if (frames_wanted_ > 0) now_ += COUNTER_FREQUENCY;
+}
+
+void HeadlessPlatform::frame_started() {
+    tick_ = static_cast<uint32_t>(frames_run_) * 10u;
+    ++frames_run_;
+    if (frames_wanted_ > 0) --frames_wanted_;
+    if (frames_wanted_ == 0 && release_after_frames_) {
+        release_after_frames_ = false;
+        Message up;
+        up.kind = MessageKind::LeftButtonUp;
+        queue_.push_back(up);
+    }
+}
+
+void HeadlessPlatform::message_box(const std::string& caption, const std::string& text) {
+    std::string line = caption + ": " + text;
+    for (char& c : line)
+        if (c == '\n' || c == '\r') c = ' ';
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+Answer HeadlessPlatform::ask_yes_no(const std::string& caption, const std::string& text) {
+    message_box(caption, text);
+    return Answer::No;
+}
+
+void HeadlessPlatform::watch_cells(const uint8_t* cells, int columns, int rows) {
+    cells_ = cells;
+    columns_ = columns;
+    rows_ = rows;
+}
+
+int HeadlessPlatform::exit_status(int game_status) {
+    return script_status_ != 0 ? script_status_ : game_status;
+}
+
+void HeadlessPlatform::fail(const std::string& message) {
+    std::fprintf(stderr, "%s\n", message.c_str());
+    script_status_ = 2;
+}
+
+bool HeadlessPlatform::advance_script() {
+    while (next_line_ < lines_.size()) {
+        const std::string& line = lines_[next_line_++];
+        if (line.empty() || line[0] == '#') continue;
+        std::string error;
+        if (!run_line(line, error)) {
+            fail("script line " + std::to_string(next_line_) + ": " + error + ": " + line);
+            return false;
+        }
+        if (!queue_.empty() || frames_wanted_ > 0) return true;
+    }
+    return false;
+}
+
+void HeadlessPlatform::queue_key(int key, bool shift) {
+    Message down;
+    down.kind = MessageKind::KeyDown;
+    down.key = key;
+    down.shift_state = shift ? 1 : 0;
+    down.caps_state = caps_ ? 1 : 0;
+    queue_.push_back(down);
+    Message up;
+    up.kind = MessageKind::KeyUp;
+    up.key = key;
+    queue_.push_back(up);
+}
+
+void HeadlessPlatform::queue_pointer(int column, int row) {
+    Message move;
+    move.kind = MessageKind::MouseMove;
+    move.x = (2 * column + 1) * width_ / 160;
+    move.y = (2 * row + 1) * height_ / 50;
+    queue_.push_back(move);
+}
+
+bool HeadlessPlatform::run_line(const std::string& line, std::string& error) {
+    size_t space = line.find(' ');
+    std::string command = line.substr(0, space);
+    std::string rest = space == std::string::npos ? std::string() : line.substr(space + 1);
+    std::vector<std::string> words;
+    for (size_t i = 0; i < rest.size();) {
+        size_t j = rest.find(' ', i);
+        if (j == std::string::npos) j = rest.size();
+        if (j > i) words.push_back(rest.substr(i, j - i));
+        i = j + 1;
+    }
+
+    if (command == "key") {
+        int key = 0;
+        bool shift = false;
+        if (words.size() != 1 || !resolver_ || !resolver_(words[0], key, shift)) {
+            error = "unknown key token";
+            return false;
+        }
+        queue_key(key, shift);
+        return true;
+    }
+    if (command == "text") {
+        for (char c : rest) {
+            if (c >= 'a' && c <= 'z') queue_key(c - 'a' + 'A', false);
+            else if (c >= 'A' && c <= 'Z') queue_key(c, true);
+            else if (c >= '0' && c <= '9') queue_key(c, false);
+            else if (c == ' ') queue_key(' ', false);
+            else {
+                error = "character that cannot be typed";
+                return false;
+            }
+        }
+        return true;
+    }
+    if (command == "caps" && words.size() == 1 && (words[0] == "on" || words[0] == "off")) {
+        caps_ = words[0] == "on";
+        return true;
+    }
+    if (command == "pointer" && words.size() == 1 && words[0] == "off") {
+        Message leave;
+        leave.kind = MessageKind::MouseLeave;
+        queue_.push_back(leave);
+        return true;
+    }
+    if ((command == "pointer" || command == "click") && words.size() == 2) {
+        int column = 0, row = 0;
+        if (!parse_signed(words[0], column) || !parse_signed(words[1], row)) {
+            error = "bad cell";
+            return false;
+        }
+        queue_pointer(column, row);
+        if (command == "click") {
+            Message down;
+            down.kind = MessageKind::LeftButtonDown;
+            queue_.push_back(down);
+            frames_wanted_ = 1;
+            release_after_frames_ = true;
+        }
+        return true;
+    }
+    if ((command == "press" || command == "release") && words.empty()) {
+        Message button;
+        button.kind = command == "press" ? MessageKind::LeftButtonDown : MessageKind::LeftButtonUp;
+        queue_.push_back(button);
+        return true;
+    }
+    if (command == "close" && words.empty()) {
+        Message close;
+        close.kind = MessageKind::Close;
+        queue_.push_back(close);
+        return true;
+    }
+    if (command == "frames" && words.size() == 1) {
+        long long count = 0;
+        if (!parse_count(words[0], 100'000'000LL, count)) {
+            error = "bad frame count";
+            return false;
+        }
+        frames_wanted_ = static_cast<int>(count);
+        return true;
+    }
+    if (command == "dump" && words.empty()) {
+        dump_glyphs();
+        return true;
+    }
+    if (command == "dump-attrs" && words.empty()) {
+        dump_attrs();
+        return true;
+    }
+    if (command == "sounds" && words.empty()) {
+        dump_sounds();
+        return true;
+    }
+    error = "unknown command";
+    return false;
+}
+
+void HeadlessPlatform::dump_glyphs() {
+    std::string text = "=== frame " + std::to_string(frames_run_) + " ===\n";
+    for (int row = 0; row < 25; ++row) {
+        for (int column = 0; column < 80; ++column) {
+            uint8_t glyph = 0;
+            if (cells_ && column < columns_ && row < rows_)
+                glyph = cells_[(column * rows_ + row) * 4];
+            append_cp437_utf8(text, glyph);
+        }
+        text += '\n';
+    }
+    std::fputs(text.c_str(), out_);
+    std::fflush(out_);
+}
+
+void HeadlessPlatform::dump_attrs() {
+    static const char HEX[] = "0123456789abcdef";
+    auto entry = [](int value) { return value >= 0 && value <= 15 ? HEX[value] : '?'; };
+    std::string text = "=== attrs " + std::to_string(frames_run_) + " ===\n";
+    for (int row = 0; row < 25; ++row) {
+        for (int column = 0; column < 80; ++column) {
+            int fg = 0, bg = 0;
+            if (cells_ && column < columns_ && row < rows_) {
+                const uint8_t* cell = cells_ + (column * rows_ + row) * 4;
+                fg = static_cast<int8_t>(cell[1]) + (cell[3] ? 8 : 0);
+                bg = static_cast<int8_t>(cell[2]);
+            }
+            text += entry(fg);
+            text += entry(bg);
+        }
+        text += '\n';
+    }
+    std::fputs(text.c_str(), out_);
+    std::fflush(out_);
+}
+
+void HeadlessPlatform::dump_sounds() {
+    std::string text = "=== sounds " + std::to_string(frames_run_) + " ===\n";
+    for (const std::string& line : audio_.take_started()) text += line + "\n";
+    std::fputs(text.c_str(), out_);
+    std::fflush(out_);
+}
+
+}  // namespace platform

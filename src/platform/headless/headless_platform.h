@@ -1,0 +1,114 @@
+#pragma once
+// The scripted back end: no window, no GPU, no sound card and no real clock.
+// A script of key presses, pointer moves and frame counts drives the game, and
+// dumps of the character grid record what it shows.
+
+#include <cstdio>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/graphics.h"
+#include "platform/platform.h"
+
+namespace platform {
+
+// Sound output that plays nothing: a sample loads when its file can be read,
+// and every sound ends at once.
+class SilentAudio final : public AudioDevice {
+public:
+    bool open(int channels, std::string& error) override;
+    void close() override;
+    int load_sample(const std::string& path) override;
+    void free_sample(int sample) override;
+    void play(int channel, int sample, bool loop) override;
+    void stop(int channel) override;
+    int playing(int channel) override;
+
+    // What started since the last call, as the script's `sounds` lines.
+    std::vector<std::string> take_started();
+    // Names what a sample stands for in the `sounds` record (`song 0`, `effect 3`).
+    void label_sample(int sample, const std::string& label);
+
+private:
+    std::vector<std::string> labels_;  // by sample handle - 1
+    std::vector<std::string> started_;
+    bool open_ = false;
+};
+
+class HeadlessPlatform final : public Platform {
+public:
+    // `script` is the script's text; `out` receives the dumps and is closed
+    // with the platform when `owns_out` is set.
+    HeadlessPlatform(std::string script, std::FILE* out, bool owns_out, uint32_t seed,
+                     KeyTokenResolver resolver);
+    ~HeadlessPlatform() override;
+    HeadlessPlatform(const HeadlessPlatform&) = delete;
+    HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
+
+    bool create_window(const WindowRequest& request) override;
+    void destroy_window() override;
+    bool has_window() const override { return window_open_; }
+    void minimise_window() override {}
+    void swap_buffers() override {}
+    Graphics& graphics() override { return graphics_; }
+    bool change_display_mode(int, int, int) override { return true; }
+    void restore_display_mode() override {}
+    bool peek_message(Message& out) override;
+    void wait_message() override {}
+    void post_message(const Message& message) override;
+    uint16_t key_state(int key) override;
+    uint32_t tick_count() override { return tick_; }
+    int64_t counter() override { return now_; }
+    int64_t counter_frequency() override { return COUNTER_FREQUENCY; }
+    void sleep_ms(uint32_t milliseconds) override;
+    uint32_t seed_tick_count() override { return seed_; }
+    void frame_started() override;
+    void message_box(const std::string& caption, const std::string& text) override;
+    Answer ask_yes_no(const std::string& caption, const std::string& text) override;
+    void show_system_cursor(bool) override {}
+    void watch_cells(const uint8_t* cells, int columns, int rows) override;
+    AudioDevice& audio() override { return audio_; }
+    int exit_status(int game_status) override;
+
+    int frames_run() const { return frames_run_; }
+
+private:
+    static constexpr int64_t COUNTER_FREQUENCY = 1'000'000;
+
+    // Runs script lines until one of them gives the program something to do
+    // (messages or frames) or the script ends. Answers false at the end.
+    bool advance_script();
+    bool run_line(const std::string& line, std::string& error);
+    void queue_key(int key, bool shift);
+    void queue_pointer(int column, int row);
+    void dump_glyphs();
+    void dump_attrs();
+    void dump_sounds();
+    void fail(const std::string& message);
+
+    std::vector<std::string> lines_;
+    size_t next_line_ = 0;
+    std::FILE* out_;
+    bool owns_out_;
+    uint32_t seed_;
+    KeyTokenResolver resolver_;
+    std::deque<Message> queue_;
+    bool caps_ = false;
+    int frames_wanted_ = 0;
+    bool release_after_frames_ = false;  // the button release that ends a `click`
+    int frames_run_ = 0;
+    uint32_t tick_ = 0;
+    int64_t now_ = 0;
+    bool window_open_ = false;
+    int width_ = 640, height_ = 300;
+    bool ended_ = false;
+    int script_status_ = 0;
+    const uint8_t* cells_ = nullptr;
+    int columns_ = 0, rows_ = 0;
+    NullGraphics graphics_;
+    SilentAudio audio_;
+};
+
+}  // namespace platform

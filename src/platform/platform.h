@@ -1,0 +1,149 @@
+#pragma once
+// The one interface between the game and the machine it runs on. The game
+// core is written against the Windows model it was designed for (messages,
+// virtual-key codes, a tick count and a performance counter); each back end
+// translates its own system into that model.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class Graphics;
+class AudioDevice;
+
+// Windows virtual-key codes the shell itself needs by name.
+inline constexpr int VK_SHIFT_KEY = 16;
+inline constexpr int VK_CAPITAL_KEY = 20;
+inline constexpr int VK_ESCAPE_KEY = 27;
+
+// Messages the window procedure understands, in the game's own values.
+enum class MessageKind : uint8_t {
+    None,
+    SizeRestored,   // restored or maximised: width, height carry the client size
+    SizeMinimised,
+    Activate,       // active: 0 deactivated, 1 or 2 activated
+    SetFocus,
+    KillFocus,
+    Close,          // the close button of the window
+    KeyDown,        // key, repeat, shift_state, caps_state
+    KeyUp,          // key
+    SysCommand,     // command: one of SysCommandKind
+    MouseMove,      // x, y in client pixels
+    LeftButtonDown,
+    LeftButtonUp,
+    RightButtonDown,
+    RightButtonUp,
+    MouseLeave,
+    DisplayToggle,  // the game's private message: switch windowed / full screen
+    Quit,           // ends the message loop of the current window
+    EndSession,     // the back end has nothing more to give: end the program
+};
+
+enum class SysCommandKind : uint8_t { Other, Maximise, ScreenSave, MonitorPower };
+
+struct Message {
+    MessageKind kind = MessageKind::None;
+    int key = 0;              // virtual-key code for key messages (may exceed 255)
+    bool repeat = false;      // KeyDown: the key was already down (system auto-repeat)
+    uint8_t shift_state = 0;  // KeyDown: non-zero when Shift was down
+    uint8_t caps_state = 0;   // KeyDown: bit 0 Caps Lock on, bit 7 Caps Lock key down
+    int x = 0, y = 0;         // MouseMove position; SizeRestored width and height
+    int active = 0;           // Activate
+    SysCommandKind command = SysCommandKind::Other;
+};
+
+struct WindowRequest {
+    std::string title;
+    int width = 640;
+    int height = 300;
+    bool fullscreen = false;  // a full-screen window whose display mode was already set
+};
+
+enum class Answer : uint8_t { Ok, Yes, No };
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Window and GL context. create_window makes both and makes the context
+    // current; on failure everything made is released and false returned.
+    virtual bool create_window(const WindowRequest& request) = 0;
+    virtual void destroy_window() = 0;
+    virtual bool has_window() const = 0;
+    virtual void minimise_window() = 0;
+    virtual void swap_buffers() = 0;
+    // The drawing device of the current window (a null device when there is none).
+    virtual Graphics& graphics() = 0;
+
+    // Display modes: change_display_mode switches the whole display for full
+    // screen; restore_display_mode returns to the desktop mode.
+    virtual bool change_display_mode(int width, int height, int colour_bits) = 0;
+    virtual void restore_display_mode() = 0;
+
+    // Message pump. peek_message removes the next waiting message, if any.
+    virtual bool peek_message(Message& out) = 0;
+    virtual void wait_message() = 0;
+    virtual void post_message(const Message& message) = 0;
+
+    // Key state in GetKeyState's form: bit 15 set while the key is down, bit 0
+    // set while a toggle key (Caps Lock, Num Lock) is on.
+    virtual uint16_t key_state(int key) = 0;
+
+    // Clocks. tick_count is milliseconds; counter and counter_frequency are the
+    // high-resolution counter.
+    virtual uint32_t tick_count() = 0;
+    virtual int64_t counter() = 0;
+    virtual int64_t counter_frequency() = 0;
+    virtual void sleep_ms(uint32_t milliseconds) = 0;
+    // The tick count the random generator is seeded with (a scripted run
+    // substitutes its fixed seed).
+    virtual uint32_t seed_tick_count() = 0;
+    // Called by the shell as each frame begins; a scripted back end keeps its
+    // virtual clock by it.
+    virtual void frame_started() = 0;
+
+    // Message boxes without an owner window.
+    virtual void message_box(const std::string& caption, const std::string& text) = 0;
+    virtual Answer ask_yes_no(const std::string& caption, const std::string& text) = 0;
+
+    virtual void show_system_cursor(bool visible) = 0;
+
+    // The game's character grid, for back ends that read it (a scripted run's
+    // dumps): `cells` is columns × rows cells of four bytes (glyph, fg, bg,
+    // bright), column by column, and stays valid for the whole run.
+    virtual void watch_cells(const uint8_t* cells, int columns, int rows) = 0;
+
+    // The sound output of this back end.
+    virtual AudioDevice& audio() = 0;
+
+    // The process exit status, given the game's own: a scripted run reports
+    // its script errors through it.
+    virtual int exit_status(int game_status) { return game_status; }
+};
+
+// Command-line options the back ends understand; the rest of the command line
+// is left to the game.
+struct LaunchOptions {
+    bool headless = false;
+    std::string script_path;
+    std::string out_path;
+    uint32_t seed = 1;
+    bool seed_given = false;
+};
+
+// Reads the launch options; on a malformed option returns false and sets `error`.
+bool parse_launch_options(const std::vector<std::string>& args, LaunchOptions& options,
+                          std::string& error);
+
+// Turns a key token of a script (`ENTER`, `SHIFT+A`) into a virtual-key code
+// and a Shift flag; answers false for a token that names no key.
+using KeyTokenResolver = bool (*)(const std::string& token, int& key, bool& shift);
+
+// Makes the back end the options ask for. On failure returns null and sets `error`.
+std::unique_ptr<Platform> make_platform(const LaunchOptions& options, KeyTokenResolver resolver,
+                                        std::string& error);
+
+}  // namespace platform

@@ -1,0 +1,66 @@
+#pragma once
+// The 80 × 25 character grid every screen prints into. Screens move the
+// cursor, set a colour and print; `present` hands the cells to the display
+// once per frame.
+
+#include <cstdint>
+#include <string>
+
+namespace bm {
+
+struct ScreenCell {
+    uint8_t glyph;
+    uint8_t fg;
+    uint8_t bg;
+    uint8_t bright;
+};
+static_assert(sizeof(ScreenCell) == 4, "cells are handed on as a block of 4-byte records");
+
+// Receives the presented cell block (the shell: tile window plus render flag).
+class CellPresenter {
+public:
+    virtual ~CellPresenter() = default;
+    virtual void present_cells(const uint8_t* cells, int32_t byte_count) = 0;
+};
+
+class ScreenBuffer {
+public:
+    static constexpr int32_t COLUMNS = 80;
+    static constexpr int32_t ROWS = 25;
+    static constexpr int32_t CELL_COUNT = COLUMNS * ROWS;
+
+    ScreenBuffer() = default;
+    explicit ScreenBuffer(CellPresenter* presenter) : presenter_(presenter) {}
+    void set_presenter(CellPresenter* presenter) { presenter_ = presenter; }
+
+    // Row first, as every caller passes it; off-screen positions go to the middle.
+    void move_cursor(int32_t row, int32_t column);
+    void set_colour(int16_t fg, int16_t bg, uint8_t bright);
+    void put_char(uint8_t glyph);
+    void print(const char* text, size_t length);
+    void print(const char* text);
+    void print(const std::string& text) { print(text.data(), text.size()); }
+    void clear_screen();
+    void clear_clip();
+    void set_clip(int32_t x_min, int32_t x_max, int32_t y_min, int32_t y_max);
+    void present();
+    void print_centred_title(const std::string& text);
+
+    const ScreenCell& cell(int32_t column, int32_t row) const { return screen_cells[column * ROWS + row]; }
+    const uint8_t* cell_bytes() const { return reinterpret_cast<const uint8_t*>(screen_cells); }
+    // The cells of one row as plain text (glyph 0 as a space), for tests and tools.
+    std::string row_text(int32_t row) const;
+
+    int32_t cursor_x = 0;
+    int32_t cursor_y = 0;
+    int16_t fg = 0;
+    int16_t bg = 0;
+    uint8_t bright = 0;
+    ScreenCell screen_cells[CELL_COUNT] = {};  // column-major: x × 25 + y
+    int32_t clip_x_min = 0, clip_x_max = 0, clip_y_min = 0, clip_y_max = 0;
+
+private:
+    CellPresenter* presenter_ = nullptr;
+};
+
+}  // namespace bm

@@ -1,0 +1,225 @@
+#include "shell/app_shell.h"
+
+#include <utility>
+
+#include "platform/graphics.h"
+
+namespace bm {
+
+using platform::Message;
+using platform::MessageKind;
+
+AppShell::AppShell(platform::Platform& platform_, std::string command_line_)
+    : platform(platform_), display(platform_), command_line(std::move(command_line_)) {
+    counter_frequency = platform.counter_frequency();
+    frame_interval = counter_frequency / 100;
+}
+
+int AppShell::run(ShellHooks& hooks) {
+    window = WindowState{};
+    window.fullscreen = 1;
+    clear_key_down();
+
+    running = 1;
+    if (!hooks.start_up()) running = 0;
+    last_frame = platform.counter();
+
+    while (running == 1) {
+        window.fullscreen = fullscreen;
+        if (!create_window()) {
+            platform.message_box("Error", "Error Creating OpenGL Window");
+            running = 0;
+            break;
+        }
+        display.rebuild_textures();
+        pumping = 1;
+        while (pumping == 1) pump_once(hooks);
+        display.release_textures();
+        destroy_window();
+    }
+    return 0;
+}
+
+void AppShell::pump_once(ShellHooks& hooks) {
+    Message message;
+    if (platform.peek_message(message)) {
+        if (message.kind == MessageKind::Quit) {
+            pumping = 0;
+        } else {
+            window_procedure(message);
+        }
+        return;
+    }
+    if (window.active == 0) {
+        platform.wait_message();
+        return;
+    }
+    now = platform.counter();
+    if (now > last_frame + frame_interval) {
+        platform.frame_started();
+        display.begin_draw_frame();
+        if (hooks.run_interface_frame()) {
+            Message quit;
+            quit.kind = MessageKind::Quit;
+            platform.post_message(quit);
+            running = 0;
+        } else {
+            // The interval runs from the end of this frame's logic, so a slow
+            // frame is never followed by catch-up frames.
+            last_frame = platform.counter();
+            render_frame();
+        }
+    }
+    if (running == 1) platform.sleep_ms(1);
+}
+
+bool AppShell::create_window() {
+    const auto& size = window.fullscreen == 1 ? fullscreen_size : windowed_size;
+    window.width = size[0];
+    window.height = size[1];
+
+    platform::WindowRequest request;
+    request.title = window.window_title;
+    request.width = window.width;
+    request.height = window.height;
+    if (window.fullscreen == 1) {
+        if (change_display_mode(window.width, window.height, window.colour_bits)) {
+            request.fullscreen = true;
+        } else {
+            platform.message_box("Error", "Mode Switch Failed.\nRunning In Windowed Mode.");
+            // A captioned window of the full-screen size; the next toggle asks
+            // for windowed mode, as the shell's own flag still says full screen.
+            window.fullscreen = 0;
+        }
+    }
+    if (!platform.create_window(request)) return false;
+    window.active = 1;
+    configure_surface(window.width, window.height);
+    clear_key_down();
+    return true;
+}
+
+void AppShell::destroy_window() {
+    if (platform.has_window()) platform.destroy_window();
+    if (window.fullscreen == 1) platform.restore_display_mode();
+}
+
+void AppShell::configure_surface(int32_t width, int32_t height) {
+    viewport_width = width;
+    viewport_height = height;
+    platform.graphics().configure_surface(width, height);
+}
+
+bool AppShell::change_display_mode(int32_t width, int32_t height, int32_t colour_bits) {
+    return platform.change_display_mode(width, height, colour_bits);
+}
+
+void AppShell::push_key_event(int32_t key_code, uint8_t shift_state, uint8_t caps_state) {
+    for (PendingKey& slot : key_events) {
+        if (slot.key_code == 0) {
+            slot = {key_code, shift_state, caps_state};
+            return;
+        }
+    }
+    // All slots taken: the newest press is lost.
+}
+
+PendingKey AppShell::pop_key_event() {
+    PendingKey first = key_events[0];
+    if (first.key_code == 0) return {};
+    for (int i = 0; i + 1 < KEY_QUEUE_SIZE; ++i) key_events[i] = key_events[i + 1];
+    key_events[KEY_QUEUE_SIZE - 1] = {};
+    return first;
+}
+
+void AppShell::request_display_toggle() {
+    Message toggle;
+    toggle.kind = MessageKind::DisplayToggle;
+    platform.post_message(toggle);
+}
+
+void AppShell::window_procedure(const Message& message) {
+    switch (message.kind) {
+        case MessageKind::SizeRestored:
+            window.active = 1;
+            configure_surface(message.x, message.y);
+            display.invalidate();
+            break;
+        case MessageKind::SizeMinimised:
+            window.active = 0;
+            break;
+        case MessageKind::Activate:
+            if (window.fullscreen == 1) {
+                if (message.active == 0) {
+                    platform.restore_display_mode();
+                    platform.minimise_window();
+                } else {
+                    change_display_mode(window.width, window.height, window.colour_bits);
+                }
+            }
+            break;
+        case MessageKind::SetFocus:
+        case MessageKind::KillFocus:
+            clear_key_down();
+            break;
+        case MessageKind::Close:
+            // Closing the window is a plain Escape press; the top screen decides.
+            push_key_event(platform::VK_ESCAPE_KEY, 0, 0);
+            break;
+        case MessageKind::KeyDown:
+            if (message.key < 0 || message.key > 255) break;
+            // The system's own auto-repeat is ignored: held commands repeat by
+            // the interface's rule instead.
+            if (!message.repeat) push_key_event(message.key, message.shift_state, message.caps_state);
+            key_down[message.key] = 1;
+            break;
+        case MessageKind::KeyUp:
+            if (message.key >= 0 && message.key <= 255) key_down[message.key] = 0;
+            break;
+        case MessageKind::MouseMove:
+            pointer_x = message.x;
+            pointer_y = message.y;
+            if (pointer_inside == 0) pointer_inside = 1;
+            break;
+        case MessageKind::LeftButtonDown:
+            left_button = 1;
+            break;
+        case MessageKind::LeftButtonUp:
+            left_button = 0;
+            break;
+        case MessageKind::MouseLeave:
+            pointer_x = -1;
+            pointer_y = -1;
+            left_button = 0;
+            pointer_inside = 0;
+            break;
+        case MessageKind::DisplayToggle: {
+            fullscreen = fullscreen == 1 ? 0 : 1;
+            Message quit;
+            quit.kind = MessageKind::Quit;
+            platform.post_message(quit);
+            break;
+        }
+        case MessageKind::EndSession:
+            pumping = 0;
+            running = 0;
+            break;
+        default:
+            // Maximise, screen saver and monitor power-down are swallowed;
+            // right-button and the rest need nothing.
+            break;
+    }
+}
+
+void AppShell::present_cells(const uint8_t* cells, int32_t byte_count) {
+    display.load_tile_window_cells(main_tile_window, cells, byte_count);
+    frame_flags |= RENDER_NEEDED;
+}
+
+void AppShell::render_frame() {
+    if (!(frame_flags & RENDER_NEEDED)) return;
+    if (display.render_frame(viewport_width, viewport_height)) platform.swap_buffers();
+    frame_flags &= ~RENDER_NEEDED;
+}
+
+}  // namespace bm

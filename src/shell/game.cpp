@@ -1,0 +1,64 @@
+#include "shell/game.h"
+
+#include <utility>
+
+#include "content/text.h"
+#include <filesystem>
+#include "shell/placeholder_screen.h"
+
+namespace bm {
+
+Game::Game(platform::Platform& platform_, std::string command_line)
+    : platform(platform_),
+      shell(platform_, std::move(command_line)),
+      screen(&shell),
+      interface(shell, settings) {
+    platform.watch_cells(screen.cell_bytes(), ScreenBuffer::COLUMNS, ScreenBuffer::ROWS);
+}
+
+int Game::run() { return platform.exit_status(shell.run(*this)); }
+
+bool Game::start_up() {
+    log_game("*** STARTING NEW GAME ***");
+    if (!shell.command_line.empty()) log_game("Command Line: " + shell.command_line);
+
+    decide_display_mode();
+
+    shell.windowed_font = shell.display.add_font(windowed_font_path, 16, 16);
+    shell.fullscreen_font = shell.display.add_font(fullscreen_font_path, 16, 16);
+    shell.main_tile_window = shell.display.create_tile_window(
+        shell.fullscreen == 1 ? shell.fullscreen_font : shell.windowed_font, ScreenBuffer::COLUMNS,
+        ScreenBuffer::ROWS);
+
+    screen.set_clip(0, ScreenBuffer::COLUMNS - 1, 0, ScreenBuffer::ROWS - 1);
+    random.seed_random([this] { return platform.seed_tick_count(); });
+
+    shell.pointer_picture = shell.display.add_picture("data/art/mouse.bmp", true, true);
+    shell.title_picture = shell.display.add_picture("data/art/title.bmp", true, true);
+
+    // Failures (the folder exists already, a read-only disk) are noticed when saving.
+    std::error_code ignored;
+    std::filesystem::create_directory("data", ignored);
+    std::filesystem::create_directory("data/save", ignored);
+
+    interface.place_screen(std::make_unique<PlaceholderScreen>(interface, screen), OnTop, nullptr);
+    return true;
+}
+
+void Game::decide_display_mode() {
+    uint8_t fullscreen = 1;
+    if (!shell.command_line.empty() || settings.windowed_mode == 0) {
+        fullscreen = 0;
+    } else if (settings.windowed_mode != 1) {
+        platform::Answer answer = platform.ask_yes_no(
+            "Start FullScreen?",
+            "Run in Fullscreen Mode?  You can set your preferences in data\\init\\init.txt.\r"
+            "Unless you've changed your bindings, you can press F11 to toggle this setting any time.");
+        if (answer != platform::Answer::Yes) fullscreen = 0;
+    }
+    shell.fullscreen = fullscreen;
+}
+
+bool Game::run_interface_frame() { return interface.run_interface_frame(); }
+
+}  // namespace bm

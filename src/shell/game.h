@@ -1,0 +1,46 @@
+#pragma once
+// The single long-lived objects of one run, wired together: the shell, the
+// settings, the character grid, the interface and the random numbers. main()
+// makes one; tests make their own.
+
+#include <cstdint>
+#include <string>
+
+#include "interface/interface.h"
+#include "platform/platform.h"
+#include "render/screen_buffer.h"
+#include "shell/app_shell.h"
+#include "shell/settings.h"
+#include "world/random.h"
+
+namespace bm {
+
+inline constexpr int32_t SAVE_FORMAT_VERSION = 10001;
+
+class Game final : public ShellHooks {
+public:
+    Game(platform::Platform& platform, std::string command_line);
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    // The whole program; answers the process exit status.
+    int run();
+
+    bool start_up() override;
+    bool run_interface_frame() override;
+
+    platform::Platform& platform;
+    InitSettings settings;
+    AppShell shell;
+    ScreenBuffer screen;
+    Interface interface;
+    RandomGenerator random;
+
+    std::string windowed_font_path = "data/art/curses.bmp";
+    std::string fullscreen_font_path = "data/art/curses.bmp";
+
+private:
+    void decide_display_mode();
+};
+
+}  // namespace bm

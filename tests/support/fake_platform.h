@@ -1,0 +1,76 @@
+#pragma once
+// A platform whose clock, key state and messages the test controls.
+
+#include <array>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/graphics.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/platform.h"
+
+namespace test_support {
+
+class FakePlatform : public platform::Platform {
+public:
+    bool create_window(const platform::WindowRequest& request) override {
+        ++windows_created;
+        last_request = request;
+        window_open = !fail_window;
+        return window_open;
+    }
+    void destroy_window() override { window_open = false; }
+    bool has_window() const override { return window_open; }
+    void minimise_window() override { ++minimised; }
+    void swap_buffers() override { ++swaps; }
+    platform::Graphics& graphics() override { return graphics_; }
+    bool change_display_mode(int, int, int) override { return mode_switch_works; }
+    void restore_display_mode() override { ++restores; }
+    bool peek_message(platform::Message& out) override {
+        if (messages.empty()) return false;
+        out = messages.front();
+        messages.pop_front();
+        return true;
+    }
+    void wait_message() override { ++waits; }
+    void post_message(const platform::Message& message) override { messages.push_back(message); }
+    uint16_t key_state(int key) override { return keys[static_cast<size_t>(key) & 0xFF]; }
+    uint32_t tick_count() override { return tick; }
+    int64_t counter() override { return now; }
+    int64_t counter_frequency() override { return 1000; }
+    void sleep_ms(uint32_t ms) override { now += ms; }
+    uint32_t seed_tick_count() override { return tick; }
+    void frame_started() override { ++frames; }
+    void message_box(const std::string& caption, const std::string& text) override {
+        boxes.push_back(caption + ": " + text);
+    }
+    platform::Answer ask_yes_no(const std::string& caption, const std::string& text) override {
+        boxes.push_back(caption + ": " + text);
+        return answer;
+    }
+    void show_system_cursor(bool visible) override { cursor_visible = visible; }
+    void watch_cells(const uint8_t*, int, int) override {}
+    platform::AudioDevice& audio() override { return audio_; }
+
+    // Holds a key down as the system reports it.
+    void hold(int key, bool down) { keys[static_cast<size_t>(key)] = down ? 0x8000 : 0; }
+
+    std::deque<platform::Message> messages;
+    std::array<uint16_t, 256> keys{};
+    uint32_t tick = 0;
+    int64_t now = 0;
+    int frames = 0, swaps = 0, waits = 0, restores = 0, minimised = 0, windows_created = 0;
+    bool window_open = false, fail_window = false, mode_switch_works = true;
+    bool cursor_visible = true;
+    platform::Answer answer = platform::Answer::No;
+    platform::WindowRequest last_request;
+    std::vector<std::string> boxes;
+
+private:
+    platform::NullGraphics graphics_;
+    platform::SilentAudio audio_;
+};
+
+}  // namespace test_support
