@@ -1,0 +1,74 @@
+#pragma once
+// Runs the real game binary headless in a fresh working directory that sees
+// the repository's data files, and collects what it printed.
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "support/temp_dir.h"
+
+namespace test_support {
+
+struct GameRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class GameSandbox {
+public:
+    // Shares the shipped read-only data; init files are copied so a test may
+    // change them, and saves land in the sandbox.
+    GameSandbox() {
+        namespace fs = std::filesystem;
+        const fs::path data = fs::path(BURROWMIRE_SOURCE_DIR) / "data";
+        fs::create_directories(dir_.path() / "data");
+        for (const char* shared : {"objects", "text", "art", "sound"})
+            if (fs::exists(data / shared)) fs::create_directory_symlink(data / shared, dir_.path() / "data" / shared);
+        if (fs::exists(data / "init")) fs::copy(data / "init", dir_.path() / "data" / "init", fs::copy_options::recursive);
+    }
+
+    const TempDir& dir() const { return dir_; }
+
+    GameRun run(const std::string& script, const std::string& extra_args = "") const {
+        dir_.write("script.txt", script);
+        std::string command = std::string("'") + BURROWMIRE_EXE + "' --headless --script script.txt " + extra_args +
+                              " >stdout.txt 2>stderr.txt";
+        GameRun result;
+        int raw = std::system(command.c_str());
+        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        result.out = dir_.read("stdout.txt");
+        result.err = dir_.read("stderr.txt");
+        return result;
+    }
+
+private:
+    TempDir dir_;
+};
+
+// The rows of the first dump in `out` (after its header line).
+inline std::vector<std::string> dump_rows(const std::string& out, const std::string& header) {
+    std::vector<std::string> rows;
+    size_t at = out.find(header + "\n");
+    if (at == std::string::npos) return rows;
+    at += header.size() + 1;
+    for (int i = 0; i < 25 && at < out.size(); ++i) {
+        size_t end = out.find('\n', at);
+        if (end == std::string::npos) end = out.size();
+        rows.push_back(out.substr(at, end - at));
+        at = end + 1;
+    }
+    return rows;
+}
+
+// Characters in a UTF-8 text.
+inline size_t utf8_length(const std::string& text) {
+    size_t count = 0;
+    for (unsigned char c : text) count += (c & 0xC0) != 0x80;
+    return count;
+}
+
+}  // namespace test_support
