@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 namespace bm {
 
@@ -121,29 +122,23 @@ void capitalize_first(std::string& text) {
     if (i < text.size()) capitalize_at(text, i);
 }
 
-void read_lines(const std::string& path, std::vector<std::string>& lines) {
-    lines.clear();
+bool for_each_line(const std::string& path, const std::function<bool(std::string&)>& visit) {
     FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return;
+    if (!file) return false;
 
     // Read in blocks rather than whole lines so a line of any length, or a
     // binary file without line feeds, costs no more than MAX_TEXT_BYTES.
     char block[65536];
     std::string current;
-    size_t looked_at = 0;
-    size_t kept_bytes = 0;
+    size_t used_bytes = 0;
     bool done = false;
     // Ends the line at hand: a carriage return before the line feed belongs
     // to the line end (files written on Windows).
     auto finish_line = [&](bool ended_by_line_feed) {
         if (ended_by_line_feed && !current.empty() && current.back() == '\r') current.pop_back();
-        ++looked_at;
-        if (!current.empty()) {
-            kept_bytes += current.size();
-            lines.push_back(std::move(current));
-        }
+        used_bytes += current.size();
+        if (!visit(current) || used_bytes >= MAX_TEXT_BYTES) done = true;
         current.clear();
-        if (looked_at >= MAX_LINES_LOOKED_AT || kept_bytes >= MAX_TEXT_BYTES) done = true;
     };
 
     size_t got;
@@ -153,7 +148,7 @@ void read_lines(const std::string& path, std::vector<std::string>& lines) {
         while (!done && at < end) {
             const char* feed = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)));
             const char* stop = feed ? feed : end;
-            size_t room = MAX_TEXT_BYTES - kept_bytes - current.size();
+            size_t room = MAX_TEXT_BYTES - used_bytes - current.size();
             size_t take = static_cast<size_t>(stop - at);
             if (take > room) {
                 // The budget runs out inside this line: keep what fits and
@@ -172,6 +167,16 @@ void read_lines(const std::string& path, std::vector<std::string>& lines) {
     // A last line without a line feed still counts.
     if (!done && !current.empty()) finish_line(false);
     std::fclose(file);
+    return true;
+}
+
+void read_lines(const std::string& path, std::vector<std::string>& lines) {
+    lines.clear();
+    size_t looked_at = 0;
+    for_each_line(path, [&](std::string& line) {
+        if (!line.empty()) lines.push_back(std::move(line));
+        return ++looked_at < MAX_LINES_LOOKED_AT;
+    });
 }
 
 }  // namespace bm

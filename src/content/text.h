@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,12 @@ std::string int_to_text(int32_t value);
 void capitalize_words(std::string& text);
 // Upper-cases the first character after leading spaces and double quotes.
 void capitalize_first(std::string& text);
+
+// Calls `visit` for every line of a text file, empty ones included, with the
+// line end removed (a carriage return before a line feed too), until it
+// answers false. A hostile file is read no further than 16 MiB. Answers false
+// when the file cannot be opened.
+bool for_each_line(const std::string& path, const std::function<bool(std::string&)>& visit);
 
 // Reads the non-empty lines of a text file, at most 10,000 lines looked at.
 void read_lines(const std::string& path, std::vector<std::string>& lines);

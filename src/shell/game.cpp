@@ -3,8 +3,9 @@
 #include <utility>
 
 #include "content/text.h"
-#include <filesystem>
-#include "shell/placeholder_screen.h"
+#include "interface/interface_file.h"
+#include "interface/title_screen.h"
+#include "platform/files.h"
 
 namespace bm {
 
@@ -22,10 +23,17 @@ bool Game::start_up() {
     log_game("*** STARTING NEW GAME ***");
     if (!shell.command_line.empty()) log_game("Command Line: " + shell.command_line);
 
+    DisplaySettings display;
+    read_init_file(INIT_FILE_PATH, settings, display);
+    shell.windowed_size = display.windowed_size;
+    shell.fullscreen_size = display.fullscreen_size;
+    shell.display.palette = display.palette;
+    read_interface_file(interface);
+
     decide_display_mode();
 
-    shell.windowed_font = shell.display.add_font(windowed_font_path, 16, 16);
-    shell.fullscreen_font = shell.display.add_font(fullscreen_font_path, 16, 16);
+    shell.windowed_font = shell.display.add_font(display.font_path, 16, 16);
+    shell.fullscreen_font = shell.display.add_font(display.fullscreen_font_path, 16, 16);
     shell.main_tile_window = shell.display.create_tile_window(
         shell.fullscreen == 1 ? shell.fullscreen_font : shell.windowed_font, ScreenBuffer::COLUMNS,
         ScreenBuffer::ROWS);
@@ -37,11 +45,10 @@ bool Game::start_up() {
     shell.title_picture = shell.display.add_picture("data/art/title.bmp", true, true);
 
     // Failures (the folder exists already, a read-only disk) are noticed when saving.
-    std::error_code ignored;
-    std::filesystem::create_directory("data", ignored);
-    std::filesystem::create_directory("data/save", ignored);
+    platform::make_directory("data");
+    platform::make_directory("data/save");
 
-    interface.place_screen(std::make_unique<PlaceholderScreen>(interface, screen), OnTop, nullptr);
+    open_title_screen(*this, OnTop, nullptr);
     return true;
 }
 
@@ -60,5 +67,11 @@ void Game::decide_display_mode() {
 }
 
 bool Game::run_interface_frame() { return interface.run_interface_frame(); }
+
+// Sound and the game and high-score screens join here as they are built.
+void Game::play_song(int32_t) {}
+void Game::request_sound(int32_t) {}
+void Game::open_game_screen() {}
+void Game::open_high_score_screen() {}
 
 }  // namespace bm

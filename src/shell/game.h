@@ -29,6 +29,13 @@ public:
     bool start_up() override;
     bool run_interface_frame() override;
 
+    // Sound requests of the menus.
+    void play_song(int32_t song);
+    void request_sound(int32_t effect);
+    // The screens the title menu opens.
+    void open_game_screen();
+    void open_high_score_screen();
+
     platform::Platform& platform;
     InitSettings settings;
     AppShell shell;
@@ -36,10 +43,8 @@ public:
     Interface interface;
     RandomGenerator random;
 
-    std::string windowed_font_path = "data/art/curses.bmp";
-    std::string fullscreen_font_path = "data/art/curses.bmp";
-
 private:
+    void read_settings();
     void decide_display_mode();
 };
 

@@ -1,7 +1,12 @@
 #pragma once
-// The settings of init.txt that no other object keeps.
+// The settings file, init.txt: what it sets in the shell and the display, and
+// the few settings no other object keeps.
 
+#include <array>
 #include <cstdint>
+#include <string>
+
+#include "render/display.h"
 
 namespace bm {
 
@@ -23,5 +28,20 @@ struct InitSettings {
     int32_t key_hold_ms = 150;
     FlagByte display_flags;
 };
+
+// The settings of init.txt that belong to the shell and the display.
+struct DisplaySettings {
+    std::array<int32_t, 2> windowed_size{640, 300};
+    std::array<int32_t, 2> fullscreen_size{640, 300};
+    Palette palette = default_palette();
+    std::string font_path = "data/art/curses.bmp";
+    std::string fullscreen_font_path = "data/art/curses.bmp";
+};
+
+inline constexpr const char* INIT_FILE_PATH = "data/init/init.txt";
+
+// Reads [KEY:VALUE] lines; a missing file, unknown keys and malformed lines
+// leave the defaults standing.
+void read_init_file(const std::string& path, InitSettings& settings, DisplaySettings& display);
 
 }  // namespace bm

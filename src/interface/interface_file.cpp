@@ -1,0 +1,71 @@
+#include "interface/interface_file.h"
+
+#include "content/text.h"
+#include "interface/interface.h"
+#include "platform/atomic_file.h"
+
+namespace bm {
+
+namespace {
+
+void apply_entries(Interface& interface, const std::string& line) {
+    for (size_t scan = 0; scan < line.size(); ++scan) {
+        if (line[scan] != '[') continue;
+        size_t position = scan + 1;
+        std::string command, key_field;
+        read_token_field(command, line, position, ':');
+        ++position;
+        read_token_field(key_field, line, position, ':');
+        uint8_t key = KEY_F10, shift = 1;
+        parse_key_token(key_field, key, shift);
+        if (command == "DISPLAY_STRING") {
+            ++position;
+            std::string text;
+            read_token_field(text, line, position, ':');
+            interface.key_display_overrides.text[key][shift] = text;
+        } else {
+            int16_t found = -1;
+            for (int16_t k = 0; k < INTERFACE_KEY_COUNT && found < 0; ++k)
+                if (command_token(k) == command) found = k;
+            if (found >= 0) {
+                interface.bindings[found].key = key;
+                interface.bindings[found].shift = shift;
+            } else {
+                log_error("Unknown Interface Token: " + command);
+            }
+        }
+        // Go on one character after where the last field stopped.
+        scan = position;
+    }
+}
+
+}  // namespace
+
+void read_interface_file(Interface& interface, const std::string& path) {
+    for_each_line(path, [&](std::string& line) {
+        apply_entries(interface, line);
+        return true;
+    });
+}
+
+std::string interface_file_text(const Interface& interface) {
+    std::string text;
+    for (int code = 1; code <= 255; ++code) {
+        for (uint8_t shift = 0; shift <= 1; ++shift) {
+            const std::string& override_text = interface.key_display_overrides.text[code][shift];
+            const std::string token = key_token(static_cast<uint8_t>(code), shift);
+            if (!override_text.empty() && token != "NOT_SUPPORTED")
+                text += "[DISPLAY_STRING:" + token + ":" + override_text + "]\n";
+        }
+    }
+    text += "\n";
+    for (int16_t k = 0; k < INTERFACE_KEY_COUNT; ++k)
+        text += "[" + command_token(k) + ":" + key_token(interface.bindings[k].key, interface.bindings[k].shift) + "]\n";
+    return text;
+}
+
+bool export_interface_file(const Interface& interface, const std::string& path) {
+    return platform::write_file_atomically(path, interface_file_text(interface));
+}
+
+}  // namespace bm

@@ -1,0 +1,137 @@
+#include "interface/interface_file.h"
+
+#include <gtest/gtest.h>
+
+#include "interface/interface.h"
+#include "shell/app_shell.h"
+#include "support/fake_platform.h"
+#include "support/temp_dir.h"
+
+namespace bm {
+namespace {
+
+class InterfaceFileTest : public ::testing::Test {
+protected:
+    InterfaceFileTest() : shell(platform, ""), interface(shell, settings) {}
+
+    void read(const std::string& text) {
+        dir.write("interface.txt", text);
+        read_interface_file(interface, "interface.txt");
+    }
+    std::string error_log() const { return dir.read("errorlog.txt"); }
+
+    test_support::TempDir dir;
+    test_support::FakePlatform platform;
+    InitSettings settings;
+    AppShell shell;
+    Interface interface;
+};
+
+TEST_F(InterfaceFileTest, EntriesBindCommandsAndOverrideNames) {
+    read("comment [SELECT:ENTER] between [LEAVESCREEN:SHIFT+ESCAPE] after\r\n"
+         "[WAIT:5][DISPLAY_STRING:8:Up Arrow]\n"
+         "[select:ENTER]\n"
+         "[NO_SUCH_COMMAND:A] [OTHER:B]\n"
+         "[CURSOR_UP:UP]\n"
+         "[WAIT_FOR_ADVENTURER]\n"
+         "[DISPLAY_STRING:SHIFT+9:]\n"
+         "[DISPLAY_STRING:SHIFT+9:Shifted nine\n");
+    EXPECT_EQ(interface.bindings[SELECT].key, 13);
+    EXPECT_EQ(interface.bindings[SELECT].shift, 0);
+    EXPECT_EQ(interface.bindings[LEAVESCREEN].key, 27);
+    EXPECT_EQ(interface.bindings[LEAVESCREEN].shift, 1);
+    EXPECT_EQ(interface.bindings[WAIT].key, '5');
+    EXPECT_EQ(interface.bindings[CURSOR_UP].key, 38);  // read as written; folding makes it dead
+    EXPECT_EQ(interface.bindings[WAIT_FOR_ADVENTURER].key, KEY_F10);
+    EXPECT_EQ(interface.bindings[WAIT_FOR_ADVENTURER].shift, 1);
+    EXPECT_EQ(interface.key_display_overrides.text['8'][0], "Up Arrow");
+    EXPECT_EQ(interface.key_display_overrides.text['9'][1], "Shifted nine");
+    EXPECT_EQ(error_log(),
+              "Unknown Interface Token: select\n"
+              "Unknown Interface Token: NO_SUCH_COMMAND\n"
+              "Unknown Interface Token: OTHER\n");
+}
+
+TEST_F(InterfaceFileTest, MissingFileChangesNothing) {
+    read_interface_file(interface, "no-such-file.txt");
+    for (const KeyBinding& binding : interface.bindings) {
+        EXPECT_EQ(binding.key, KEY_F10);
+        EXPECT_EQ(binding.shift, 1);
+    }
+}
+
+TEST_F(InterfaceFileTest, HostileFilesEndWithoutHarm) {
+    std::string huge_line(1 << 20, 'x');
+    huge_line += "[SELECT:ENTER]";
+    std::string binary;
+    for (int i = 0; i < 4096; ++i) binary += static_cast<char>(i * 37 % 256);
+    std::string brackets(200000, '[');
+    for (const std::string& text : {huge_line, binary, brackets, std::string("[DISPLAY_STRING"), std::string("[")}) {
+        read(text);
+    }
+    EXPECT_EQ(interface.bindings[SELECT].key, 13);
+}
+
+TEST_F(InterfaceFileTest, ExportReadsBackToTheSameBindings) {
+    std::vector<uint8_t> supported;
+    for (int code = 0; code < 256; ++code)
+        if (is_supported_key(code)) supported.push_back(static_cast<uint8_t>(code));
+    for (int16_t k = 0; k < INTERFACE_KEY_COUNT; ++k) {
+        interface.bindings[k].key = supported[(k * 7) % supported.size()];
+        interface.bindings[k].shift = k % 2;
+    }
+    interface.bindings[OPTIONS] = {17, 0, 0, 0};  // unsupported: written as NOT_SUPPORTED
+    interface.bindings[WAIT].key = KEY_F10;
+    interface.bindings[WAIT].shift = 1;
+    interface.key_display_overrides.text[13][1] = "Big Enter";
+    interface.key_display_overrides.text[17][0] = "Control";  // unsupported: not exported
+    ASSERT_TRUE(export_interface_file(interface, "out.txt"));
+    std::string text = dir.read("out.txt");
+    EXPECT_EQ(text.rfind("[DISPLAY_STRING:SHIFT+ENTER:Big Enter]\n\n[SELECT:BACKSPACE]\n", 0), 0u) << text;
+    EXPECT_NE(text.find("[WAIT:SHIFT+F10]\n"), std::string::npos);
+    EXPECT_NE(text.find("[OPTIONS:NOT_SUPPORTED]\n"), std::string::npos);
+
+    test_support::FakePlatform other_platform;
+    AppShell other_shell(other_platform, "");
+    Interface other(other_shell, settings);
+    read_interface_file(other, "out.txt");
+    for (int16_t k = 0; k < INTERFACE_KEY_COUNT; ++k) {
+        if (k == OPTIONS) continue;
+        EXPECT_EQ(other.bindings[k].key, interface.bindings[k].key) << k;
+        EXPECT_EQ(other.bindings[k].shift, interface.bindings[k].shift) << k;
+    }
+    EXPECT_EQ(other.bindings[OPTIONS].key, 27);
+    EXPECT_EQ(other.key_display_overrides.text[13][1], "Big Enter");
+    EXPECT_TRUE(other.key_display_overrides.text[17][0].empty());
+}
+
+TEST_F(InterfaceFileTest, FailedExportLeavesTheOldFile) {
+    dir.write("locked/interface.txt", "old");
+    std::filesystem::permissions(dir.path() / "locked", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    bool wrote = export_interface_file(interface, "locked/interface.txt");
+    std::filesystem::permissions(dir.path() / "locked", std::filesystem::perms::owner_all);
+    if (getuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    EXPECT_FALSE(wrote);
+    EXPECT_EQ(dir.read("locked/interface.txt"), "old");
+}
+
+TEST_F(InterfaceFileTest, ShippedFileBindsEveryCommandToAFiringKey) {
+    read_interface_file(interface, std::string(BURROWMIRE_SOURCE_DIR) + "/data/init/interface.txt");
+    EXPECT_TRUE(error_log().empty()) << error_log();
+    for (int16_t k = 0; k < INTERFACE_KEY_COUNT; ++k) {
+        const KeyBinding& binding = interface.bindings[k];
+        EXPECT_TRUE(is_supported_key(binding.key)) << command_token(k);
+        EXPECT_EQ(fold_key(binding.key), binding.key) << command_token(k) << " would never fire";
+        EXPECT_FALSE(binding.key == KEY_F10 && binding.shift == 1) << command_token(k) << " left unbound";
+    }
+    EXPECT_EQ(interface.bindings[TOGGLE_FULLSCREEN].key, 122);  // the start-up question promises F11
+    // Game commands must not collide with each other on the game screen.
+    for (int16_t a = SELECT_KOBOLD_UP; a <= WAIT_FOR_ADVENTURER; ++a)
+        for (int16_t b = a + 1; b <= WAIT_FOR_ADVENTURER; ++b)
+            EXPECT_FALSE(interface.bindings[a].key == interface.bindings[b].key &&
+                         interface.bindings[a].shift == interface.bindings[b].shift)
+                << command_token(a) << " and " << command_token(b);
+}
+
+}  // namespace
+}  // namespace bm

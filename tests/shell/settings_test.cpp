@@ -1,0 +1,137 @@
+#include "shell/settings.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/game.h"
+#include "support/fake_platform.h"
+#include "support/temp_dir.h"
+
+namespace bm {
+namespace {
+
+struct Read {
+    InitSettings settings;
+    DisplaySettings display;
+};
+
+Read read_text(const test_support::TempDir& dir, const std::string& text) {
+    dir.write("init.txt", text);
+    Read r;
+    read_init_file("init.txt", r.settings, r.display);
+    return r;
+}
+
+TEST(Settings, DefaultsWithoutAFile) {
+    test_support::TempDir dir;
+    Read r;
+    read_init_file("missing.txt", r.settings, r.display);
+    EXPECT_EQ(r.settings.windowed_mode, 2);
+    EXPECT_EQ(r.settings.key_hold_ms, 150);
+    EXPECT_FALSE(r.settings.sound_flags.test(SOUND_OFF_FLAG));
+    EXPECT_FALSE(r.settings.display_flags.test(MOUSE_PICTURE_FLAG));
+    EXPECT_EQ(r.display.windowed_size[0], 640);
+    EXPECT_EQ(r.display.font_path, "data/art/curses.bmp");
+    EXPECT_TRUE(dir.read("errorlog.txt").empty());
+}
+
+TEST(Settings, LinesAreReadAsTheGameReadsThem) {
+    test_support::TempDir dir;
+    struct Case {
+        const char* text;
+        std::function<bool(const Read&)> holds;
+    };
+    const Case cases[] = {
+        {"[WINDOWED:NO]", [](const Read& r) { return r.settings.windowed_mode == 1; }},
+        {"[WINDOWED:no]", [](const Read& r) { return r.settings.windowed_mode == 2; }},
+        {"[WINDOWED:NO]\n[WINDOWED:YES]", [](const Read& r) { return r.settings.windowed_mode == 0; }},
+        {"[KEY_HOLD_MS:50]", [](const Read& r) { return r.settings.key_hold_ms == 100; }},
+        {"[KEY_HOLD_MS:400]", [](const Read& r) { return r.settings.key_hold_ms == 400; }},
+        {"[KEY_HOLD_MS:99999999999999]", [](const Read& r) { return r.settings.key_hold_ms == INT32_MAX; }},
+        {"[SOUND:OFF]", [](const Read& r) { return r.settings.sound_flags.test(SOUND_OFF_FLAG); }},
+        {"[SOUND:on]", [](const Read& r) { return r.settings.sound_flags.test(SOUND_OFF_FLAG); }},
+        {"[SOUND:]", [](const Read& r) { return r.settings.sound_flags.test(SOUND_OFF_FLAG); }},
+        {"[SOUND:ON]", [](const Read& r) { return !r.settings.sound_flags.test(SOUND_OFF_FLAG); }},
+        {"[MOUSE_PICTURE:YES]", [](const Read& r) { return r.settings.display_flags.test(MOUSE_PICTURE_FLAG); }},
+        {"[MOUSE_PICTURE:NO]", [](const Read& r) { return !r.settings.display_flags.test(MOUSE_PICTURE_FLAG); }},
+        {"[LRED_R:255]", [](const Read& r) { return r.display.palette[12].red == 1.0f; }},
+        {"[LRED_R:128]", [](const Read& r) { return std::abs(r.display.palette[12].red - 0.50196f) < 1e-4f; }},
+        {"[LRED_R:300]", [](const Read& r) { return std::abs(r.display.palette[12].red - 1.1765f) < 1e-3f; }},
+        {"[BLACK_B:17]", [](const Read& r) { return std::abs(r.display.palette[0].blue - 17 / 255.0f) < 1e-6f; }},
+        {"[WHITE_X:17]", [](const Read& r) { return r.display.palette[15].red == 1.0f; }},
+        {"[FONT:my fonts/big.bmp]", [](const Read& r) { return r.display.font_path == "data/art/my fonts/big.bmp"; }},
+        {"[FULLFONT:f.bmp]", [](const Read& r) { return r.display.fullscreen_font_path == "data/art/f.bmp"; }},
+        {"FONT:x.bmp", [](const Read& r) { return r.display.font_path == "data/art/curses.bmp"; }},
+        {"[WINDOWEDX:800]trailing[WINDOWEDY:1]", [](const Read& r) { return r.display.windowed_size[0] == 800; }},
+        {"[FULLSCREENX:1024]\n[FULLSCREENY:768]",
+         [](const Read& r) { return r.display.fullscreen_size == std::array<int32_t, 2>{1024, 768}; }},
+        {"[", [](const Read& r) { return r.settings.windowed_mode == 2; }},
+    };
+    for (const Case& c : cases) {
+        Read r = read_text(dir, c.text);
+        EXPECT_TRUE(c.holds(r)) << c.text;
+    }
+}
+
+TEST(Settings, ImpossibleWindowSizesFallBackToTheDefaultAndAreLogged) {
+    test_support::TempDir dir;
+    Read r = read_text(dir, "[WINDOWEDX]\n[WINDOWEDY:600]\n[FULLSCREENX:-5]\n");
+    EXPECT_EQ(r.display.windowed_size, (std::array<int32_t, 2>{640, 300}));
+    EXPECT_EQ(r.display.fullscreen_size, (std::array<int32_t, 2>{640, 300}));
+    EXPECT_EQ(dir.read("errorlog.txt"),
+              "Bad window size in init.txt (0 x 600): using 640 x 300\n"
+              "Bad full-screen size in init.txt (-5 x 300): using 640 x 300\n");
+}
+
+TEST(Settings, HostileFilesEndWithoutHarm) {
+    test_support::TempDir dir;
+    std::string binary;
+    for (int i = 0; i < 100000; ++i) binary += static_cast<char>((i * 131) % 256);
+    for (const std::string& text : {std::string(1 << 20, 'k'), binary, "[WINDOWEDX:" + std::string(1 << 20, '9') + "]"}) {
+        Read r = read_text(dir, text);
+        EXPECT_GT(r.display.windowed_size[0], 0);
+    }
+}
+
+class StartUpTest : public ::testing::Test {
+protected:
+    test_support::TempDir dir;
+    test_support::FakePlatform platform;
+};
+
+TEST_F(StartUpTest, AsksForFullScreenOnlyWithoutCommandLineAndPromptSetting) {
+    struct Case { std::string init, command_line; platform::Answer answer; bool asked; uint8_t fullscreen; };
+    for (const Case& c : {Case{"", "", platform::Answer::Yes, true, 1}, Case{"", "", platform::Answer::No, true, 0},
+                          Case{"", "-x", platform::Answer::Yes, false, 0},
+                          Case{"[WINDOWED:NO]", "", platform::Answer::No, false, 1},
+                          Case{"[WINDOWED:YES]", "", platform::Answer::Yes, false, 0}}) {
+        dir.write("data/init/init.txt", c.init);
+        test_support::FakePlatform fake;
+        fake.answer = c.answer;
+        Game game(fake, c.command_line);
+        ASSERT_TRUE(game.start_up());
+        EXPECT_EQ(game.shell.fullscreen, c.fullscreen) << c.init << c.command_line;
+        ASSERT_EQ(fake.boxes.size(), c.asked ? 1u : 0u);
+        if (c.asked) {
+            EXPECT_EQ(fake.boxes[0],
+                      "Start FullScreen?: Run in Fullscreen Mode?  You can set your preferences in "
+                      "data\\init\\init.txt.\rUnless you've changed your bindings, you can press F11 to "
+                      "toggle this setting any time.");
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "data" / "save"));
+}
+
+TEST_F(StartUpTest, WithoutAnInterfaceFileShiftF10FiresEverythingAndTogglesFirst) {
+    Game game(platform, "-x");
+    ASSERT_TRUE(game.start_up());
+    game.shell.push_key_event(KEY_F10, 1, 0);
+    game.shell.push_key_event(27, 0, 0);
+    game.run_interface_frame();
+    ASSERT_FALSE(platform.messages.empty());
+    EXPECT_EQ(platform.messages.back().kind, platform::MessageKind::DisplayToggle);
+    EXPECT_FALSE(game.run_interface_frame());  // Escape fires nothing: the title stays
+    EXPECT_EQ(game.interface.top_screen()->state, Active);
+}
+
+}  // namespace
+}  // namespace bm
