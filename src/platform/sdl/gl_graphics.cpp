@@ -1,0 +1,140 @@
+#include "platform/sdl/gl_graphics.h"
+
+#include <GL/gl.h>
+
+#include <cstddef>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+GLenum gl_capability(Capability capability) {
+    switch (capability) {
+        case Capability::Texture2D: return GL_TEXTURE_2D;
+        case Capability::AlphaTest: return GL_ALPHA_TEST;
+        case Capability::Blend: return GL_BLEND;
+        case Capability::CullFace: return GL_CULL_FACE;
+        case Capability::DepthTest: return GL_DEPTH_TEST;
+    }
+    return GL_TEXTURE_2D;
+}
+
+}  // namespace
+
+void GlGraphics::configure_surface(int width, int height) {
+    for (GLenum capability : {GL_ALPHA_TEST, GL_BLEND, GL_DEPTH_TEST, GL_DITHER, GL_FOG, GL_LIGHTING,
+                              GL_LOGIC_OP, GL_STENCIL_TEST, GL_TEXTURE_1D, GL_TEXTURE_2D})
+        glDisable(capability);
+    glShadeModel(GL_FLAT);
+    glPixelTransferi(GL_MAP_COLOR, GL_FALSE);
+    for (GLenum scale : {GL_RED_SCALE, GL_GREEN_SCALE, GL_BLUE_SCALE, GL_ALPHA_SCALE})
+        glPixelTransferf(scale, 1.0f);
+    for (GLenum bias : {GL_RED_BIAS, GL_GREEN_BIAS, GL_BLUE_BIAS, GL_ALPHA_BIAS})
+        glPixelTransferf(bias, 0.0f);
+    surface_height_ = height;
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, width, height, 0, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+TextureId GlGraphics::create_texture(const uint8_t* pixels, int width, int height, PixelLayout layout) {
+    GLint max_size = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_size);
+    if (width <= 0 || height <= 0 || width > max_size || height > max_size) return 0;
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    // Rows are tightly packed, whatever their width.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0,
+                 layout == PixelLayout::Rgba ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, pixels);
+    if (glGetError() != GL_NO_ERROR) {
+        glDeleteTextures(1, &texture);
+        return 0;
+    }
+    return texture;
+}
+
+void GlGraphics::delete_texture(TextureId texture) {
+    GLuint name = texture;
+    glDeleteTextures(1, &name);
+}
+
+void GlGraphics::clear() {
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void GlGraphics::reset_model_view() {
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void GlGraphics::enable(Capability capability) {
+    if (capability == Capability::AlphaTest) glAlphaFunc(GL_NOTEQUAL, 0.0f);
+    if (capability == Capability::Blend) glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(gl_capability(capability));
+}
+
+void GlGraphics::disable(Capability capability) { glDisable(gl_capability(capability)); }
+
+void GlGraphics::set_colour(float red, float green, float blue, float alpha) {
+    glColor4f(red, green, blue, alpha);
+}
+
+void GlGraphics::bind_texture(TextureId texture) { glBindTexture(GL_TEXTURE_2D, texture); }
+
+void GlGraphics::draw_quad(const QuadCorner (&corners)[4]) {
+    glBegin(GL_QUADS);
+    for (const QuadCorner& corner : corners) {
+        glTexCoord2f(corner.s, corner.t);
+        glVertex2f(corner.x, corner.y);
+    }
+    glEnd();
+}
+
+void GlGraphics::draw_quads(const ArrayVertex* vertices, int vertex_count, bool textured) {
+    if (vertex_count <= 0) return;
+    const GLsizei stride = sizeof(ArrayVertex);
+    const auto* base = reinterpret_cast<const char*>(vertices);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(2, GL_FLOAT, stride, base + offsetof(ArrayVertex, x));
+    glColorPointer(3, GL_FLOAT, stride, base + offsetof(ArrayVertex, red));
+    if (textured) {
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glTexCoordPointer(2, GL_FLOAT, stride, base + offsetof(ArrayVertex, s));
+    }
+    glDrawArrays(GL_QUADS, 0, vertex_count);
+    if (textured) glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+void GlGraphics::finish() { glFinish(); }
+
+bool GlGraphics::read_pixels(int x, int y, int width, int height, std::vector<uint8_t>& rgba) {
+    if (width <= 0 || height <= 0) return false;
+    std::vector<uint8_t> bottom_up(size_t(width) * height * 4);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, surface_height_ - y - height, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
+                 bottom_up.data());
+    if (glGetError() != GL_NO_ERROR) return false;
+    rgba.resize(bottom_up.size());
+    const size_t row = size_t(width) * 4;
+    for (int r = 0; r < height; ++r)
+        std::memcpy(&rgba[size_t(r) * row], &bottom_up[size_t(height - 1 - r) * row], row);
+    return true;
+}
+
+}  // namespace platform

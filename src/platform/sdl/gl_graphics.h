@@ -1,0 +1,29 @@
+#pragma once
+// The drawing device of an OpenGL window: OpenGL 1.1 calls on the context
+// that is current when they are made.
+
+#include "platform/graphics.h"
+
+namespace platform {
+
+class GlGraphics final : public Graphics {
+public:
+    void configure_surface(int width, int height) override;
+    TextureId create_texture(const uint8_t* pixels, int width, int height, PixelLayout layout) override;
+    void delete_texture(TextureId texture) override;
+    void clear() override;
+    void reset_model_view() override;
+    void enable(Capability capability) override;
+    void disable(Capability capability) override;
+    void set_colour(float red, float green, float blue, float alpha) override;
+    void bind_texture(TextureId texture) override;
+    void draw_quad(const QuadCorner (&corners)[4]) override;
+    void draw_quads(const ArrayVertex* vertices, int vertex_count, bool textured) override;
+    void finish() override;
+    bool read_pixels(int x, int y, int width, int height, std::vector<uint8_t>& rgba) override;
+
+private:
+    int surface_height_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,416 @@
+#include "platform/sdl/sdl_platform.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+
+#include "platform/graphics.h"
+#include "platform/sdl/mixer_audio.h"
+#include "platform/sdl/sdl_keys.h"
+
+namespace platform {
+
+namespace {
+
+constexpr const char* NO_DISPLAY_ERROR =
+    "no display found; to run without a window use: burrowmire --headless --script FILE";
+
+bool has_text(const char* value) { return value && *value; }
+
+Uint32 pixel_format_for(int colour_bits) {
+    if (colour_bits >= 24) return SDL_PIXELFORMAT_RGB888;
+    if (colour_bits == 16) return SDL_PIXELFORMAT_RGB565;
+    if (colour_bits == 15) return SDL_PIXELFORMAT_RGB555;
+    return SDL_PIXELFORMAT_UNKNOWN;  // the display's own format decides
+}
+
+class SdlPlatform final : public Platform {
+public:
+    SdlPlatform() = default;
+    ~SdlPlatform() override;
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    bool create_window(const WindowRequest& request) override;
+    void destroy_window() override;
+    bool has_window() const override { return window_ != nullptr; }
+    void minimise_window() override;
+    void swap_buffers() override;
+    Graphics& graphics() override { return graphics_; }
+    bool change_display_mode(int width, int height, int colour_bits) override;
+    void restore_display_mode() override { leave_fullscreen(); }
+    bool peek_message(Message& out) override;
+    void wait_message() override;
+    void post_message(const Message& message) override { queue_.push_back(message); }
+    uint16_t key_state(int key) override;
+    uint32_t tick_count() override { return SDL_GetTicks(); }
+    int64_t counter() override { return static_cast<int64_t>(SDL_GetPerformanceCounter()); }
+    int64_t counter_frequency() override {
+        return static_cast<int64_t>(SDL_GetPerformanceFrequency());
+    }
+    void sleep_ms(uint32_t milliseconds) override { SDL_Delay(milliseconds); }
+    uint32_t seed_tick_count() override { return tick_count(); }
+    void frame_started() override {}
+    void message_box(const std::string& caption, const std::string& text) override;
+    Answer ask_yes_no(const std::string& caption, const std::string& text) override;
+    void show_system_cursor(bool visible) override {
+        SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+    }
+    void watch_cells(const uint8_t*, int, int) override {}
+    AudioDevice& audio() override { return audio_; }
+
+private:
+    void leave_fullscreen();
+    void translate(const SDL_Event& event);
+    void translate_window_event(const SDL_WindowEvent& event);
+    void translate_key(const SDL_KeyboardEvent& event);
+    void translate_motion(const SDL_MouseMotionEvent& event);
+    void push(MessageKind kind);
+    void push_size();
+    bool is_ours(Uint32 window_id) const { return window_ && window_id == window_id_; }
+    // Input events pushed by hand may carry no window.
+    bool is_input_ours(Uint32 window_id) const {
+        return window_ && (window_id == 0 || window_id == window_id_);
+    }
+
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    Uint32 window_id_ = 0;
+    int width_ = 0, height_ = 0;       // the client size asked for
+    bool fullscreen_window_ = false;   // made as a full-screen window
+    bool in_fullscreen_ = false;       // showing in the full-screen mode now
+    bool minimised_ = false;
+    bool have_mode_ = false;
+    SDL_DisplayMode mode_{};           // the mode the next full-screen window uses
+    std::deque<Message> queue_;        // posted messages, and the second of a pair
+    // The drawing device of the window; OpenGL drawing replaces this null one.
+    NullGraphics graphics_;
+    MixerAudio audio_;
+};
+
+SdlPlatform::~SdlPlatform() {
+    destroy_window();
+    audio_.close();
+    SDL_Quit();
+}
+
+bool SdlPlatform::create_window(const WindowRequest& request) {
+    destroy_window();
+    if (request.width <= 0 || request.height <= 0) return false;
+
+    SDL_GL_ResetAttributes();
+    // Compatibility profile: the renderer draws with OpenGL 1.1 immediate mode.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+    if (request.fullscreen) flags |= SDL_WINDOW_FULLSCREEN;
+    window_ = SDL_CreateWindow(request.title.c_str(), 0, 0, request.width, request.height, flags);
+    bool made = window_ != nullptr;
+    // A hidden full-screen window takes its mode when it is shown.
+    if (made && request.fullscreen && have_mode_)
+        made = SDL_SetWindowDisplayMode(window_, &mode_) == 0;
+    if (made) {
+        context_ = SDL_GL_CreateContext(window_);
+        made = context_ && SDL_GL_MakeCurrent(window_, context_) == 0;
+    }
+    if (!made) {
+        std::fprintf(stderr, "cannot create the OpenGL window: %s\n", SDL_GetError());
+        destroy_window();
+        return false;
+    }
+    // The shell paces frames itself (100 a second); waiting for the vertical
+    // blank in the swap would hold turns to the screen's refresh rate.
+    SDL_GL_SetSwapInterval(0);
+
+    window_id_ = SDL_GetWindowID(window_);
+    width_ = request.width;
+    height_ = request.height;
+    fullscreen_window_ = request.fullscreen;
+    in_fullscreen_ = request.fullscreen;
+    minimised_ = false;
+    SDL_ShowWindow(window_);
+    return true;
+}
+
+void SdlPlatform::destroy_window() {
+    if (context_) {
+        SDL_GL_MakeCurrent(window_, nullptr);
+        SDL_GL_DeleteContext(context_);
+        context_ = nullptr;
+    }
+    // Destroying a full-screen window gives the display its desktop mode back.
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    window_id_ = 0;
+    fullscreen_window_ = false;
+    in_fullscreen_ = false;
+    minimised_ = false;
+}
+
+void SdlPlatform::minimise_window() {
+    if (window_) SDL_MinimizeWindow(window_);
+}
+
+void SdlPlatform::swap_buffers() {
+    if (window_) SDL_GL_SwapWindow(window_);
+}
+
+bool SdlPlatform::change_display_mode(int width, int height, int colour_bits) {
+    if (width <= 0 || height <= 0) return false;
+    int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+    if (display < 0) display = 0;
+    SDL_DisplayMode wanted{pixel_format_for(colour_bits), width, height, 0, nullptr};
+    SDL_DisplayMode found{};
+    if (!SDL_GetClosestDisplayMode(display, &wanted, &found)) return false;
+
+    bool same = have_mode_ && found.w == mode_.w && found.h == mode_.h &&
+                found.format == mode_.format && found.refresh_rate == mode_.refresh_rate;
+    mode_ = found;
+    have_mode_ = true;
+    if (window_ && fullscreen_window_) {
+        // Setting the mode of a full-screen window switches the display at
+        // once; coming back from the desktop needs full screen again too.
+        if (!same || !in_fullscreen_) SDL_SetWindowDisplayMode(window_, &mode_);
+        if (!in_fullscreen_ && SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) == 0)
+            in_fullscreen_ = true;
+    }
+    return true;
+}
+
+void SdlPlatform::leave_fullscreen() {
+    if (!window_ || !in_fullscreen_) return;
+    SDL_SetWindowFullscreen(window_, 0);
+    in_fullscreen_ = false;
+    // Some X servers leave the window at the size of the whole screen.
+    SDL_SetWindowSize(window_, width_, height_);
+}
+
+// --- Messages ----------------------------------------------------------------
+
+void SdlPlatform::push(MessageKind kind) {
+    Message message;
+    message.kind = kind;
+    queue_.push_back(message);
+}
+
+void SdlPlatform::push_size() {
+    Message message;
+    message.kind = MessageKind::SizeRestored;
+    SDL_GL_GetDrawableSize(window_, &message.x, &message.y);
+    queue_.push_back(message);
+}
+
+bool SdlPlatform::peek_message(Message& out) {
+    SDL_Event event;
+    while (queue_.empty() && SDL_PollEvent(&event)) translate(event);
+    if (queue_.empty()) return false;
+    out = queue_.front();
+    queue_.pop_front();
+    return true;
+}
+
+void SdlPlatform::wait_message() {
+    if (queue_.empty()) SDL_WaitEvent(nullptr);
+}
+
+void SdlPlatform::translate(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            // Closing the window never quits SDL (hint set at start), so this
+            // is the system asking the program to end.
+            push(MessageKind::EndSession);
+            break;
+        case SDL_WINDOWEVENT:
+            if (is_ours(event.window.windowID)) translate_window_event(event.window);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (is_input_ours(event.key.windowID)) translate_key(event.key);
+            break;
+        case SDL_MOUSEMOTION:
+            if (is_input_ours(event.motion.windowID)) translate_motion(event.motion);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (!is_input_ours(event.button.windowID)) break;
+            bool down = event.type == SDL_MOUSEBUTTONDOWN;
+            if (event.button.button == SDL_BUTTON_LEFT)
+                push(down ? MessageKind::LeftButtonDown : MessageKind::LeftButtonUp);
+            else if (event.button.button == SDL_BUTTON_RIGHT)
+                push(down ? MessageKind::RightButtonDown : MessageKind::RightButtonUp);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void SdlPlatform::translate_window_event(const SDL_WindowEvent& event) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            push(MessageKind::Close);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            minimised_ = true;
+            push(MessageKind::SizeMinimised);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            minimised_ = false;
+            push_size();
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            if (!minimised_) push_size();
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+            // Some window managers map an iconified window again without
+            // saying it was restored; the shell would wait for ever.
+            if (minimised_) {
+                minimised_ = false;
+                push_size();
+            }
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            push(MessageKind::SetFocus);
+            queue_.push_back(Message{.kind = MessageKind::Activate, .active = 1});
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            push(MessageKind::KillFocus);
+            queue_.push_back(Message{.kind = MessageKind::Activate, .active = 0});
+            break;
+        case SDL_WINDOWEVENT_LEAVE:
+            push(MessageKind::MouseLeave);
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlPlatform::translate_key(const SDL_KeyboardEvent& event) {
+    const SDL_Keysym& keysym = event.keysym;
+    int key = vk_from_sdl(keysym.scancode, keysym.sym, keysym.mod);
+    if (key == 0) return;
+    Message message;
+    message.key = key;
+    if (event.type == SDL_KEYUP) {
+        message.kind = MessageKind::KeyUp;
+    } else {
+        message.kind = MessageKind::KeyDown;
+        message.repeat = event.repeat != 0;
+        message.shift_state = (keysym.mod & KMOD_SHIFT) ? 1 : 0;
+        const Uint8* held = SDL_GetKeyboardState(nullptr);
+        message.caps_state = (keysym.mod & KMOD_CAPS) ? 1 : 0;
+        if (keysym.scancode == SDL_SCANCODE_CAPSLOCK || held[SDL_SCANCODE_CAPSLOCK])
+            message.caps_state |= 0x80;
+    }
+    queue_.push_back(message);
+}
+
+void SdlPlatform::translate_motion(const SDL_MouseMotionEvent& event) {
+    Message message;
+    message.kind = MessageKind::MouseMove;
+    message.x = event.x;
+    message.y = event.y;
+    // On high-density displays the window counts in points, the game in pixels.
+    int window_w = 0, window_h = 0, pixels_w = 0, pixels_h = 0;
+    SDL_GetWindowSize(window_, &window_w, &window_h);
+    SDL_GL_GetDrawableSize(window_, &pixels_w, &pixels_h);
+    if (window_w > 0 && pixels_w != window_w)
+        message.x = static_cast<int>(static_cast<int64_t>(event.x) * pixels_w / window_w);
+    if (window_h > 0 && pixels_h != window_h)
+        message.y = static_cast<int>(static_cast<int64_t>(event.y) * pixels_h / window_h);
+    queue_.push_back(message);
+}
+
+uint16_t SdlPlatform::key_state(int key) {
+    uint16_t mod = static_cast<uint16_t>(SDL_GetModState());
+    uint16_t state = 0;
+    int count = 0;
+    const Uint8* held = SDL_GetKeyboardState(&count);
+    for (int scancode = 0; scancode < count; ++scancode) {
+        if (held[scancode] && scancode_is_vk(static_cast<SDL_Scancode>(scancode), key, mod)) {
+            state |= 0x8000;
+            break;
+        }
+    }
+    if ((key == 20 && (mod & KMOD_CAPS)) || (key == 144 && (mod & KMOD_NUM)) ||
+        (key == 145 && (mod & KMOD_SCROLL)))
+        state |= 1;
+    return state;
+}
+
+// --- Message boxes -----------------------------------------------------------
+
+void print_box(const std::string& caption, const std::string& text) {
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+}
+
+void SdlPlatform::message_box(const std::string& caption, const std::string& text) {
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption.c_str(), text.c_str(),
+                                 nullptr) != 0)
+        print_box(caption, text);
+}
+
+Answer SdlPlatform::ask_yes_no(const std::string& caption, const std::string& text) {
+    enum { YES = 1, NO = 2 };
+    const SDL_MessageBoxButtonData buttons[] = {
+        {0, YES, "Yes"},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, NO, "No"},
+    };
+    SDL_MessageBoxData box{};
+    box.flags = SDL_MESSAGEBOX_INFORMATION | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
+    box.title = caption.c_str();
+    box.message = text.c_str();
+    box.numbuttons = 2;
+    box.buttons = buttons;
+    int pressed = -1;
+    if (SDL_ShowMessageBox(&box, &pressed) != 0) {
+        print_box(caption, text);
+        return Answer::No;
+    }
+    return pressed == YES ? Answer::Yes : Answer::No;
+}
+
+}  // namespace
+
+std::unique_ptr<Platform> make_sdl_platform(std::string& error) {
+    // Closing the window is the game's Escape key, never the end of SDL; and
+    // the shell itself minimises a full-screen window that loses the focus.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+
+    // SDL reads its driver choice from the environment as a hint.
+    bool driver_chosen = has_text(SDL_GetHint(SDL_HINT_VIDEODRIVER));
+    bool display_named =
+        has_text(std::getenv("DISPLAY")) || has_text(std::getenv("WAYLAND_DISPLAY"));
+    // Without a display SDL quietly runs on a driver that shows nothing, and a
+    // player would see a program that seems to hang. Asking no driver at all
+    // also spares the player the complaints of the ones that probe and fail.
+    if (!driver_chosen && !display_named) {
+        error = NO_DISPLAY_ERROR;
+        return nullptr;
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    // A display that is named but cannot be reached ends the same way.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver_chosen && driver &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        SDL_Quit();
+        error = NO_DISPLAY_ERROR;
+        return nullptr;
+    }
+    // The game reads keys, never text; this keeps input methods out of the way.
+    SDL_StopTextInput();
+    return std::make_unique<SdlPlatform>();
+}
+
+}  // namespace platform
