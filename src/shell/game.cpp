@@ -4,6 +4,7 @@
 
 #include "content/text.h"
 #include "interface/interface_file.h"
+#include "interface/options_screen.h"
 #include "interface/title_screen.h"
 #include "platform/files.h"
 
@@ -15,6 +16,7 @@ Game::Game(platform::Platform& platform_, std::string command_line)
       screen(&shell),
       interface(shell, settings) {
     platform.watch_cells(screen.cell_bytes(), ScreenBuffer::COLUMNS, ScreenBuffer::ROWS);
+    interface.open_options_screen = [this](Interface&) { open_options_screen(*this, OnTop, nullptr); };
 }
 
 int Game::run() { return platform.exit_status(shell.run(*this)); }
@@ -70,7 +72,9 @@ bool Game::run_interface_frame() { return interface.run_interface_frame(); }
 
 // Sound and the game and high-score screens join here as they are built.
 void Game::play_song(int32_t) {}
+void Game::stop_song() {}
 void Game::request_sound(int32_t) {}
+void Game::save_and_leave_game() {}
 void Game::open_game_screen() {}
 void Game::open_high_score_screen() {}
 

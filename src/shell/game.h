@@ -31,7 +31,10 @@ public:
 
     // Sound requests of the menus.
     void play_song(int32_t song);
+    void stop_song();
     void request_sound(int32_t effect);
+    // Options menu "Save/Quit": stores a game in progress and ends it.
+    void save_and_leave_game();
     // The screens the title menu opens.
     void open_game_screen();
     void open_high_score_screen();

@@ -1,0 +1,120 @@
+#include "interface/options_screen.h"
+
+#include <memory>
+
+#include "interface/interface_file.h"
+#include "shell/game.h"
+
+namespace bm {
+
+namespace {
+
+constexpr const char* OPTION_ITEMS[3] = {"Return to Game", "Key Bindings", "Save/Quit"};
+
+}  // namespace
+
+void OptionsScreen::logic() {
+    ScreenBuffer& screen = game_.screen;
+    Interface& interface = game_.interface;
+    game_.stop_song();
+    screen.print_centred_title("  Options  ");
+    for (int32_t i = 0; i < 3; ++i) {
+        screen.set_colour(7, 0, i == selection ? 1 : 0);
+        screen.move_cursor(i + 2, 30);
+        screen.print(OPTION_ITEMS[i]);
+    }
+    screen.present();
+
+    if (interface.command_fired(SELECT)) {
+        if (selection == 0) {
+            state = Close;
+        } else if (selection == 1) {
+            open_key_binding_screen(game_, OnTop, nullptr);
+        } else if (selection == 2) {
+            game_.save_and_leave_game();
+            state = BackToBottom;
+            interface.consume_key_event();
+        }
+        return;
+    }
+    interface.menu_move(selection, 0, 2, 21, false);
+    if (interface.command_fired(LEAVESCREEN)) state = Close;
+}
+
+KeyBindingScreen::KeyBindingScreen(Game& game) : game_(game) {
+    for (int32_t k = 0; k < INTERFACE_KEY_COUNT; ++k) commands.push_back(k);
+}
+
+void KeyBindingScreen::draw() {
+    ScreenBuffer& screen = game_.screen;
+    Interface& interface = game_.interface;
+    screen.print_centred_title("  Options: Key Bindings  ");
+    const int32_t count = static_cast<int32_t>(commands.size());
+    const int32_t first = (selection / PAGE) * PAGE;
+    for (int32_t i = first; i < count && i < first + PAGE; ++i) {
+        const int16_t command = static_cast<int16_t>(commands[i]);
+        const bool selected = i == selection;
+        screen.set_colour(selected && awaiting_key ? 3 : 7, 0, selected ? 1 : 0);
+        screen.move_cursor(i - first + 2, 2);
+        screen.print(command_display_name(command));
+        screen.move_cursor(i - first + 2, 40);
+        const KeyBinding& binding = interface.bindings[command];
+        screen.print(key_display_name(interface.key_display_overrides, binding.key, binding.shift));
+    }
+    screen.set_colour(7, 0, 1);
+    screen.move_cursor(2, 55);
+    print_command_key(game_, SAVE_BINDINGS);
+    screen.print(" - Export to txt");
+    screen.move_cursor(4, 55);
+    screen.print("Press ");
+    print_command_key(game_, CHANGE_BINDINGS);
+    screen.print(" and a key");
+    screen.move_cursor(5, 55);
+    screen.print("to change a key binding.");
+    screen.present();
+}
+
+void KeyBindingScreen::logic() {
+    Interface& interface = game_.interface;
+    game_.stop_song();
+    draw();
+
+    if (awaiting_key && interface.current.key != 0) {
+        KeyBinding& binding = interface.bindings[commands[selection]];
+        const KeyEvent& event = interface.current;
+        binding.key = event.key;
+        // A binding made with Caps Lock on acts as the same key without it.
+        if (event.key >= 'A' && event.key <= 'Z' && event.caps != 0) binding.shift = 1 - event.shift;
+        else binding.shift = event.shift;
+        awaiting_key = false;
+        interface.consume_key_event();
+        return;
+    }
+    if (interface.command_fired(CHANGE_BINDINGS)) awaiting_key = true;
+    interface.menu_move(selection, 0, static_cast<int32_t>(commands.size()) - 1, PAGE, false);
+    if (interface.command_fired(SAVE_BINDINGS)) {
+        export_interface_file(interface);
+        interface.consume_key_event();
+    }
+    if (interface.command_fired(LEAVESCREEN)) state = Close;
+}
+
+void open_options_screen(Game& game, int placement, ViewScreen* anchor) {
+    game.interface.place_screen(std::make_unique<OptionsScreen>(game), placement, anchor);
+}
+
+void open_key_binding_screen(Game& game, int placement, ViewScreen* anchor) {
+    game.interface.place_screen(std::make_unique<KeyBindingScreen>(game), placement, anchor);
+}
+
+void print_command_key(Game& game, int16_t command) {
+    ScreenBuffer& screen = game.screen;
+    const int16_t fg = screen.fg, bg = screen.bg;
+    const uint8_t bright = screen.bright;
+    screen.set_colour(2, 0, bright);
+    const KeyBinding& binding = game.interface.bindings[command];
+    screen.print(key_display_name(game.interface.key_display_overrides, binding.key, binding.shift));
+    screen.set_colour(fg, bg, bright);
+}
+
+}  // namespace bm
