@@ -250,7 +250,7 @@ TEST(ReadLines, SurvivesHugeLinesAndBinaryData) {
 
     // Bytes of every value, NULs included, split only at line feeds.
     std::string binary;
-    for (int i = 0; i < 300000; ++i) binary.push_back(static_cast<char>((i * 7919 + i / 256) & 0xFF));
+    for (uint32_t i = 0; i < 300000; ++i) binary.push_back(static_cast<char>((i * 7919u + i / 256) & 0xFF));
     dir.write("binary.dat", binary);
     std::vector<std::string> expected;
     size_t start = 0;
