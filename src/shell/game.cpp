@@ -19,7 +19,11 @@ Game::Game(platform::Platform& platform_, std::string command_line)
     interface.open_options_screen = [this](Interface&) { open_options_screen(*this, OnTop, nullptr); };
 }
 
-int Game::run() { return platform.exit_status(shell.run(*this)); }
+int Game::run() {
+    int status = platform.exit_status(shell.run(*this));
+    sound.close_sound();
+    return status;
+}
 
 bool Game::start_up() {
     log_game("*** STARTING NEW GAME ***");
@@ -39,6 +43,7 @@ bool Game::start_up() {
     shell.main_tile_window = shell.display.create_tile_window(
         shell.fullscreen == 1 ? shell.fullscreen_font : shell.windowed_font, ScreenBuffer::COLUMNS,
         ScreenBuffer::ROWS);
+    if (!settings.sound_flags.test(SOUND_OFF_FLAG)) start_sound(sound);
 
     screen.set_clip(0, ScreenBuffer::COLUMNS - 1, 0, ScreenBuffer::ROWS - 1);
     random.seed_random([this] { return platform.seed_tick_count(); });
@@ -70,10 +75,10 @@ void Game::decide_display_mode() {
 
 bool Game::run_interface_frame() { return interface.run_interface_frame(); }
 
-// Sound and the game and high-score screens join here as they are built.
-void Game::play_song(int32_t) {}
-void Game::stop_song() {}
-void Game::request_sound(int32_t) {}
+// The game and high-score screens join here as they are built.
+void Game::play_song(int32_t song) { sound.play_song(song); }
+void Game::stop_song() { sound.stop_song(); }
+void Game::request_sound(int32_t kind) { sound_requests.request_sound(kind); }
 void Game::save_and_leave_game() {}
 void Game::open_game_screen() {}
 void Game::open_high_score_screen() {}

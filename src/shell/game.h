@@ -11,6 +11,8 @@
 #include "render/screen_buffer.h"
 #include "shell/app_shell.h"
 #include "shell/settings.h"
+#include "sound/sound_requests.h"
+#include "sound/sound_system.h"
 #include "world/random.h"
 
 namespace bm {
@@ -45,6 +47,8 @@ public:
     ScreenBuffer screen;
     Interface interface;
     RandomGenerator random;
+    SoundSystem sound{platform.audio()};
+    SoundRequests sound_requests{sound, random};
 
 private:
     void read_settings();

@@ -1,6 +1,7 @@
 #include "platform/headless/headless_platform.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/cp437.h"
@@ -17,20 +18,25 @@ bool SilentAudio::open(int, std::string&) {
 void SilentAudio::close() { open_ = false; }
 
 int SilentAudio::load_sample(const std::string& path) {
+    // A folder opens as a stream on some systems but holds no sound.
+    std::error_code ignored;
+    if (!open_ || !std::filesystem::is_regular_file(path, ignored)) return 0;
     std::ifstream file(path, std::ios::binary);
-    if (!open_ || !file) return 0;
+    if (!file) return 0;
     labels_.emplace_back();
     return static_cast<int>(labels_.size());
 }
 
-void SilentAudio::free_sample(int) {}
+void SilentAudio::free_sample(int sample) {
+    if (sample >= 1 && sample <= static_cast<int>(labels_.size())) labels_[sample - 1].clear();
+}
 
 void SilentAudio::label_sample(int sample, const std::string& label) {
     if (sample >= 1 && sample <= static_cast<int>(labels_.size())) labels_[sample - 1] = label;
 }
 
 void SilentAudio::play(int, int sample, bool) {
-    if (sample >= 1 && sample <= static_cast<int>(labels_.size()) && !labels_[sample - 1].empty())
+    if (open_ && sample >= 1 && sample <= static_cast<int>(labels_.size()) && !labels_[sample - 1].empty())
         started_.push_back(labels_[sample - 1]);
 }
 

@@ -29,10 +29,10 @@ public:
     // What started since the last call, as the script's `sounds` lines.
     std::vector<std::string> take_started();
     // Names what a sample stands for in the `sounds` record (`song 0`, `effect 3`).
-    void label_sample(int sample, const std::string& label);
+    void label_sample(int sample, const std::string& label) override;
 
 private:
-    std::vector<std::string> labels_;  // by sample handle - 1
+    std::vector<std::string> labels_;  // by sample handle - 1; empty when unnamed or freed
     std::vector<std::string> started_;
     bool open_ = false;
 };
