@@ -3,11 +3,22 @@
 // same folder, are flushed to disk, and only then replace the old file. A
 // crash at any moment leaves either the old file or the new one.
 
+#include <functional>
 #include <string>
 
 namespace platform {
 
 // False when anything failed; the old file is then untouched.
 bool write_file_atomically(const std::string& path, const std::string& bytes);
+
+// Points of a write where tests break in: half the bytes are in the
+// temporary file; the temporary file is whole and synced but not yet renamed;
+// the rename is done but the folder not yet synced.
+enum class AtomicWriteStage { HalfWritten, Synced, Renamed };
+// Called at each stage when set. Answering false fails the write there as a
+// full disk (HalfWritten) or a refused rename (Synced) would; at Renamed the
+// answer is ignored. A hook may also end the process to play a crash.
+using AtomicWriteHook = std::function<bool(AtomicWriteStage stage)>;
+void set_atomic_write_hook(AtomicWriteHook hook);
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "shell/app_shell.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/graphics.h"
@@ -70,7 +71,15 @@ void AppShell::pump_once(ShellHooks& hooks) {
             render_frame();
         }
     }
-    if (running == 1) platform.sleep_ms(1);
+    if (running == 1) platform.sleep_ms(sleep_until_due());
+}
+
+uint32_t AppShell::sleep_until_due() {
+    // Sleeping until the next frame is due, rather than a millisecond at a
+    // time, keeps an idle screen from waking a hundred times a frame.
+    const int64_t wait = last_frame + frame_interval - platform.counter();
+    if (wait <= 0 || counter_frequency <= 0) return 1;
+    return static_cast<uint32_t>(std::min<int64_t>(wait * 1000 / counter_frequency + 1, 10));
 }
 
 bool AppShell::create_window() {

@@ -94,6 +94,7 @@ private:
     bool create_window();
     void destroy_window();
     void clear_key_down() { key_down.fill(0); }
+    uint32_t sleep_until_due();
 };
 
 }  // namespace bm

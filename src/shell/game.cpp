@@ -37,6 +37,7 @@ bool Game::start_up() {
     read_interface_file(interface);
 
     decide_display_mode();
+    world.defs.load_object_files();
 
     shell.windowed_font = shell.display.add_font(display.font_path, 16, 16);
     shell.fullscreen_font = shell.display.add_font(display.fullscreen_font_path, 16, 16);
@@ -56,6 +57,7 @@ bool Game::start_up() {
     platform::make_directory("data/save");
 
     open_title_screen(*this, OnTop, nullptr);
+    create_word_lists(word_lists);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "content/word_list.h"
 #include "interface/interface.h"
 #include "platform/platform.h"
 #include "render/screen_buffer.h"
@@ -14,6 +15,7 @@
 #include "sound/sound_requests.h"
 #include "sound/sound_system.h"
 #include "world/random.h"
+#include "world/world.h"
 
 namespace bm {
 
@@ -49,6 +51,8 @@ public:
     RandomGenerator random;
     SoundSystem sound{platform.audio()};
     SoundRequests sound_requests{sound, random};
+    WordLists word_lists;  // the shell's sixteen lists, ids 0 to 15
+    World world{random, sound, word_lists};
 
 private:
     void read_settings();

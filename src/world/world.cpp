@@ -216,18 +216,21 @@ Critter& World::restore_critter() { return *critters.emplace_back(std::make_uniq
 Unit& World::restore_unit() { return *units.emplace_back(std::make_unique<Unit>()); }
 
 bool World::remove_unit(const Unit* unit) {
-    // A throw candidate must not outlive its unit.
-    if (std::erase(hurl_targets, unit) > 0) {
-        if (hurl_targets.empty()) hurl_mode = 0;
-        if (hurl_choice < 0 || static_cast<size_t>(hurl_choice) >= hurl_targets.size()) hurl_choice = 0;
-    }
     for (size_t i = units.size(); i-- > 0;) {
         if (units[i].get() == unit) {
             units.erase(units.begin() + static_cast<std::ptrdiff_t>(i));
+            prune_hurl_targets();
             return true;
         }
     }
     return false;
+}
+
+void World::prune_hurl_targets() {
+    // A throw candidate must not outlive its unit.
+    if (std::erase_if(hurl_targets, [this](int32_t id) { return find_unit(id) == nullptr; }) == 0) return;
+    if (hurl_targets.empty()) hurl_mode = 0;
+    if (hurl_choice < 0 || static_cast<size_t>(hurl_choice) >= hurl_targets.size()) hurl_choice = 0;
 }
 
 }  // namespace bm

@@ -64,8 +64,16 @@ public:
     Kobold* find_kobold(int32_t id) const { return find_record(kobolds, id); }
     Adventurer* find_adventurer(int32_t id) const { return find_record(adventurers, id); }
     Critter* find_critter(int32_t id) const { return find_record(critters, id); }
+    // Linear: the unit list is short, and tests and damaged saves may leave it unsorted.
+    Unit* find_unit(int32_t id) const {
+        for (const auto& unit : units)
+            if (unit->id == id) return unit.get();
+        return nullptr;
+    }
     // Destroys a unit (never its record); false when it is not in the list.
     bool remove_unit(const Unit* unit);
+    // Drops throw targets whose units are gone; the throw closes with the last.
+    void prune_hurl_targets();
 
     void request_sound(int32_t kind) { sounds.request_sound(kind); }
     void play_sound_kind(int32_t kind) { sounds.play_sound_kind(kind); }
@@ -81,7 +89,9 @@ public:
     Definitions defs;
     uint8_t hurl_mode = 0;
     uint8_t naming_mode = 0;
-    std::vector<Unit*> hurl_targets;  // adventurer units the selected kobold can throw at
+    // Unit ids of the adventurers the selected kobold can throw at. Held by
+    // id: a turn can destroy a target while the throw is open.
+    std::vector<int32_t> hurl_targets;
     int32_t hurl_choice = 0;
     int32_t described_critter = -1;
     CaveMap map;

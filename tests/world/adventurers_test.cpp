@@ -259,11 +259,11 @@ TEST(AdventurersAct, ADeadThrowTargetLeavesTheTargetList) {
     bm::Unit& other = put_adventurer(world, 1, 1);
     std::rotate(world.units.begin(), world.units.end() - 1, world.units.end());
     world.hurl_mode = 1;
-    world.hurl_targets = {f.hunter, &other};
+    world.hurl_targets = {f.hunter->id, other.id};
     world.hurl_choice = 1;
     f.random = scripted_random({{0, 3}});
     world.adventurers_act();
-    EXPECT_EQ(world.hurl_targets, (std::vector<bm::Unit*>{&other}));
+    EXPECT_EQ(world.hurl_targets, (std::vector<int32_t>{other.id}));
     EXPECT_EQ(world.hurl_choice, 0);
 }
 

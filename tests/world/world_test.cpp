@@ -178,7 +178,7 @@ TEST(Reset, EmptiesTheGameButKeepsTheCaveCells) {
     test_support::put_kobold(world, 6, 6);
     test_support::put_critter(world, 7, 7);
     world.hurl_mode = 1;
-    world.hurl_targets.push_back(&target);
+    world.hurl_targets.push_back(target.id);
     world.naming_mode = 1;
     world.described_critter = 0;
 

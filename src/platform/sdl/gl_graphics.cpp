@@ -64,6 +64,14 @@ TextureId GlGraphics::create_texture(const uint8_t* pixels, int width, int heigh
     return texture;
 }
 
+void GlGraphics::update_texture(TextureId texture, const uint8_t* pixels, int width, int height,
+                                PixelLayout layout) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height,
+                    layout == PixelLayout::Rgba ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, pixels);
+}
+
 void GlGraphics::delete_texture(TextureId texture) {
     GLuint name = texture;
     glDeleteTextures(1, &name);

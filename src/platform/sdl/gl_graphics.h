@@ -10,6 +10,8 @@ class GlGraphics final : public Graphics {
 public:
     void configure_surface(int width, int height) override;
     TextureId create_texture(const uint8_t* pixels, int width, int height, PixelLayout layout) override;
+    void update_texture(TextureId texture, const uint8_t* pixels, int width, int height,
+                        PixelLayout layout) override;
     void delete_texture(TextureId texture) override;
     void clear() override;
     void reset_model_view() override;

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <deque>
 
-#include "platform/graphics.h"
+#include "platform/sdl/gl_graphics.h"
 #include "platform/sdl/mixer_audio.h"
 #include "platform/sdl/sdl_keys.h"
 
@@ -87,7 +87,7 @@ private:
     SDL_DisplayMode mode_{};           // the mode the next full-screen window uses
     std::deque<Message> queue_;        // posted messages, and the second of a pair
     // The drawing device of the window; OpenGL drawing replaces this null one.
-    NullGraphics graphics_;
+    GlGraphics graphics_;
     MixerAudio audio_;
 };
 
@@ -269,12 +269,11 @@ void SdlPlatform::translate_window_event(const SDL_WindowEvent& event) {
             break;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
-            // Some window managers map an iconified window again without
-            // saying it was restored; the shell would wait for ever.
-            if (minimised_) {
-                minimised_ = false;
-                push_size();
-            }
+            // Damaged pixels must be drawn again even on an idle screen, and
+            // some window managers map an iconified window again without
+            // saying it was restored (the shell would wait for ever).
+            minimised_ = false;
+            push_size();
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             push(MessageKind::SetFocus);

@@ -1,0 +1,155 @@
+// The processor time of an idle title screen: the shell's loop (a frame due
+// every 10 ms, a 1 ms sleep between checks) presenting the same cells and the
+// same title picture every frame, as the game runs it (frames that would
+// repeat the screen are skipped); then drawing every frame, and sleeping
+// until the next frame is due instead of 1 ms at a time, for comparison. Needs an X display: run it under
+//   xvfb-run -a -s "-screen 0 1600x1200x24" build/bench/display_idle_bench [SECONDS]
+
+#include <sys/resource.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/graphics.h"
+#include "platform/platform.h"
+#include "platform/sdl/sdl_platform.h"
+#include "render/display.h"
+
+namespace {
+
+std::string art(const std::string& name) {
+    if (std::filesystem::exists("data/art/" + name)) return "data/art/" + name;
+    return (std::filesystem::path(__FILE__).parent_path().parent_path() / "data" / "art" / name).string();
+}
+
+// Processor time of this thread alone: the frames' own share, whatever else
+// the machine is running.
+double thread_cpu_seconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+double cpu_seconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The title screen's text, printed afresh each frame as the screen does.
+void print_title_screen(std::vector<uint8_t>& cells) {
+    for (size_t i = 0; i < 2000; ++i) {
+        cells[i * 4] = ' ';
+        cells[i * 4 + 1] = cells[i * 4 + 2] = cells[i * 4 + 3] = 0;
+    }
+    auto print = [&](int row, int column, const char* text, uint8_t fg, uint8_t bright) {
+        for (int i = 0; text[i]; ++i) {
+            uint8_t* cell = &cells[(size_t(column + i) * 25 + row) * 4];
+            cell[0] = uint8_t(text[i]), cell[1] = fg, cell[2] = 0, cell[3] = bright;
+        }
+    };
+    print(24, 0, "Version 1.02", 0, 1);
+    print(18, 38, "Play", 7, 0);
+    print(20, 32, "View High Scores", 7, 0);
+    print(22, 38, "Quit", 7, 0);
+}
+
+struct Result {
+    double cpu_share = 0;
+    int frames = 0, rendered = 0;
+    double frame_seconds = 0;  // processor time of the frames themselves, the loop left out
+};
+
+Result run_title_screen(platform::Platform& window, bm::Display& display, int32_t grid, int32_t title,
+                        double seconds, bool skip_unchanged, bool sleep_until_due) {
+    std::vector<uint8_t> cells(2000 * 4);
+    const int64_t frequency = window.counter_frequency();
+    const int64_t interval = frequency / 100;
+    const int64_t start = window.counter();
+    const double cpu_start = cpu_seconds();
+    int64_t last_frame = start;
+    Result result;
+    while (window.counter() - start < int64_t(seconds * double(frequency))) {
+        platform::Message message;
+        while (window.peek_message(message)) {
+            if (message.kind == platform::MessageKind::SizeRestored) {
+                window.graphics().configure_surface(message.x, message.y);
+                display.invalidate();
+            }
+        }
+        if (window.counter() > last_frame + interval) {
+            const double frame_start = thread_cpu_seconds();
+            display.begin_draw_frame();
+            print_title_screen(cells);
+            display.load_tile_window_cells(grid, cells.data(), 8000);
+            display.set_draw_origin(640 / 2 - 128, 0, 0);
+            display.draw_picture(title);
+            last_frame = window.counter();
+            if (!skip_unchanged) display.invalidate();
+            ++result.frames;
+            if (display.render_frame(640, 300)) {
+                window.swap_buffers();
+                ++result.rendered;
+            }
+            result.frame_seconds += thread_cpu_seconds() - frame_start;
+        }
+        uint32_t sleep = 1;
+        if (sleep_until_due) {
+            const int64_t left = last_frame + interval - window.counter();
+            sleep = uint32_t(std::clamp<int64_t>(left * 1000 / frequency, 1, 10));
+        }
+        window.sleep_ms(sleep);
+    }
+    const double wall = double(window.counter() - start) / double(frequency);
+    result.cpu_share = (cpu_seconds() - cpu_start) / wall;
+    return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const double seconds = argc > 1 ? std::atof(argv[1]) : 5.0;
+    const char* x_display = std::getenv("DISPLAY");
+    if (!x_display || !*x_display) {
+        std::puts("display_idle_bench: skipped, no X display (run under xvfb-run)");
+        return 0;
+    }
+    std::string error;
+    std::unique_ptr<platform::Platform> window = platform::make_sdl_platform(error);
+    platform::WindowRequest request;
+    request.title = "Burrowmire idle benchmark";
+    if (!window || !window->create_window(request)) {
+        std::printf("display_idle_bench: skipped, no OpenGL window (%s)\n", error.c_str());
+        return 0;
+    }
+    window->graphics().configure_surface(640, 300);
+    bm::Display display(*window);
+    const int32_t grid = display.create_tile_window(display.add_font(art("curses.bmp"), 16, 16), 80, 25);
+    display.add_picture(art("mouse.bmp"), true, true);
+    const int32_t title = display.add_picture(art("title.bmp"), true, true);
+    display.rebuild_textures();
+
+    struct Mode {
+        const char* name;
+        bool skip, sleep_until_due;
+    };
+    for (const Mode& mode : {Mode{"as the game runs", true, false}, Mode{"every frame drawn", false, false},
+                             Mode{"sleeping until due", true, true}}) {
+        const Result r = run_title_screen(*window, display, grid, title, seconds, mode.skip, mode.sleep_until_due);
+        std::printf("idle title screen, %-18s %5.2f %% of one core (%d frames, %d drawn, over %.1f s; "
+                    "%.1f us of processor time a frame in the frame itself)\n",
+                    mode.name, 100.0 * r.cpu_share, r.frames, r.rendered, seconds,
+                    1e6 * r.frame_seconds / std::max(1, r.frames));
+    }
+    display.release_textures();
+    window->destroy_window();
+    return 0;
+}

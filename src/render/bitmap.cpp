@@ -1,0 +1,113 @@
+#include "render/bitmap.h"
+
+#include <cstdio>
+#include <memory>
+#include <utility>
+
+namespace bm {
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+uint32_t read_u32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+uint16_t read_u16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+
+constexpr long FILE_HEADER_SIZE = 14;
+constexpr long INFO_HEADER_SIZE = 40;
+
+}  // namespace
+
+std::optional<Bitmap> read_bmp_rgb(const std::string& path) {
+    File file(std::fopen(path.c_str(), "rb"));
+    if (!file) return std::nullopt;
+
+    uint8_t header[FILE_HEADER_SIZE + INFO_HEADER_SIZE];
+    if (std::fread(header, 1, sizeof header, file.get()) != sizeof header) return std::nullopt;
+    if (header[0] != 'B' || header[1] != 'M') return std::nullopt;
+    const uint8_t* info = header + FILE_HEADER_SIZE;
+    const uint32_t pixel_offset = read_u32(header + 10);
+    const uint32_t info_size = read_u32(info);
+    const int32_t width = int32_t(read_u32(info + 4));
+    const int32_t height = int32_t(read_u32(info + 8));
+    const uint16_t bit_count = read_u16(info + 14);
+    const uint32_t compression = read_u32(info + 16);
+    // Only the plain form the game's art uses: a full information header,
+    // bottom-up rows, 24 bits a pixel, no compression. A negative height
+    // (top-down rows) would come out upside down, so it is refused too.
+    if (info_size < INFO_HEADER_SIZE || bit_count != 24 || compression != 0) return std::nullopt;
+    if (width <= 0 || height <= 0) return std::nullopt;
+    const uint64_t size = uint64_t(width) * uint64_t(height) * 3;
+    if (size > MAX_BITMAP_BYTES) return std::nullopt;
+
+    // Rows are stored padded to 4 bytes; the last row's padding may be
+    // missing from a file cut short by a careless writer, its pixels may not.
+    const uint64_t row_bytes = uint64_t(width) * 3;
+    const uint64_t stride = (row_bytes + 3) & ~uint64_t(3);
+    if (std::fseek(file.get(), 0, SEEK_END) != 0) return std::nullopt;
+    const long file_size = std::ftell(file.get());
+    if (file_size < 0 || uint64_t(file_size) < pixel_offset) return std::nullopt;
+    const uint64_t needed = stride * uint64_t(height - 1) + row_bytes;
+    if (uint64_t(file_size) - pixel_offset < needed) return std::nullopt;
+    if (std::fseek(file.get(), long(pixel_offset), SEEK_SET) != 0) return std::nullopt;
+
+    Bitmap bitmap;
+    bitmap.width = width;
+    bitmap.height = height;
+    bitmap.pixels.resize(size);
+    for (int32_t row = 0; row < height; ++row) {
+        uint8_t* out = bitmap.pixels.data() + uint64_t(row) * row_bytes;
+        if (std::fread(out, 1, row_bytes, file.get()) != row_bytes) return std::nullopt;
+        if (row + 1 < height && stride != row_bytes &&
+            std::fseek(file.get(), long(stride - row_bytes), SEEK_CUR) != 0)
+            return std::nullopt;
+    }
+    // Blue, green, red on disk.
+    for (uint64_t i = 0; i < size; i += 3) std::swap(bitmap.pixels[i], bitmap.pixels[i + 2]);
+    return bitmap;
+}
+
+std::optional<Bitmap> read_bmp_rgba(const std::string& path) {
+    std::optional<Bitmap> rgb = read_bmp_rgb(path);
+    if (!rgb) return std::nullopt;
+    const uint64_t count = uint64_t(rgb->width) * uint64_t(rgb->height);
+    Bitmap rgba;
+    rgba.width = rgb->width;
+    rgba.height = rgb->height;
+    rgba.pixels.resize(count * 4);
+    for (uint64_t i = 0; i < count; ++i) {
+        const uint8_t* in = &rgb->pixels[i * 3];
+        uint8_t* out = &rgba.pixels[i * 4];
+        out[0] = in[0];
+        out[1] = in[1];
+        out[2] = in[2];
+        out[3] = (in[0] == 255 && in[1] == 0 && in[2] == 255) ? 0 : 255;
+    }
+    return rgba;
+}
+
+void soften_edges(uint8_t* rgba, int32_t width, int32_t height, bool border) {
+    auto alpha = [&](int32_t x, int32_t y) -> uint8_t& {
+        return rgba[(int64_t(y) * width + x) * 4 + 3];
+    };
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            if (alpha(x, y) == 0) continue;
+            const bool inner = x > 0 && x < width - 1 && y > 0 && y < height - 1;
+            if (inner) {
+                if (alpha(x - 1, y) != 0 && alpha(x + 1, y) != 0 && alpha(x, y - 1) != 0 &&
+                    alpha(x, y + 1) != 0)
+                    continue;
+            } else if (!border) {
+                continue;
+            }
+            alpha(x, y) = 128;
+        }
+    }
+}
+
+}  // namespace bm
