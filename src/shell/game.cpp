@@ -6,7 +6,9 @@
 #include "interface/interface_file.h"
 #include "interface/options_screen.h"
 #include "interface/title_screen.h"
+#include "persist/high_score_screen.h"
 #include "platform/files.h"
+#include "world/game_screen.h"
 
 namespace bm {
 
@@ -17,6 +19,7 @@ Game::Game(platform::Platform& platform_, std::string command_line)
       interface(shell, settings) {
     platform.watch_cells(screen.cell_bytes(), ScreenBuffer::COLUMNS, ScreenBuffer::ROWS);
     interface.open_options_screen = [this](Interface&) { open_options_screen(*this, OnTop, nullptr); };
+    world.set_store(&store);
 }
 
 int Game::run() {
@@ -82,7 +85,7 @@ void Game::play_song(int32_t song) { sound.play_song(song); }
 void Game::stop_song() { sound.stop_song(); }
 void Game::request_sound(int32_t kind) { sound_requests.request_sound(kind); }
 void Game::save_and_leave_game() {}
-void Game::open_game_screen() {}
-void Game::open_high_score_screen() {}
+void Game::open_game_screen() { bm::open_game_screen(*this, OnTop, nullptr); }
+void Game::open_high_score_screen() { bm::open_high_score_screen(*this, world, store, OnTop, nullptr); }
 
 }  // namespace bm

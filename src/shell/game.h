@@ -8,6 +8,7 @@
 
 #include "content/word_list.h"
 #include "interface/interface.h"
+#include "persist/file_game_store.h"
 #include "platform/platform.h"
 #include "render/screen_buffer.h"
 #include "shell/app_shell.h"
@@ -53,6 +54,8 @@ public:
     SoundRequests sound_requests{sound, random};
     WordLists word_lists;  // the shell's sixteen lists, ids 0 to 15
     World world{random, sound, word_lists};
+    // The saved game and the high scores; a zlib failure in them ends the program.
+    FileGameStore store{zlib_failure_ends_program(platform)};
 
 private:
     void read_settings();

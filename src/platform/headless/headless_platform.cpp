@@ -179,7 +179,7 @@ void HeadlessPlatform::fail(const std::string& message) {
 }
 
 bool HeadlessPlatform::advance_script() {
-    while (next_line_ < lines_.size()) {
+    while (next_line_ < lines_.size() || (line_source_ && refill())) {
         const std::string& line = lines_[next_line_++];
         if (line.empty() || line[0] == '#') continue;
         std::string error;
@@ -190,6 +190,13 @@ bool HeadlessPlatform::advance_script() {
         if (!queue_.empty() || frames_wanted_ > 0) return true;
     }
     return false;
+}
+
+bool HeadlessPlatform::refill() {
+    std::string more = line_source_();
+    if (more.empty()) return false;
+    for (std::string& line : split_lines(more)) lines_.push_back(std::move(line));
+    return next_line_ < lines_.size();
 }
 
 void HeadlessPlatform::queue_key(int key, bool shift) {

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,12 +75,18 @@ public:
 
     int frames_run() const { return frames_run_; }
 
+    // For drivers inside the program (tests that decide each step from what
+    // the game shows): asked for more script text whenever the script runs
+    // out; an empty answer ends it.
+    void set_line_source(std::function<std::string()> source) { line_source_ = std::move(source); }
+
 private:
     static constexpr int64_t COUNTER_FREQUENCY = 1'000'000;
 
     // Runs script lines until one of them gives the program something to do
     // (messages or frames) or the script ends. Answers false at the end.
     bool advance_script();
+    bool refill();
     bool run_line(const std::string& line, std::string& error);
     void queue_key(int key, bool shift);
     void queue_pointer(int column, int row);
@@ -89,6 +96,7 @@ private:
     void fail(const std::string& message);
 
     std::vector<std::string> lines_;
+    std::function<std::string()> line_source_;
     size_t next_line_ = 0;
     std::FILE* out_;
     bool owns_out_;

@@ -1,0 +1,41 @@
+#pragma once
+// The screen the game is played on: the cave cell for cell on rows 0 to 22
+// and two status lines below. It reads the world, lets the player act and
+// runs a turn when the action took time.
+
+#include <cstdint>
+#include <string>
+
+#include "interface/view_screen.h"
+
+namespace bm {
+
+class Game;
+class Adventurer;
+
+inline constexpr const char* SAVED_GAME_PATH = "data/save/save.dat";
+
+class GameScreen final : public ViewScreen {
+public:
+    // Opens a game in the world: the saved one, or a new cave.
+    explicit GameScreen(Game& game);
+    void logic() override;
+    void draw_game_screen();
+
+private:
+    void draw_cells();
+    void draw_units(int32_t throw_target);
+    int32_t draw_throw_line();
+    void draw_status();
+    void draw_look_lines();
+    void draw_description();
+
+    Game& game_;
+};
+
+void open_game_screen(Game& game, int placement, ViewScreen* anchor);
+
+// Title, name and class: "Title Name, Class".
+std::string adventurer_full_name(const Adventurer& adventurer);
+
+}  // namespace bm

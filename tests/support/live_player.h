@@ -1,0 +1,91 @@
+#pragma once
+// Plays the real game in this process through the scripted back end, one
+// step at a time: the test sends script text, the game runs it in its own
+// thread, and the test looks at the game between steps. The two threads
+// never touch the game at the same time.
+
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "interface/key_names.h"
+#include "platform/headless/headless_platform.h"
+#include "shell/game.h"
+#include "support/run_game.h"
+
+namespace test_support {
+
+class LivePlayer {
+public:
+    explicit LivePlayer(uint32_t seed)
+        : sink_(std::fopen("/dev/null", "w")),
+          platform_(std::string(), sink_, true, seed, bm::resolve_script_key_token),
+          game_(platform_, "--headless") {
+        platform_.set_line_source([this] { return next_script(); });
+        thread_ = std::thread([this] {
+            status_ = game_.run();
+            std::lock_guard<std::mutex> lock(mutex_);
+            finished_ = true;
+            changed_.notify_all();
+        });
+    }
+    ~LivePlayer() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            done_ = true;
+            changed_.notify_all();
+        }
+        thread_.join();
+    }
+    LivePlayer(const LivePlayer&) = delete;
+    LivePlayer& operator=(const LivePlayer&) = delete;
+
+    // Runs script text and returns once the game has done all of it (or ended).
+    void send(const std::string& script) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return finished_ || waiting_ > served_; });
+        if (finished_) return;
+        pending_ = script;
+        has_pending_ = true;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return finished_ || (!has_pending_ && waiting_ > served_); });
+    }
+    void key(const std::string& token, int frames = 2) { send("key " + token + "\nframes " + std::to_string(frames) + "\n"); }
+
+    bool finished() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return finished_;
+    }
+    int status() const { return status_; }
+    bm::Game& game() { return game_; }
+    std::string row(int r) const { return game_.screen.row_text(r); }
+    uint32_t last_tick() const { return static_cast<uint32_t>(platform_.frames_run() - 1) * 10u; }
+
+private:
+    std::string next_script() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        ++waiting_;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return has_pending_ || done_; });
+        if (!has_pending_) return std::string();
+        has_pending_ = false;
+        ++served_;
+        return pending_;
+    }
+
+    GameSandbox sandbox_;  // the working directory, made before the game starts
+    std::FILE* sink_;
+    platform::HeadlessPlatform platform_;
+    bm::Game game_;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::string pending_;
+    bool has_pending_ = false, done_ = false, finished_ = false;
+    long waiting_ = 0, served_ = 0;
+    int status_ = -1;
+};
+
+}  // namespace test_support
