@@ -84,7 +84,17 @@ bool Game::run_interface_frame() { return interface.run_interface_frame(); }
 void Game::play_song(int32_t song) { sound.play_song(song); }
 void Game::stop_song() { sound.stop_song(); }
 void Game::request_sound(int32_t kind) { sound_requests.request_sound(kind); }
-void Game::save_and_leave_game() {}
+void Game::save_and_leave_game() {
+    // Only a game being played is stored. The world may hold other things
+    // (the roll read for the high-score screen) that must not be retired or
+    // written back as if a game had ended.
+    for (ViewScreen* screen = interface.root.above; screen; screen = screen->above) {
+        if (dynamic_cast<GameScreen*>(screen)) {
+            world.leave_game();
+            return;
+        }
+    }
+}
 void Game::open_game_screen() { bm::open_game_screen(*this, OnTop, nullptr); }
 void Game::open_high_score_screen() { bm::open_high_score_screen(*this, world, store, OnTop, nullptr); }
 
