@@ -58,6 +58,9 @@ bool Game::start_up() {
     // Failures (the folder exists already, a read-only disk) are noticed when saving.
     platform::make_directory("data");
     platform::make_directory("data/save");
+    // A save interrupted by a crash leaves its temporary file behind.
+    for (const std::string& name : platform::list_directory("data/save"))
+        if (name.find(".tmp-") != std::string::npos) platform::remove_file("data/save/" + name);
 
     open_title_screen(*this, OnTop, nullptr);
     create_word_lists(word_lists);

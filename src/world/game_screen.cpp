@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "content/text.h"
-#include "platform/files.h"
 #include "shell/game.h"
 #include "world/player_commands.h"
 
@@ -53,7 +52,7 @@ void GameScreen::logic() {
     game_.stop_song();
     if (world.kobolds.empty()) {
         // The game is over: nothing left to continue, the adventurers retire.
-        platform::remove_file(SAVED_GAME_PATH);
+        game_.store.delete_game();
         world.leave_game();
         state = BackToBottom;
         return;

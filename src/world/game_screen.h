@@ -13,8 +13,6 @@ namespace bm {
 class Game;
 class Adventurer;
 
-inline constexpr const char* SAVED_GAME_PATH = "data/save/save.dat";
-
 class GameScreen final : public ViewScreen {
 public:
     // Opens a game in the world: the saved one, or a new cave.

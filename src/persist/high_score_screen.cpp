@@ -1,0 +1,149 @@
+#include "persist/high_score_screen.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "content/definitions.h"
+#include "content/text.h"
+#include "shell/game.h"
+#include "world/world.h"
+
+namespace bm {
+
+namespace {
+
+// Damaged files can leave the three kill lists of unequal length.
+int32_t kill_entries(const Adventurer& adventurer) {
+    return static_cast<int32_t>(
+        std::min({adventurer.kill_names.size(), adventurer.kill_xp.size(), adventurer.kill_counts.size()}));
+}
+
+// "Sir " before the name, when the adventurer's class has a title.
+std::string title_part(const Adventurer& adventurer) {
+    if (!adventurer.def || adventurer.def->title.empty()) return std::string();
+    return adventurer.def->title + " ";
+}
+
+}  // namespace
+
+HighScoreScreen::HighScoreScreen(Game& game, World& world, GameStore& store) : game_(game), world_(world) {
+    // A fresh load each time, so nobody is counted twice.
+    world.reset();
+    store.load_scores(world);
+
+    std::vector<int32_t> scores;
+    for (const auto& adventurer : world.adventurers) {
+        ranking.push_back(adventurer.get());
+        scores.push_back(adventurer->total_xp());
+    }
+    std::vector<size_t> order(ranking.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return scores[a] > scores[b]; });
+    std::vector<const Adventurer*> ranked;
+    for (size_t i : order) ranked.push_back(ranking[i]);
+    ranking = std::move(ranked);
+}
+
+void HighScoreScreen::logic() {
+    game_.play_song(0);
+    ScreenBuffer& screen = game_.screen;
+    screen.clear_screen();
+    const bool detail = selected >= 0 && selected < static_cast<int32_t>(ranking.size());
+    if (detail) draw_detail(*ranking[selected]);
+    else draw_list();
+    screen.present();
+
+    if (detail) detail_commands(*ranking[selected]);
+    else list_commands();
+}
+
+void HighScoreScreen::draw_list() {
+    ScreenBuffer& screen = game_.screen;
+    screen.set_colour(7, 0, 1);
+    screen.move_cursor(0, 0);
+    screen.print("High Scores");
+    if (ranking.empty()) {
+        screen.move_cursor(2, 0);
+        screen.print("None yet");
+    }
+    const int32_t count = static_cast<int32_t>(ranking.size());
+    const int32_t first = (cursor / PAGE) * PAGE;
+    for (int32_t k = 0; k < PAGE; ++k) {
+        const int32_t index = first + k;
+        if (index < 0 || index >= count) continue;
+        const Adventurer& adventurer = *ranking[index];
+        const int32_t row = 2 + 2 * k;
+        screen.set_colour(7, 0, index == cursor ? 1 : 0);
+        screen.move_cursor(row, 0);
+        screen.print(title_part(adventurer));
+        screen.print(adventurer.name);
+        if (adventurer.def) screen.print(", " + adventurer.def->name + ",");
+        if (!adventurer.death_text.empty()) {
+            screen.print(adventurer.death_text);
+            screen.move_cursor(row + 1, 1);
+            screen.print(adventurer.death_place);
+        } else {
+            screen.print(" still adventuring");
+        }
+        screen.print(", " + int_to_text(adventurer.total_xp()) + " XP.");
+    }
+}
+
+void HighScoreScreen::draw_detail(const Adventurer& adventurer) {
+    ScreenBuffer& screen = game_.screen;
+    screen.set_colour(7, 0, 1);
+    screen.move_cursor(0, 0);
+    screen.print("High Scores: ");
+    screen.print(title_part(adventurer));
+    screen.print(adventurer.name);
+    if (adventurer.def) screen.print(", " + adventurer.def->name);
+    screen.print(", " + int_to_text(adventurer.total_xp()) + " XP");
+    if (!adventurer.death_text.empty()) screen.print(", Deceased");
+
+    const int32_t kills = kill_entries(adventurer);
+    if (kills == 0) {
+        screen.move_cursor(2, 0);
+        screen.print("No kills");
+    }
+    for (int32_t i = std::max(kill_scroll, 0); i < kill_scroll + KILL_PAGE && i < kills; ++i) {
+        screen.set_colour(7, 0, 1);
+        screen.move_cursor(i - kill_scroll + 2, 0);
+        screen.print(adventurer.kill_names[i] + ", " + int_to_text(adventurer.kill_xp[i]) + " XP");
+        if (adventurer.kill_counts[i] > 1) screen.print(" x " + int_to_text(adventurer.kill_counts[i]));
+    }
+}
+
+void HighScoreScreen::list_commands() {
+    Interface& interface = game_.interface;
+    interface.menu_move(cursor, 0, static_cast<int32_t>(ranking.size()) - 1, PAGE, false);
+    if (interface.command_fired(SELECT) && !ranking.empty()) {
+        game_.request_sound(0);
+        kill_scroll = 0;
+        selected = cursor;
+        return;
+    }
+    if (interface.command_fired(LEAVESCREEN)) {
+        game_.request_sound(0);
+        state = Close;
+        // The roll was loaded only to be shown. Left in the world, it would
+        // look like a finished game to the next leave_game ("Save/Quit" from
+        // the title), which would retire the living and rewrite the file.
+        ranking.clear();
+        world_.reset();
+    }
+}
+
+void HighScoreScreen::detail_commands(const Adventurer& adventurer) {
+    Interface& interface = game_.interface;
+    interface.menu_move(kill_scroll, 0, kill_entries(adventurer) - 1, KILL_PAGE, true);
+    if (interface.command_fired(LEAVESCREEN)) {
+        game_.request_sound(0);
+        selected = -1;
+    }
+}
+
+void open_high_score_screen(Game& game, World& world, GameStore& store, int placement, ViewScreen* anchor) {
+    game.interface.place_screen(std::make_unique<HighScoreScreen>(game, world, store), placement, anchor);
+}
+
+}  // namespace bm

@@ -1,0 +1,45 @@
+#pragma once
+// The roll of adventurers, ranked by score, that "View High Scores" opens:
+// a list of ten to a page, and for the chosen adventurer the history of its
+// kills, twenty to a page.
+
+#include <cstdint>
+#include <vector>
+
+#include "interface/view_screen.h"
+
+namespace bm {
+
+class Adventurer;
+class Game;
+class GameStore;
+class World;
+
+class HighScoreScreen final : public ViewScreen {
+public:
+    static constexpr int32_t PAGE = 10;
+    static constexpr int32_t KILL_PAGE = 20;
+
+    // Empties the world and fills it with the roll from the store.
+    HighScoreScreen(Game& game, World& world, GameStore& store);
+    void logic() override;
+
+    // Highest score first; equal scores keep the roll's order.
+    std::vector<const Adventurer*> ranking;
+    int32_t cursor = 0;
+    int32_t selected = -1;  // -1: the list; otherwise the ranking index shown in detail
+    int32_t kill_scroll = 0;
+
+private:
+    void draw_list();
+    void draw_detail(const Adventurer& adventurer);
+    void list_commands();
+    void detail_commands(const Adventurer& adventurer);
+
+    Game& game_;
+    World& world_;
+};
+
+void open_high_score_screen(Game& game, World& world, GameStore& store, int placement, ViewScreen* anchor);
+
+}  // namespace bm

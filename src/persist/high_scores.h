@@ -1,0 +1,23 @@
+#pragma once
+// The roll of every adventurer who ever entered the player's caves,
+// data/save/score.dat: rewritten when a game ends, read back at the start of
+// every new game (so old adventurers keep their ids and can return) and by
+// the high-score screen.
+
+#include <string>
+
+#include "persist/compressed_file.h"
+
+namespace bm {
+
+class World;
+
+// Writes every adventurer of the world, its known pits and target
+// announcement cleared first so both start fresh next game. False when the
+// file could not be opened or written; the old roll then stays as it was.
+bool save_scores(World& world, const std::string& path, const ZlibFailure& on_zlib_error);
+// Appends the roll's adventurers to the world and moves its adventurer
+// counter past their ids; nothing when there is no file.
+void load_scores(World& world, const std::string& path, const ZlibFailure& on_zlib_error);
+
+}  // namespace bm

@@ -1,0 +1,45 @@
+#pragma once
+// The single saved game, data/save/save.dat: every adventurer, kobold,
+// critter and unit, the cave map and the world's counters, in that order,
+// through a CompressedFile. The adventurer record is shared with the
+// high-score file.
+
+#include <cstdint>
+#include <string>
+
+#include "persist/compressed_file.h"
+
+namespace bm {
+
+class World;
+class Adventurer;
+class Definitions;
+
+inline constexpr const char* SAVE_PATH = "data/save/save.dat";
+inline constexpr const char* SCORE_PATH = "data/save/score.dat";
+
+// The fewest bytes each record can take in a file: a count of records that
+// the rest of the file could not hold is damage, not data.
+inline constexpr int64_t ADVENTURER_RECORD_MIN_BYTES = 36;
+inline constexpr int64_t KOBOLD_RECORD_MIN_BYTES = 9;
+inline constexpr int64_t CRITTER_RECORD_MIN_BYTES = 16;
+inline constexpr int64_t UNIT_RECORD_BYTES = 16;
+
+// A list's count. One that cannot be read counts as 0; one that is negative,
+// or more than the rest of the file could hold at `item_bytes` each, ends
+// the reading as if the data had run out, and counts as 0.
+int32_t read_count(CompressedFile& file, int64_t item_bytes);
+
+void write_adventurer(CompressedFile& file, const Adventurer& adventurer);
+// Fills a restored adventurer; fields the file no longer reaches keep their
+// empty values. A type id that no definition has gives no type.
+void read_adventurer(CompressedFile& file, Adventurer& adventurer, const Definitions& defs);
+
+// Replaces the file with the world's game; false when the file could not be
+// opened or written, and any older save is then left as it was.
+bool save_game(World& world, const std::string& path, const ZlibFailure& on_zlib_error);
+// Continues the saved game in a world that was just reset; false only when
+// the file cannot be opened. A file cut short loads what it holds.
+bool load_game(World& world, const std::string& path, const ZlibFailure& on_zlib_error);
+
+}  // namespace bm
