@@ -45,11 +45,11 @@ protected:
     void press(uint8_t key, uint8_t shift = 0, uint8_t caps = 0) { shell.push_key_event(key, shift, caps); }
     void set_event(uint8_t key, uint8_t shift, uint8_t caps) { interface.current = {key, shift, caps}; }
 
+    std::vector<int> log;  // outlives the interface, whose screens write to it as they go
     test_support::FakePlatform platform;
     InitSettings settings;
     AppShell shell;
     Interface interface;
-    std::vector<int> log;
 };
 
 TEST_F(InterfaceTest, EveryCommandStartsOnShiftF10) {
