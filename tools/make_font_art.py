@@ -8,7 +8,8 @@ fonts (Debian package xfonts-base, file 8x13.pcf.gz). Every glyph loses its top
 row, which is blank in all but the glyphs that run the full cell height (box
 drawing, shades, blocks, the inverse bullets, the lower half of the
 integral), so text keeps its baseline and box lines still join. The upper and
-lower half blocks are redrawn so that each is exactly half of the 12-row cell.
+lower half blocks are redrawn so that each is exactly half of the 12-row cell,
+and the full stop is redrawn as a square dot.
 
 Usage: tools/make_font_art.py [FONT.pcf.gz] [OUTPUT.bmp]
 """
@@ -41,9 +42,16 @@ def half_block(code):
     return ["#" * GLYPH_W] * top + ["." * GLYPH_W] * (GLYPH_H - top)
 
 
+# The source font's full stop is a little cross, too like the "+" of a covered
+# pit when the cave floor is made of them; the game's floor dot is square.
+FULL_STOP = ["." * GLYPH_W] * 9 + ["...##..."] * 2 + ["." * GLYPH_W]
+
+
 def glyph_rows(font, code, unicode_point):
     if code in (220, 223):
         return half_block(code)
+    if code == 46:
+        return FULL_STOP
     glyph = font.glyph(unicode_point)
     if glyph is None:
         raise SystemExit("the font has no glyph for U+%04X (code %d)" % (unicode_point, code))
