@@ -29,6 +29,14 @@ int16_t next_colour(const std::string& line, size_t& position) {
     return static_cast<int16_t>(next_number(line, position));
 }
 
+// The three numbers of a C token: foreground, background, bright.
+template <class Def>
+void read_colours(Def& def, const std::string& line, size_t& position) {
+    def.color_fg = next_colour(line, position);
+    def.color_bg = next_colour(line, position);
+    def.color_bright = next_colour(line, position);
+}
+
 // The scan all three kind readers share. `open` makes a new definition for
 // the kind's opening token; `apply` handles any other token of the current
 // definition and answers false for a name it does not know.
@@ -156,9 +164,7 @@ void Definitions::read_kobold_defs(const std::vector<std::string>& lines) {
         } else if (name == "XP") {
             def.xp = next_number(line, position);
         } else if (name == "C") {
-            def.color_fg = next_colour(line, position);
-            def.color_bg = next_colour(line, position);
-            def.color_bright = next_colour(line, position);
+            read_colours(def, line, position);
         } else {
             return false;
         }
@@ -179,9 +185,7 @@ void Definitions::read_adventurer_defs(const std::vector<std::string>& lines) {
         } else if (name == "TITLE") {
             def.title = next_field(line, position);
         } else if (name == "C") {
-            def.color_fg = next_colour(line, position);
-            def.color_bg = next_colour(line, position);
-            def.color_bright = next_colour(line, position);
+            read_colours(def, line, position);
         } else if (name == "CHAR") {
             // A number gives the code; anything not starting with a digit is
             // the glyph itself, so a digit glyph must be written as its code.

@@ -16,14 +16,12 @@ namespace {
 
 using test_support::adventurer_with;
 using test_support::decode_stream;
+using test_support::no_failure;
 using test_support::PersistWorld;
 using test_support::read_file;
 using test_support::StreamCursor;
 using test_support::TempDir;
 
-bm::ZlibFailure no_failure() {
-    return [](const std::string& message) { ADD_FAILURE() << message; };
-}
 
 void give_kills(bm::Adventurer& adventurer, std::vector<std::string> names, std::vector<int32_t> xp,
                 std::vector<int32_t> counts) {

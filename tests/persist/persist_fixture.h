@@ -19,6 +19,11 @@ namespace test_support {
 
 inline std::string type_of(const bm::ObjectDef* def) { return def ? def->id : "(none)"; }
 
+// A zlib failure handler for tests where zlib must never fail.
+inline bm::ZlibFailure no_failure() {
+    return [](const std::string& message) { ADD_FAILURE() << message; };
+}
+
 inline void expect_same_adventurer(const bm::Adventurer& a, const bm::Adventurer& b) {
     EXPECT_EQ(a.name, b.name);
     EXPECT_EQ(a.id, b.id);

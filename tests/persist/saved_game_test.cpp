@@ -17,6 +17,7 @@
 namespace {
 
 using test_support::decode_stream;
+using test_support::no_failure;
 using test_support::expect_same_game;
 using test_support::fill_world;
 using test_support::PersistWorld;
@@ -24,9 +25,6 @@ using test_support::read_file;
 using test_support::StreamCursor;
 using test_support::TempDir;
 
-bm::ZlibFailure no_failure() {
-    return [](const std::string& message) { ADD_FAILURE() << message; };
-}
 
 TEST(SavedGame, RoundTripKeepsEverySavedField) {
     TempDir dir;
