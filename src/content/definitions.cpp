@@ -154,38 +154,39 @@ void Definitions::read_object_file(const std::vector<std::string>& lines) {
     }
 }
 
+namespace {
+
+// The tokens kobold and adventurer types share: both climb a tree of ranks.
+template <class Def>
+bool apply_rank_token(Def& def, const std::string& name, const std::string& line, size_t& position) {
+    if (name == "NAME") {
+        def.name = next_field(line, position);
+    } else if (name == "PREDECESSOR") {
+        def.predecessor = next_field(line, position);
+    } else if (name == "XP") {
+        def.xp = next_number(line, position);
+    } else if (name == "C") {
+        read_colours(def, line, position);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void Definitions::read_kobold_defs(const std::vector<std::string>& lines) {
     auto open = [this](const std::string& id) -> KoboldDef& { return add_kobold_def(id); };
-    auto apply = [](KoboldDef& def, const std::string& name, const std::string& line, size_t& position) {
-        if (name == "NAME") {
-            def.name = next_field(line, position);
-        } else if (name == "PREDECESSOR") {
-            def.predecessor = next_field(line, position);
-        } else if (name == "XP") {
-            def.xp = next_number(line, position);
-        } else if (name == "C") {
-            read_colours(def, line, position);
-        } else {
-            return false;
-        }
-        return true;
-    };
-    read_definitions<KoboldDef>(lines, "KOBOLD", "Unrecognized Kobold Token: ", open, apply);
+    read_definitions<KoboldDef>(lines, "KOBOLD", "Unrecognized Kobold Token: ", open,
+                                apply_rank_token<KoboldDef>);
 }
 
 void Definitions::read_adventurer_defs(const std::vector<std::string>& lines) {
     auto open = [this](const std::string& id) -> AdventurerDef& { return add_adventurer_def(id); };
     auto apply = [](AdventurerDef& def, const std::string& name, const std::string& line, size_t& position) {
-        if (name == "NAME") {
-            def.name = next_field(line, position);
-        } else if (name == "PREDECESSOR") {
-            def.predecessor = next_field(line, position);
-        } else if (name == "XP") {
-            def.xp = next_number(line, position);
-        } else if (name == "TITLE") {
+        if (apply_rank_token(def, name, line, position)) return true;
+        if (name == "TITLE") {
             def.title = next_field(line, position);
-        } else if (name == "C") {
-            read_colours(def, line, position);
         } else if (name == "CHAR") {
             // A number gives the code; anything not starting with a digit is
             // the glyph itself, so a digit glyph must be written as its code.
