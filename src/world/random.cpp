@@ -26,7 +26,10 @@ void RandomGenerator::seed_random(const std::function<uint32_t()>& tick_count) {
     for (int i = 0; i < STATE_SIZE; ++i) {
         // rand() first, then the tick, for every word.
         uint32_t r = c_rand();
-        state_[i] = r * tick_count();
+        // A tick of 0 would make every word 0, a state the twist never
+        // leaves: every draw would be 0 and the cave would never be carved.
+        uint32_t tick = tick_count();
+        state_[i] = r * (tick == 0 ? 1u : tick);
     }
     position_ = STATE_SIZE;
 }

@@ -167,3 +167,14 @@ TEST(RandomBelow, StaysInRange) {
 
 }  // namespace
 }  // namespace bm
+
+TEST(RandomSeed, AZeroTickSeedsAsOne) {
+    bm::RandomGenerator zero, one;
+    zero.seed_random([] { return 0u; });
+    one.seed_random([] { return 1u; });
+    EXPECT_EQ(zero.state(), one.state());
+    // The twist leaves an all-zero state unchanged; a seeded one is never so.
+    bool any = false;
+    for (int i = 0; i < 700; ++i) any |= zero.random_word() != 0;
+    EXPECT_TRUE(any);
+}
