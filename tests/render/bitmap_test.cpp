@@ -61,7 +61,7 @@ TEST(BitmapReading, ReadsRowsBottomFirstAsRgbForPaddedAndUnpaddedWidths) {
 TEST(BitmapReading, AcceptsAFileThatLacksOnlyTheLastRowsPadding) {
     test_support::TempDir dir;
     std::vector<uint8_t> bytes = BitmapFile{5, 2, pattern}.bytes();
-    bytes.resize(bytes.size() - 1);
+    bytes.pop_back();
     BitmapFile::write_bytes("a.bmp", bytes);
     EXPECT_TRUE(bm::read_bmp_rgb("a.bmp"));
 }
