@@ -37,14 +37,11 @@ void read_colours(Def& def, const std::string& line, size_t& position) {
     def.color_bright = next_colour(line, position);
 }
 
-// The scan all three kind readers share. `open` makes a new definition for
-// the kind's opening token; `apply` handles any other token of the current
-// definition and answers false for a name it does not know.
-template <class Def, class Open, class Apply>
-void read_definitions(const std::vector<std::string>& lines, const std::string& opening,
-                      const std::string& report, Open open, Apply apply) {
-    Def* current = nullptr;
-    int reports = 0;
+// Walks every bracketed token of the lines: `visit` gets the token's name
+// with the position just past it, and answers false to end the walk. The
+// position then steps over the character the token's last field stopped on.
+template <class Visit>
+void for_each_token(const std::vector<std::string>& lines, Visit visit) {
     std::string name;
     for (const std::string& line : lines) {
         size_t position = 0;
@@ -55,20 +52,34 @@ void read_definitions(const std::vector<std::string>& lines, const std::string& 
             }
             ++position;
             read_token_field(name, line, position, ':');
-            if (name == opening) {
-                current = &open(next_field(line, position));
-            } else if (current != nullptr && !apply(*current, name, line, position)) {
-                // The unknown token's arguments are scanned as plain text.
-                if (reports < MAX_REPORTS_PER_FILE) {
-                    log_error(report + name);
-                    ++reports;
-                }
-            }
-            // Tokens before the first definition (the file's own OBJECT
-            // token) fall through here without a word.
+            if (!visit(name, line, position)) return;
             ++position;
         }
     }
+}
+
+// The scan all three kind readers share. `open` makes a new definition for
+// the kind's opening token; `apply` handles any other token of the current
+// definition and answers false for a name it does not know.
+template <class Def, class Open, class Apply>
+void read_definitions(const std::vector<std::string>& lines, const std::string& opening,
+                      const std::string& report, Open open, Apply apply) {
+    Def* current = nullptr;
+    int reports = 0;
+    for_each_token(lines, [&](const std::string& name, const std::string& line, size_t& position) {
+        if (name == opening) {
+            current = &open(next_field(line, position));
+        } else if (current != nullptr && !apply(*current, name, line, position)) {
+            // The unknown token's arguments are scanned as plain text.
+            if (reports < MAX_REPORTS_PER_FILE) {
+                log_error(report + name);
+                ++reports;
+            }
+        }
+        // Tokens before the first definition (the file's own OBJECT token)
+        // fall through here without a word.
+        return true;
+    });
 }
 
 template <class Def, class Match>
@@ -132,26 +143,14 @@ void Definitions::load_object_files() {
 }
 
 void Definitions::read_object_file(const std::vector<std::string>& lines) {
-    std::string name;
     std::string kind;
-    for (const std::string& line : lines) {
-        size_t position = 0;
-        while (position < line.size()) {
-            if (line[position] != '[') {
-                ++position;
-                continue;
-            }
-            ++position;
-            read_token_field(name, line, position, ':');
-            if (name == "OBJECT") {
-                kind = next_field(line, position);
-                if (kind == "KOBOLD") return read_kobold_defs(lines);
-                if (kind == "ADVENTURER") return read_adventurer_defs(lines);
-                if (kind == "MONSTER") return read_monster_defs(lines);
-            }
-            ++position;
-        }
-    }
+    for_each_token(lines, [&](const std::string& name, const std::string& line, size_t& position) {
+        if (name == "OBJECT") kind = next_field(line, position);
+        return kind != "KOBOLD" && kind != "ADVENTURER" && kind != "MONSTER";
+    });
+    if (kind == "KOBOLD") read_kobold_defs(lines);
+    else if (kind == "ADVENTURER") read_adventurer_defs(lines);
+    else if (kind == "MONSTER") read_monster_defs(lines);
 }
 
 namespace {
