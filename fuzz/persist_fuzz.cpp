@@ -12,7 +12,7 @@
 #include "fuzz_input.h"
 #include "replay.h"
 #include "sample_world.h"
-#include "support/fake_platform.h"
+#include "support/screen_fixture.h"
 
 namespace {
 
@@ -30,13 +30,11 @@ struct Harness {
         scratch_folder = mkdtemp(pattern.data());
         std::filesystem::current_path(scratch_folder);
         std::atexit(remove_scratch_folder);
-        game.screen.set_clip(0, bm::ScreenBuffer::COLUMNS - 1, 0, bm::ScreenBuffer::ROWS - 1);
         player.world.map.generate(player.random);
         cave = player.world.map;
     }
 
-    test_support::FakePlatform platform;
-    bm::Game game{platform, "fuzz"};
+    test_support::ScreenFixture screens;
     test_support::PersistWorld player{11};
     bm::CaveMap cave;
     // A zlib failure ends the game; here it only ends the reading.
@@ -55,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (mode & fuzz_input::SAVE_FILE) {
         test_support::replay_saved_game(harness->player.world, harness->store, file);
     } else {
-        test_support::replay_roll(harness->game, harness->player.world, harness->store, harness->cave, file);
+        test_support::replay_roll(harness->screens.context, harness->player.world, harness->store, harness->cave, file);
     }
     return 0;
 }

@@ -1,10 +1,12 @@
 #include "interface/interface.h"
 
-#include "shell/app_shell.h"
+#include "platform/platform.h"
+#include "render/screen_buffer.h"
 
 namespace bm {
 
-Interface::Interface(AppShell& shell, const InitSettings& settings) : shell_(shell), settings_(settings) {}
+Interface::Interface(InputRecord& input, platform::Platform& system, DisplayControls& display)
+    : input_(input), system_(system), display_(display) {}
 
 Interface::~Interface() {
     while (ViewScreen* top = top_screen()) remove_screen(top);
@@ -16,7 +18,7 @@ ViewScreen* Interface::top_screen() const {
     return screen == &root ? nullptr : const_cast<ViewScreen*>(screen);
 }
 
-ViewScreen* Interface::place_screen(std::unique_ptr<ViewScreen> owned, int placement, ViewScreen* anchor) {
+ViewScreen* Interface::place_screen(std::unique_ptr<ViewScreen> owned, ScreenPlacement placement, ViewScreen* anchor) {
     ViewScreen* screen = owned.release();
     auto insert_above = [&](ViewScreen* at) {
         screen->below = at;
@@ -69,11 +71,7 @@ bool Interface::run_interface_frame() {
     choose_current_event();
 
     if (command_fired(TOGGLE_FULLSCREEN)) {
-        // The new window gets the font of the mode it is about to enter.
-        shell_.display.set_tile_window_font(shell_.main_tile_window,
-                                            shell_.fullscreen == 0 ? shell_.fullscreen_font
-                                                                   : shell_.windowed_font);
-        shell_.request_display_toggle();
+        display_.toggle_fullscreen();
         consume_key_event();
     }
     if (command_fired(OPTIONS)) {
@@ -88,7 +86,7 @@ bool Interface::run_interface_frame() {
 
 void Interface::take_window_key() {
     while (true) {
-        PendingKey press = shell_.pop_key_event();
+        PendingKey press = input_.pop_key_event();
         if (press.key_code == 0) return;
         if (event_queue.size() >= EVENT_QUEUE_LIMIT) continue;  // full: every waiting press is lost
         if (!is_supported_key(press.key_code)) continue;
@@ -125,13 +123,11 @@ void Interface::open_or_return_to_options() {
 }
 
 void Interface::draw_pointer() {
-    if (shell_.pointer_inside && settings_.display_flags.test(MOUSE_PICTURE_FLAG)) {
-        shell_.display.set_draw_colour(1, 1, 1, 1);
-        shell_.display.set_draw_origin(shell_.pointer_x, shell_.pointer_y, 0);
-        shell_.display.draw_picture(shell_.pointer_picture);
-        shell_.platform.show_system_cursor(false);
+    if (input_.pointer_inside && pointer_picture) {
+        display_.draw_pointer(input_.pointer_x, input_.pointer_y);
+        display_.show_system_cursor(false);
     } else {
-        shell_.platform.show_system_cursor(true);
+        display_.show_system_cursor(true);
     }
 }
 
@@ -148,19 +144,18 @@ bool Interface::command_fired(int16_t command) const {
 void Interface::repeat_scan() {
     for (KeyBinding& binding : bindings) binding.held = 2;
 
-    platform::Platform& system = shell_.platform;
-    const uint32_t now = system.tick_count();
-    const uint8_t shift = (system.key_state(platform::VK_SHIFT_KEY) & 0x8000) ? 1 : 0;
-    const uint8_t caps = system.key_state(platform::VK_CAPITAL_KEY) != 0 ? 1 : 0;
-    const uint32_t interval = static_cast<uint32_t>(settings_.key_hold_ms);
+    const uint32_t now = system_.tick_count();
+    const uint8_t shift = (system_.key_state(platform::VK_SHIFT_KEY) & 0x8000) ? 1 : 0;
+    const uint8_t caps = system_.key_state(platform::VK_CAPITAL_KEY) != 0 ? 1 : 0;
+    const uint32_t interval = static_cast<uint32_t>(key_hold_ms);
     // Two held keys that fold together (keypad 8 and Up) still give one event.
     std::array<bool, 256> queued{};
 
     for (int code = 1; code <= 255; ++code) {
-        if (!is_supported_key(code) || shell_.key_down[code] == 0) continue;
-        if ((system.key_state(code) & 0xFFFE) == 0) {
+        if (!is_supported_key(code) || input_.key_down[code] == 0) continue;
+        if ((system_.key_state(code) & 0xFFFE) == 0) {
             // The window missed the release (focus moved away): forget the key.
-            shell_.key_down[code] = 0;
+            input_.key_down[code] = 0;
             continue;
         }
         const uint8_t folded = fold_key(static_cast<uint8_t>(code));
@@ -216,12 +211,14 @@ bool Interface::menu_move(int32_t& selection, int32_t min, int32_t max, int32_t 
 
 PointerCell Interface::pointer_cell() const {
     PointerCell cell;
-    if (!shell_.pointer_inside || shell_.viewport_width <= 0 || shell_.viewport_height <= 0) return cell;
-    cell.column = static_cast<int16_t>(static_cast<int64_t>(shell_.pointer_x) * 80 / shell_.viewport_width);
-    cell.row = static_cast<int16_t>(static_cast<int64_t>(shell_.pointer_y) * 25 / shell_.viewport_height);
+    if (!input_.pointer_inside || input_.viewport_width <= 0 || input_.viewport_height <= 0) return cell;
+    cell.column = static_cast<int16_t>(static_cast<int64_t>(input_.pointer_x) * ScreenBuffer::COLUMNS /
+                                       input_.viewport_width);
+    cell.row = static_cast<int16_t>(static_cast<int64_t>(input_.pointer_y) * ScreenBuffer::ROWS /
+                                    input_.viewport_height);
     return cell;
 }
 
-bool Interface::pointer_pressed() const { return shell_.pointer_inside && shell_.left_button; }
+bool Interface::pointer_pressed() const { return input_.pointer_inside && input_.left_button; }
 
 }  // namespace bm

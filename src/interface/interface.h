@@ -9,24 +9,19 @@
 #include <functional>
 #include <memory>
 
+#include "interface/display_controls.h"
+#include "interface/input_record.h"
 #include "interface/key_names.h"
 #include "interface/keys.h"
 #include "interface/view_screen.h"
-#include "shell/settings.h"
+
+namespace platform {
+class Platform;
+}
 
 namespace bm {
 
-class AppShell;
-
 inline constexpr size_t EVENT_QUEUE_LIMIT = 100;
-
-// Where place_screen puts a new screen relative to its anchor.
-enum ScreenPlacement : int {
-    BelowAnchor = 0,
-    AboveAnchor = 1,
-    OnTop = 2,
-    AtBottom = 3,
-};
 
 struct PointerCell {
     int16_t column = -1;
@@ -35,7 +30,8 @@ struct PointerCell {
 
 class Interface {
 public:
-    Interface(AppShell& shell, const InitSettings& settings);
+    // `system` gives the clock and the keys' state the repeat rule reads.
+    Interface(InputRecord& input, platform::Platform& system, DisplayControls& display);
     ~Interface();
     Interface(const Interface&) = delete;
     Interface& operator=(const Interface&) = delete;
@@ -44,7 +40,7 @@ public:
     bool run_interface_frame();
 
     // Links a new screen into the stack and takes ownership of it.
-    ViewScreen* place_screen(std::unique_ptr<ViewScreen> screen, int placement, ViewScreen* anchor);
+    ViewScreen* place_screen(std::unique_ptr<ViewScreen> screen, ScreenPlacement placement, ViewScreen* anchor);
     void remove_screen(ViewScreen* screen);
     void return_to_bottom();
     ViewScreen* top_screen() const;
@@ -54,6 +50,7 @@ public:
     bool menu_move(int32_t& selection, int32_t min, int32_t max, int32_t page, bool scroll_mode);
     PointerCell pointer_cell() const;
     bool pointer_pressed() const;
+    const InputRecord& input() const { return input_; }
 
     // Applies the repeat-while-held rule to the bindings (first step of a frame).
     void repeat_scan();
@@ -64,6 +61,11 @@ public:
     std::deque<KeyEvent> event_queue;
     std::array<KeyBinding, INTERFACE_KEY_COUNT> bindings{};
 
+    // From the settings file: how long a held command waits between repeats,
+    // and whether the pointer is drawn as a picture instead of the system's.
+    int32_t key_hold_ms = 150;
+    bool pointer_picture = false;
+
     // Opens the options screen on top; set by the start-up once that screen exists.
     std::function<void(Interface&)> open_options_screen;
 
@@ -73,8 +75,9 @@ private:
     void open_or_return_to_options();
     void draw_pointer();
 
-    AppShell& shell_;
-    const InitSettings& settings_;
+    InputRecord& input_;
+    platform::Platform& system_;
+    DisplayControls& display_;
 };
 
 }  // namespace bm

@@ -2,8 +2,9 @@
 
 #include <memory>
 
+#include "interface/interface.h"
 #include "interface/interface_file.h"
-#include "shell/game.h"
+#include "render/screen_buffer.h"
 
 namespace bm {
 
@@ -14,9 +15,9 @@ constexpr const char* OPTION_ITEMS[3] = {"Return to Game", "Key Bindings", "Save
 }  // namespace
 
 void OptionsScreen::logic() {
-    ScreenBuffer& screen = game_.screen;
-    Interface& interface = game_.interface;
-    game_.stop_song();
+    ScreenBuffer& screen = context_.screen;
+    Interface& interface = context_.interface;
+    context_.stop_song();
     screen.print_centred_title("  Options  ");
     for (int32_t i = 0; i < 3; ++i) {
         screen.set_colour(7, 0, i == selection ? 1 : 0);
@@ -29,9 +30,9 @@ void OptionsScreen::logic() {
         if (selection == 0) {
             state = Close;
         } else if (selection == 1) {
-            open_key_binding_screen(game_, OnTop, nullptr);
+            open_key_binding_screen(context_, OnTop, nullptr);
         } else if (selection == 2) {
-            game_.save_and_leave_game();
+            if (save_and_quit_) save_and_quit_();
             state = BackToBottom;
             interface.consume_key_event();
         }
@@ -41,13 +42,13 @@ void OptionsScreen::logic() {
     if (interface.command_fired(LEAVESCREEN)) state = Close;
 }
 
-KeyBindingScreen::KeyBindingScreen(Game& game) : game_(game) {
+KeyBindingScreen::KeyBindingScreen(ScreenContext& context) : context_(context) {
     for (int32_t k = 0; k < INTERFACE_KEY_COUNT; ++k) commands.push_back(k);
 }
 
 void KeyBindingScreen::draw() {
-    ScreenBuffer& screen = game_.screen;
-    Interface& interface = game_.interface;
+    ScreenBuffer& screen = context_.screen;
+    const Interface& interface = context_.interface;
     screen.print_centred_title("  Options: Key Bindings  ");
     const int32_t count = static_cast<int32_t>(commands.size());
     const int32_t first = (selection / PAGE) * PAGE;
@@ -63,11 +64,11 @@ void KeyBindingScreen::draw() {
     }
     screen.set_colour(7, 0, 1);
     screen.move_cursor(2, 55);
-    print_command_key(game_, SAVE_BINDINGS);
+    print_command_key(context_, SAVE_BINDINGS);
     screen.print(" - Export to txt");
     screen.move_cursor(4, 55);
     screen.print("Press ");
-    print_command_key(game_, CHANGE_BINDINGS);
+    print_command_key(context_, CHANGE_BINDINGS);
     screen.print(" and a key");
     screen.move_cursor(5, 55);
     screen.print("to change a key binding.");
@@ -75,8 +76,8 @@ void KeyBindingScreen::draw() {
 }
 
 void KeyBindingScreen::logic() {
-    Interface& interface = game_.interface;
-    game_.stop_song();
+    Interface& interface = context_.interface;
+    context_.stop_song();
     draw();
 
     if (awaiting_key && interface.current.key != 0) {
@@ -99,21 +100,23 @@ void KeyBindingScreen::logic() {
     if (interface.command_fired(LEAVESCREEN)) state = Close;
 }
 
-void open_options_screen(Game& game, int placement, ViewScreen* anchor) {
-    game.interface.place_screen(std::make_unique<OptionsScreen>(game), placement, anchor);
+void open_options_screen(ScreenContext& context, std::function<void()> save_and_quit, ScreenPlacement placement,
+                         ViewScreen* anchor) {
+    context.interface.place_screen(std::make_unique<OptionsScreen>(context, std::move(save_and_quit)), placement,
+                                   anchor);
 }
 
-void open_key_binding_screen(Game& game, int placement, ViewScreen* anchor) {
-    game.interface.place_screen(std::make_unique<KeyBindingScreen>(game), placement, anchor);
+void open_key_binding_screen(ScreenContext& context, ScreenPlacement placement, ViewScreen* anchor) {
+    context.interface.place_screen(std::make_unique<KeyBindingScreen>(context), placement, anchor);
 }
 
-void print_command_key(Game& game, int16_t command) {
-    ScreenBuffer& screen = game.screen;
+void print_command_key(ScreenContext& context, int16_t command) {
+    ScreenBuffer& screen = context.screen;
     const int16_t fg = screen.fg, bg = screen.bg;
     const uint8_t bright = screen.bright;
     screen.set_colour(2, 0, bright);
-    const KeyBinding& binding = game.interface.bindings[command];
-    screen.print(key_display_name(game.interface.key_display_overrides, binding.key, binding.shift));
+    const KeyBinding& binding = context.interface.bindings[command];
+    screen.print(key_display_name(context.interface.key_display_overrides, binding.key, binding.shift));
     screen.set_colour(fg, bg, bright);
 }
 

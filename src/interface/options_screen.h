@@ -3,31 +3,35 @@
 // key-binding screen it opens.
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <vector>
 
+#include "interface/screen_context.h"
 #include "interface/view_screen.h"
 
 namespace bm {
 
-class Game;
-
 class OptionsScreen final : public ViewScreen {
 public:
-    explicit OptionsScreen(Game& game) : game_(game) {}
+    // `save_and_quit` stores a game in progress and ends it.
+    OptionsScreen(ScreenContext& context, std::function<void()> save_and_quit)
+        : context_(context), save_and_quit_(std::move(save_and_quit)) {}
     void logic() override;
     uint8_t kind() const override { return 1; }
 
     int32_t selection = 0;
 
 private:
-    Game& game_;
+    ScreenContext& context_;
+    std::function<void()> save_and_quit_;
 };
 
 class KeyBindingScreen final : public ViewScreen {
 public:
     static constexpr int32_t PAGE = 21;
 
-    explicit KeyBindingScreen(Game& game);
+    explicit KeyBindingScreen(ScreenContext& context);
     void logic() override;
 
     std::vector<int32_t> commands;
@@ -36,12 +40,13 @@ public:
 
 private:
     void draw();
-    Game& game_;
+    ScreenContext& context_;
 };
 
-void open_options_screen(Game& game, int placement, ViewScreen* anchor);
-void open_key_binding_screen(Game& game, int placement, ViewScreen* anchor);
+void open_options_screen(ScreenContext& context, std::function<void()> save_and_quit, ScreenPlacement placement,
+                         ViewScreen* anchor);
+void open_key_binding_screen(ScreenContext& context, ScreenPlacement placement, ViewScreen* anchor);
 // Prints the key bound to command k in green, keeping the current colour.
-void print_command_key(Game& game, int16_t command);
+void print_command_key(ScreenContext& context, int16_t command);
 
 }  // namespace bm

@@ -1,18 +1,23 @@
 #include "interface/title_screen.h"
 
 #include <memory>
+#include <utility>
 
-#include "shell/game.h"
+#include "interface/interface.h"
+#include "render/screen_buffer.h"
 
 namespace bm {
 
+TitleScreen::TitleScreen(ScreenContext& context, DisplayControls& display, int32_t picture, TitleChoices choices)
+    : context_(context), display_(display), picture_(picture), choices_(std::move(choices)) {}
+
 void TitleScreen::logic() {
-    ScreenBuffer& screen = game_.screen;
-    AppShell& shell = game_.shell;
-    game_.play_song(0);
+    ScreenBuffer& screen = context_.screen;
+    Interface& interface = context_.interface;
+    context_.play_song(0);
     screen.clear_screen();
 
-    const PointerCell pointer = game_.interface.pointer_cell();
+    const PointerCell pointer = interface.pointer_cell();
     const bool inside = pointer.column != -1;
     auto item = [&](const char* text, int32_t row, int32_t column) {
         const bool lit = inside && pointer.row == row;
@@ -27,31 +32,32 @@ void TitleScreen::logic() {
     item("View High Scores", HIGH_SCORES_ROW, 32);
     item("Quit", QUIT_ROW, 38);
 
-    shell.display.set_draw_origin(shell.viewport_width / 2 - 128, 0, 0);
-    shell.display.draw_picture(shell.title_picture);
+    display_.draw_picture(picture_, interface.input().viewport_width / 2 - 128, 0);
     screen.present();
 
     // An item is chosen while the button is down, not on release.
-    if (game_.interface.pointer_pressed()) {
+    if (interface.pointer_pressed()) {
         if (pointer.row == PLAY_ROW) {
-            game_.request_sound(0);
-            game_.open_game_screen();
+            context_.request_sound(SOUND_CLICK);
+            if (choices_.play) choices_.play();
         } else if (pointer.row == HIGH_SCORES_ROW) {
-            game_.request_sound(0);
-            game_.open_high_score_screen();
+            context_.request_sound(SOUND_CLICK);
+            if (choices_.high_scores) choices_.high_scores();
         } else if (pointer.row == QUIT_ROW) {
-            game_.request_sound(0);
+            context_.request_sound(SOUND_CLICK);
             state = EndProgram;
         }
     }
-    if (game_.interface.command_fired(LEAVESCREEN)) {
-        game_.request_sound(0);
+    if (interface.command_fired(LEAVESCREEN)) {
+        context_.request_sound(SOUND_CLICK);
         state = EndProgram;
     }
 }
 
-void open_title_screen(Game& game, int placement, ViewScreen* anchor) {
-    game.interface.place_screen(std::make_unique<TitleScreen>(game), placement, anchor);
+void open_title_screen(ScreenContext& context, DisplayControls& display, int32_t picture, TitleChoices choices,
+                       ScreenPlacement placement, ViewScreen* anchor) {
+    context.interface.place_screen(std::make_unique<TitleScreen>(context, display, picture, std::move(choices)),
+                                   placement, anchor);
 }
 
 }  // namespace bm

@@ -13,6 +13,14 @@ enum ScreenState : int8_t {
     BackToBottom = 3,
 };
 
+// Where place_screen puts a new screen relative to its anchor.
+enum ScreenPlacement : int {
+    BelowAnchor = 0,
+    AboveAnchor = 1,
+    OnTop = 2,
+    AtBottom = 3,
+};
+
 class ViewScreen {
 public:
     virtual ~ViewScreen() = default;
@@ -23,7 +31,7 @@ public:
 
     ViewScreen* above = nullptr;
     ViewScreen* below = nullptr;
-    int8_t state = Active;
+    ScreenState state = Active;
 };
 
 }  // namespace bm

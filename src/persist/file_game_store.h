@@ -21,7 +21,7 @@ public:
     void load_scores(World& world) override;
     void save_scores(World& world) override;
     // The end of a game: it can no longer be continued. A missing file is no error.
-    void delete_game();
+    void delete_game() override;
 
     std::string save_path = SAVE_PATH;
     std::string score_path = SCORE_PATH;

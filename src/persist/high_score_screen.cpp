@@ -5,7 +5,8 @@
 
 #include "content/definitions.h"
 #include "content/text.h"
-#include "shell/game.h"
+#include "interface/interface.h"
+#include "render/screen_buffer.h"
 #include "world/world.h"
 
 namespace bm {
@@ -26,7 +27,8 @@ std::string title_part(const Adventurer& adventurer) {
 
 }  // namespace
 
-HighScoreScreen::HighScoreScreen(Game& game, World& world, GameStore& store) : game_(game), world_(world) {
+HighScoreScreen::HighScoreScreen(ScreenContext& context, World& world, GameStore& store)
+    : context_(context), world_(world) {
     // A fresh load each time, so nobody is counted twice.
     world.reset();
     store.load_scores(world);
@@ -45,8 +47,8 @@ HighScoreScreen::HighScoreScreen(Game& game, World& world, GameStore& store) : g
 }
 
 void HighScoreScreen::logic() {
-    game_.play_song(0);
-    ScreenBuffer& screen = game_.screen;
+    context_.play_song(0);
+    ScreenBuffer& screen = context_.screen;
     screen.clear_screen();
     const bool detail = selected >= 0 && selected < static_cast<int32_t>(ranking.size());
     if (detail) draw_detail(*ranking[selected]);
@@ -58,7 +60,7 @@ void HighScoreScreen::logic() {
 }
 
 void HighScoreScreen::draw_list() {
-    ScreenBuffer& screen = game_.screen;
+    ScreenBuffer& screen = context_.screen;
     screen.set_colour(7, 0, 1);
     screen.move_cursor(0, 0);
     screen.print("High Scores");
@@ -90,7 +92,7 @@ void HighScoreScreen::draw_list() {
 }
 
 void HighScoreScreen::draw_detail(const Adventurer& adventurer) {
-    ScreenBuffer& screen = game_.screen;
+    ScreenBuffer& screen = context_.screen;
     screen.set_colour(7, 0, 1);
     screen.move_cursor(0, 0);
     screen.print("High Scores: ");
@@ -114,36 +116,37 @@ void HighScoreScreen::draw_detail(const Adventurer& adventurer) {
 }
 
 void HighScoreScreen::list_commands() {
-    Interface& interface = game_.interface;
+    Interface& interface = context_.interface;
     interface.menu_move(cursor, 0, static_cast<int32_t>(ranking.size()) - 1, PAGE, false);
     if (interface.command_fired(SELECT) && !ranking.empty()) {
-        game_.request_sound(0);
+        context_.request_sound(SOUND_CLICK);
         kill_scroll = 0;
         selected = cursor;
         return;
     }
     if (interface.command_fired(LEAVESCREEN)) {
-        game_.request_sound(0);
+        context_.request_sound(SOUND_CLICK);
         state = Close;
-        // The roll was loaded only to be shown. Left in the world, it would
-        // look like a finished game to the next leave_game ("Save/Quit" from
-        // the title), which would retire the living and rewrite the file.
+        // The roll was loaded only to be shown; nothing of it may stay in the
+        // world, where a later leave_game would retire the living and
+        // rewrite the file.
         ranking.clear();
         world_.reset();
     }
 }
 
 void HighScoreScreen::detail_commands(const Adventurer& adventurer) {
-    Interface& interface = game_.interface;
+    Interface& interface = context_.interface;
     interface.menu_move(kill_scroll, 0, kill_entries(adventurer) - 1, KILL_PAGE, true);
     if (interface.command_fired(LEAVESCREEN)) {
-        game_.request_sound(0);
+        context_.request_sound(SOUND_CLICK);
         selected = -1;
     }
 }
 
-void open_high_score_screen(Game& game, World& world, GameStore& store, int placement, ViewScreen* anchor) {
-    game.interface.place_screen(std::make_unique<HighScoreScreen>(game, world, store), placement, anchor);
+void open_high_score_screen(ScreenContext& context, World& world, GameStore& store, ScreenPlacement placement,
+                            ViewScreen* anchor) {
+    context.interface.place_screen(std::make_unique<HighScoreScreen>(context, world, store), placement, anchor);
 }
 
 }  // namespace bm

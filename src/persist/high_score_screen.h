@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "interface/screen_context.h"
 #include "interface/view_screen.h"
 
 namespace bm {
 
 class Adventurer;
-class Game;
 class GameStore;
 class World;
 
@@ -21,7 +21,7 @@ public:
     static constexpr int32_t KILL_PAGE = 20;
 
     // Empties the world and fills it with the roll from the store.
-    HighScoreScreen(Game& game, World& world, GameStore& store);
+    HighScoreScreen(ScreenContext& context, World& world, GameStore& store);
     void logic() override;
 
     // Highest score first; equal scores keep the roll's order.
@@ -36,10 +36,11 @@ private:
     void list_commands();
     void detail_commands(const Adventurer& adventurer);
 
-    Game& game_;
+    ScreenContext& context_;
     World& world_;
 };
 
-void open_high_score_screen(Game& game, World& world, GameStore& store, int placement, ViewScreen* anchor);
+void open_high_score_screen(ScreenContext& context, World& world, GameStore& store, ScreenPlacement placement,
+                            ViewScreen* anchor);
 
 }  // namespace bm

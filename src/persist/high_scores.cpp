@@ -3,7 +3,6 @@
 #include <limits>
 
 #include "persist/saved_game.h"
-#include "shell/game.h"
 #include "world/world.h"
 
 namespace bm {

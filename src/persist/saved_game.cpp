@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "content/definitions.h"
-#include "shell/game.h"
 #include "world/world.h"
 
 namespace bm {

@@ -15,6 +15,9 @@ class World;
 class Adventurer;
 class Definitions;
 
+// Written at the head of the saved game and of the high-score file.
+inline constexpr int32_t SAVE_FORMAT_VERSION = 10001;
+
 inline constexpr const char* SAVE_PATH = "data/save/save.dat";
 inline constexpr const char* SCORE_PATH = "data/save/score.dat";
 

@@ -114,31 +114,13 @@ void AppShell::destroy_window() {
 }
 
 void AppShell::configure_surface(int32_t width, int32_t height) {
-    viewport_width = width;
-    viewport_height = height;
+    input.viewport_width = width;
+    input.viewport_height = height;
     platform.graphics().configure_surface(width, height);
 }
 
 bool AppShell::change_display_mode(int32_t width, int32_t height, int32_t colour_bits) {
     return platform.change_display_mode(width, height, colour_bits);
-}
-
-void AppShell::push_key_event(int32_t key_code, uint8_t shift_state, uint8_t caps_state) {
-    for (PendingKey& slot : key_events) {
-        if (slot.key_code == 0) {
-            slot = {key_code, shift_state, caps_state};
-            return;
-        }
-    }
-    // All slots taken: the newest press is lost.
-}
-
-PendingKey AppShell::pop_key_event() {
-    PendingKey first = key_events[0];
-    if (first.key_code == 0) return {};
-    for (int i = 0; i + 1 < KEY_QUEUE_SIZE; ++i) key_events[i] = key_events[i + 1];
-    key_events[KEY_QUEUE_SIZE - 1] = {};
-    return first;
 }
 
 void AppShell::request_display_toggle() {
@@ -173,34 +155,34 @@ void AppShell::window_procedure(const Message& message) {
             break;
         case MessageKind::Close:
             // Closing the window is a plain Escape press; the top screen decides.
-            push_key_event(platform::VK_ESCAPE_KEY, 0, 0);
+            input.push_key_event(platform::VK_ESCAPE_KEY, 0, 0);
             break;
         case MessageKind::KeyDown:
             if (message.key < 0 || message.key > 255) break;
             // The system's own auto-repeat is ignored: held commands repeat by
             // the interface's rule instead.
-            if (!message.repeat) push_key_event(message.key, message.shift_state, message.caps_state);
-            key_down[message.key] = 1;
+            if (!message.repeat) input.push_key_event(message.key, message.shift_state, message.caps_state);
+            input.key_down[message.key] = 1;
             break;
         case MessageKind::KeyUp:
-            if (message.key >= 0 && message.key <= 255) key_down[message.key] = 0;
+            if (message.key >= 0 && message.key <= 255) input.key_down[message.key] = 0;
             break;
         case MessageKind::MouseMove:
-            pointer_x = message.x;
-            pointer_y = message.y;
-            if (pointer_inside == 0) pointer_inside = 1;
+            input.pointer_x = message.x;
+            input.pointer_y = message.y;
+            if (input.pointer_inside == 0) input.pointer_inside = 1;
             break;
         case MessageKind::LeftButtonDown:
-            left_button = 1;
+            input.left_button = 1;
             break;
         case MessageKind::LeftButtonUp:
-            left_button = 0;
+            input.left_button = 0;
             break;
         case MessageKind::MouseLeave:
-            pointer_x = -1;
-            pointer_y = -1;
-            left_button = 0;
-            pointer_inside = 0;
+            input.pointer_x = -1;
+            input.pointer_y = -1;
+            input.left_button = 0;
+            input.pointer_inside = 0;
             break;
         case MessageKind::DisplayToggle: {
             fullscreen = fullscreen == 1 ? 0 : 1;
@@ -227,8 +209,27 @@ void AppShell::present_cells(const uint8_t* cells, int32_t byte_count) {
 
 void AppShell::render_frame() {
     if (!(frame_flags & RENDER_NEEDED)) return;
-    if (display.render_frame(viewport_width, viewport_height)) platform.swap_buffers();
+    if (display.render_frame(input.viewport_width, input.viewport_height)) platform.swap_buffers();
     frame_flags &= ~RENDER_NEEDED;
+}
+
+void AppShell::toggle_fullscreen() {
+    // The new window gets the font of the mode it is about to enter.
+    display.set_tile_window_font(main_tile_window, fullscreen == 0 ? fullscreen_font : windowed_font);
+    request_display_toggle();
+}
+
+void AppShell::draw_pointer(int32_t x, int32_t y) {
+    display.set_draw_colour(1, 1, 1, 1);
+    display.set_draw_origin(x, y, 0);
+    display.draw_picture(pointer_picture);
+}
+
+void AppShell::show_system_cursor(bool visible) { platform.show_system_cursor(visible); }
+
+void AppShell::draw_picture(int32_t picture, int32_t x, int32_t y) {
+    display.set_draw_origin(x, y, 0);
+    display.draw_picture(picture);
 }
 
 }  // namespace bm

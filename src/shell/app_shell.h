@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "interface/display_controls.h"
+#include "interface/input_record.h"
 #include "platform/platform.h"
 #include "render/display.h"
 #include "render/screen_buffer.h"
@@ -23,12 +25,6 @@ public:
     virtual bool run_interface_frame() = 0;
 };
 
-struct PendingKey {
-    int32_t key_code = 0;  // 0 marks a free slot
-    uint8_t shift_state = 0;
-    uint8_t caps_state = 0;
-};
-
 struct WindowState {
     std::string window_title = "Burrowmire";
     int32_t width = 0, height = 0;
@@ -38,17 +34,14 @@ struct WindowState {
 };
 
 inline constexpr uint32_t RENDER_NEEDED = 1u << 0;
-inline constexpr int KEY_QUEUE_SIZE = 100;
 
-class AppShell final : public CellPresenter {
+class AppShell final : public CellPresenter, public DisplayControls {
 public:
     AppShell(platform::Platform& platform, std::string command_line);
 
     // The whole run: start-up, then a window per display mode until the end.
     int run(ShellHooks& hooks);
 
-    void push_key_event(int32_t key_code, uint8_t shift_state, uint8_t caps_state);
-    PendingKey pop_key_event();
     void request_display_toggle();
     void configure_surface(int32_t width, int32_t height);
     bool change_display_mode(int32_t width, int32_t height, int32_t colour_bits);
@@ -56,6 +49,12 @@ public:
     // Draws what the frame presented, if anything.
     void render_frame();
     void present_cells(const uint8_t* cells, int32_t byte_count) override;
+
+    // What the interface asks of the display.
+    void toggle_fullscreen() override;
+    void draw_pointer(int32_t x, int32_t y) override;
+    void show_system_cursor(bool visible) override;
+    void draw_picture(int32_t picture, int32_t x, int32_t y) override;
 
     // One pass of the message loop: a message, a wait, or a frame check.
     void pump_once(ShellHooks& hooks);
@@ -65,22 +64,18 @@ public:
     platform::Platform& platform;
     Display display;
     WindowState window;
-    std::array<int32_t, 256> key_down{};
+    // The window's keys, pointer and surface size, for the interface.
+    InputRecord input;
     int32_t pumping = 0;
     std::array<int32_t, 2> windowed_size{640, 300};
     std::array<int32_t, 2> fullscreen_size{640, 300};
     uint32_t frame_flags = 0;
-    uint8_t pointer_inside = 0;
     std::string command_line;
     uint8_t fullscreen = 0;
     int64_t counter_frequency = 0;
     int64_t frame_interval = 0;
     int64_t last_frame = 0;
     int64_t now = 0;
-    int32_t pointer_x = -1, pointer_y = -1;
-    uint8_t left_button = 0;
-    int32_t viewport_width = 0, viewport_height = 0;
-    std::array<PendingKey, KEY_QUEUE_SIZE> key_events{};
     uint8_t running = 0;
 
     // Made by the start-up for the rest of the run.
@@ -93,7 +88,7 @@ public:
 private:
     bool create_window();
     void destroy_window();
-    void clear_key_down() { key_down.fill(0); }
+    void clear_key_down() { input.clear_key_down(); }
     uint32_t sleep_until_due();
 };
 

@@ -16,9 +16,17 @@ Game::Game(platform::Platform& platform_, std::string command_line)
     : platform(platform_),
       shell(platform_, std::move(command_line)),
       screen(&shell),
-      interface(shell, settings) {
+      interface(shell.input, platform_, shell) {
     platform.watch_cells(screen.cell_bytes(), ScreenBuffer::COLUMNS, ScreenBuffer::ROWS);
-    interface.open_options_screen = [this](Interface&) { open_options_screen(*this, OnTop, nullptr); };
+    interface.open_options_screen = [this](Interface&) {
+        // "Save/Quit" stores only a game being played: the world may hold the
+        // roll read for the high-score screen, which must not be retired or
+        // written back as if a game had ended.
+        auto save_and_quit = [this] {
+            if (world.game_open()) world.leave_game();
+        };
+        open_options_screen(context, save_and_quit, OnTop, nullptr);
+    };
     world.set_store(&store);
 }
 
@@ -34,6 +42,8 @@ bool Game::start_up() {
 
     DisplaySettings display;
     read_init_file(INIT_FILE_PATH, settings, display);
+    interface.key_hold_ms = settings.key_hold_ms;
+    interface.pointer_picture = settings.display_flags.test(MOUSE_PICTURE_FLAG);
     shell.windowed_size = display.windowed_size;
     shell.fullscreen_size = display.fullscreen_size;
     shell.display.palette = display.palette;
@@ -62,7 +72,10 @@ bool Game::start_up() {
     for (const std::string& name : platform::list_directory("data/save"))
         if (name.find(".tmp-") != std::string::npos) platform::remove_file("data/save/" + name);
 
-    open_title_screen(*this, OnTop, nullptr);
+    TitleChoices choices;
+    choices.play = [this] { open_game_screen(context, world, store, OnTop, nullptr); };
+    choices.high_scores = [this] { open_high_score_screen(context, world, store, OnTop, nullptr); };
+    open_title_screen(context, shell, shell.title_picture, std::move(choices), OnTop, nullptr);
     create_word_lists(word_lists);
     return true;
 }
@@ -83,22 +96,5 @@ void Game::decide_display_mode() {
 
 bool Game::run_interface_frame() { return interface.run_interface_frame(); }
 
-// The game and high-score screens join here as they are built.
-void Game::play_song(int32_t song) { sound.play_song(song); }
-void Game::stop_song() { sound.stop_song(); }
-void Game::request_sound(int32_t kind) { sound_requests.request_sound(kind); }
-void Game::save_and_leave_game() {
-    // Only a game being played is stored. The world may hold other things
-    // (the roll read for the high-score screen) that must not be retired or
-    // written back as if a game had ended.
-    for (ViewScreen* screen = interface.root.above; screen; screen = screen->above) {
-        if (dynamic_cast<GameScreen*>(screen)) {
-            world.leave_game();
-            return;
-        }
-    }
-}
-void Game::open_game_screen() { bm::open_game_screen(*this, OnTop, nullptr); }
-void Game::open_high_score_screen() { bm::open_high_score_screen(*this, world, store, OnTop, nullptr); }
 
 }  // namespace bm

@@ -1,13 +1,15 @@
 #pragma once
 // The single long-lived objects of one run, wired together: the shell, the
-// settings, the character grid, the interface and the random numbers. main()
-// makes one; tests make their own.
+// settings, the character grid, the interface, the sound, the random numbers,
+// the world and its files. main() makes one. Nothing else reaches into it:
+// each screen is handed its context and the few parts it uses.
 
 #include <cstdint>
 #include <string>
 
 #include "content/word_list.h"
 #include "interface/interface.h"
+#include "interface/screen_context.h"
 #include "persist/file_game_store.h"
 #include "platform/platform.h"
 #include "render/screen_buffer.h"
@@ -19,8 +21,6 @@
 #include "world/world.h"
 
 namespace bm {
-
-inline constexpr int32_t SAVE_FORMAT_VERSION = 10001;
 
 class Game final : public ShellHooks {
 public:
@@ -34,16 +34,6 @@ public:
     bool start_up() override;
     bool run_interface_frame() override;
 
-    // Sound requests of the menus.
-    void play_song(int32_t song);
-    void stop_song();
-    void request_sound(int32_t effect);
-    // Options menu "Save/Quit": stores a game in progress and ends it.
-    void save_and_leave_game();
-    // The screens the title menu opens.
-    void open_game_screen();
-    void open_high_score_screen();
-
     platform::Platform& platform;
     InitSettings settings;
     AppShell shell;
@@ -56,6 +46,7 @@ public:
     World world{random, sound, word_lists};
     // The saved game and the high scores; a zlib failure in them ends the program.
     FileGameStore store{zlib_failure_ends_program(platform)};
+    ScreenContext context{screen, interface, sound, sound_requests, platform};
 
 private:
     void read_settings();

@@ -3,8 +3,12 @@
 #include <memory>
 
 #include "content/text.h"
-#include "shell/game.h"
+#include "interface/interface.h"
+#include "render/screen_buffer.h"
+#include "world/game_store.h"
 #include "world/player_commands.h"
+#include "world/random.h"
+#include "world/world.h"
 
 namespace bm {
 
@@ -45,26 +49,29 @@ std::string adventurer_full_name(const Adventurer& adventurer) {
     return text;
 }
 
-GameScreen::GameScreen(Game& game) : game_(game) { game_.world.open_game(); }
+GameScreen::GameScreen(ScreenContext& context, World& world, GameStore& store)
+    : context_(context), world_(world), store_(store) {
+    world_.open_game();
+}
 
 void GameScreen::logic() {
-    World& world = game_.world;
-    game_.stop_song();
+    World& world = world_;
+    context_.stop_song();
     if (world.kobolds.empty()) {
         // The game is over: nothing left to continue, the adventurers retire.
-        game_.store.delete_game();
+        store_.delete_game();
         world.leave_game();
         state = BackToBottom;
         return;
     }
     draw_game_screen();
-    handle_commands(world, game_.interface);
+    handle_commands(world, context_.interface);
     if (world.turn_pending) world.run_turn();
 }
 
 void GameScreen::draw_game_screen() {
-    ScreenBuffer& screen = game_.screen;
-    World& world = game_.world;
+    ScreenBuffer& screen = context_.screen;
+    World& world = world_;
     world.prune_hurl_targets();
     screen.clear_screen();
     draw_cells();
@@ -81,8 +88,8 @@ void GameScreen::draw_game_screen() {
 }
 
 void GameScreen::draw_cells() {
-    ScreenBuffer& screen = game_.screen;
-    const CaveMap& map = game_.world.map;
+    ScreenBuffer& screen = context_.screen;
+    const CaveMap& map = world_.map;
     for (int32_t x = 0; x < MAP_WIDTH; ++x) {
         for (int32_t y = 0; y < MAP_HEIGHT; ++y) {
             const Look look = cell_look(map.cell(x, y), map.visibility_at(x, y) != 0);
@@ -96,7 +103,7 @@ void GameScreen::draw_cells() {
 // The x marks from the selected kobold towards the chosen target; answers the
 // target's unit id, or -1 when no throw is being aimed.
 int32_t GameScreen::draw_throw_line() {
-    World& world = game_.world;
+    World& world = world_;
     if (world.naming_mode || world.described_critter != -1 || !world.hurl_mode || world.hurl_targets.empty())
         return -1;
     const int32_t target_id = world.hurl_targets[static_cast<size_t>(world.hurl_choice)];
@@ -108,7 +115,7 @@ int32_t GameScreen::draw_throw_line() {
             break;
         }
     if (kobold && target) {
-        ScreenBuffer& screen = game_.screen;
+        ScreenBuffer& screen = context_.screen;
         world.map.trace_line(kobold->x, kobold->y, target->x, target->y, true);
         screen.set_colour(4, 0, 0);
         for (int32_t i = 0; i < world.map.point_count; ++i) {
@@ -120,9 +127,9 @@ int32_t GameScreen::draw_throw_line() {
 }
 
 void GameScreen::draw_units(int32_t throw_target) {
-    ScreenBuffer& screen = game_.screen;
-    World& world = game_.world;
-    const uint32_t tick = game_.platform.tick_count();
+    ScreenBuffer& screen = context_.screen;
+    World& world = world_;
+    const uint32_t tick = context_.tick_count();
     for (const auto& unit : world.units) {
         if (unit->kind == UnitKind::Kobold) {
             const Kobold* kobold = world.find_kobold(unit->link);
@@ -159,14 +166,14 @@ void GameScreen::draw_units(int32_t throw_target) {
 }
 
 void GameScreen::draw_status() {
-    ScreenBuffer& screen = game_.screen;
-    World& world = game_.world;
+    ScreenBuffer& screen = context_.screen;
+    World& world = world_;
     if (world.naming_mode) {
         screen.set_colour(7, 0, 1);
         screen.move_cursor(23, 0);
         screen.print("Name your cave:");
         screen.move_cursor(24, 0);
-        const bool cursor_on = game_.platform.tick_count() % 666 < 333;
+        const bool cursor_on = context_.tick_count() % 666 < 333;
         screen.print("\"My kobolds live in " + world.map.cave_name + (cursor_on ? "_" : " ") + ".\"");
         return;
     }
@@ -187,9 +194,9 @@ void GameScreen::draw_status() {
 }
 
 void GameScreen::draw_look_lines() {
-    ScreenBuffer& screen = game_.screen;
-    World& world = game_.world;
-    const PointerCell pointer = game_.interface.pointer_cell();
+    ScreenBuffer& screen = context_.screen;
+    World& world = world_;
+    const PointerCell pointer = context_.interface.pointer_cell();
     const Kobold* kobold = nullptr;
     const Adventurer* adventurer = nullptr;
     bool has_look_cell = false;
@@ -271,8 +278,8 @@ void GameScreen::draw_look_lines() {
 }
 
 void GameScreen::draw_description() {
-    ScreenBuffer& screen = game_.screen;
-    const Critter* critter = game_.world.find_critter(game_.world.described_critter);
+    ScreenBuffer& screen = context_.screen;
+    const Critter* critter = world_.find_critter(world_.described_critter);
     if (!critter) return;
     screen.set_clip(10, 69, 1, 21);
     screen.clear_clip();
@@ -289,8 +296,9 @@ void GameScreen::draw_description() {
     screen.set_clip(0, 79, 0, 24);
 }
 
-void open_game_screen(Game& game, int placement, ViewScreen* anchor) {
-    game.interface.place_screen(std::make_unique<GameScreen>(game), placement, anchor);
+void open_game_screen(ScreenContext& context, World& world, GameStore& store, ScreenPlacement placement,
+                      ViewScreen* anchor) {
+    context.interface.place_screen(std::make_unique<GameScreen>(context, world, store), placement, anchor);
 }
 
 }  // namespace bm

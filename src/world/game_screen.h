@@ -6,17 +6,19 @@
 #include <cstdint>
 #include <string>
 
+#include "interface/screen_context.h"
 #include "interface/view_screen.h"
 
 namespace bm {
 
-class Game;
 class Adventurer;
+class GameStore;
+class World;
 
 class GameScreen final : public ViewScreen {
 public:
     // Opens a game in the world: the saved one, or a new cave.
-    explicit GameScreen(Game& game);
+    GameScreen(ScreenContext& context, World& world, GameStore& store);
     void logic() override;
     void draw_game_screen();
 
@@ -28,10 +30,13 @@ private:
     void draw_look_lines();
     void draw_description();
 
-    Game& game_;
+    ScreenContext& context_;
+    World& world_;
+    GameStore& store_;
 };
 
-void open_game_screen(Game& game, int placement, ViewScreen* anchor);
+void open_game_screen(ScreenContext& context, World& world, GameStore& store, ScreenPlacement placement,
+                      ViewScreen* anchor);
 
 // Title, name and class: "Title Name, Class".
 std::string adventurer_full_name(const Adventurer& adventurer);

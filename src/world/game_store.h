@@ -20,6 +20,8 @@ public:
     // its adventurer counter past their ids; nothing when there is no file.
     virtual void load_scores(World& /*world*/) {}
     virtual void save_scores(World& /*world*/) {}
+    // The end of a game: it can no longer be continued.
+    virtual void delete_game() {}
 };
 
 }  // namespace bm

@@ -38,6 +38,7 @@ World::World(RandomGenerator& random_generator, SoundSystem& sound, const WordLi
     : random(random_generator), word_lists(lists), sounds(sound, random_generator) {}
 
 void World::reset() {
+    game_open_ = false;
     hurl_mode = 0;
     naming_mode = 0;
     described_critter = -1;
@@ -70,6 +71,7 @@ void World::open_game() {
     turn_pending = 0;
     waiting_for_adventurer = 0;
     sounds.pending_sound = -1;
+    game_open_ = true;
 }
 
 void World::leave_game() {

@@ -36,6 +36,9 @@ public:
     void reset();
     // Continues the saved game, or starts a new one.
     void open_game();
+    // Between open_game and the next reset (leave_game resets): a game is
+    // being played, rather than the world holding nothing or only the roll.
+    bool game_open() const { return game_open_; }
     // Saves a game that still has kobolds, or records a finished game's
     // adventurers in the high-score file; then resets.
     void leave_game();
@@ -112,6 +115,7 @@ public:
 private:
     bool adventurer_in_cave(int32_t adventurer_id) const;
 
+    bool game_open_ = false;
     GameStore no_files_;
     GameStore* store_ = &no_files_;
     std::vector<int32_t> killed_kobolds_;  // reused by adventurers_act

@@ -12,7 +12,7 @@ namespace {
 
 class InterfaceFileTest : public ::testing::Test {
 protected:
-    InterfaceFileTest() : shell(platform, ""), interface(shell, settings) {}
+    InterfaceFileTest() : shell(platform, ""), interface(shell.input, platform, shell) {}
 
     void read(const std::string& text) {
         dir.write("interface.txt", text);
@@ -22,7 +22,6 @@ protected:
 
     test_support::TempDir dir;
     test_support::FakePlatform platform;
-    InitSettings settings;
     AppShell shell;
     Interface interface;
 };
@@ -93,7 +92,7 @@ TEST_F(InterfaceFileTest, ExportReadsBackToTheSameBindings) {
 
     test_support::FakePlatform other_platform;
     AppShell other_shell(other_platform, "");
-    Interface other(other_shell, settings);
+    Interface other(other_shell.input, other_platform, other_shell);
     read_interface_file(other, "out.txt");
     for (int16_t k = 0; k < INTERFACE_KEY_COUNT; ++k) {
         if (k == OPTIONS) continue;

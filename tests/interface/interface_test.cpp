@@ -32,7 +32,7 @@ private:
 
 class InterfaceTest : public ::testing::Test {
 protected:
-    InterfaceTest() : shell(platform, ""), interface(shell, settings) {}
+    InterfaceTest() : shell(platform, ""), interface(shell.input, platform, shell) {}
 
     RecordingScreen* open(int id, uint8_t kind = 0) {
         auto screen = std::make_unique<RecordingScreen>(interface, log, id, kind);
@@ -42,12 +42,11 @@ protected:
         interface.bindings[command].key = key;
         interface.bindings[command].shift = shift;
     }
-    void press(uint8_t key, uint8_t shift = 0, uint8_t caps = 0) { shell.push_key_event(key, shift, caps); }
+    void press(uint8_t key, uint8_t shift = 0, uint8_t caps = 0) { shell.input.push_key_event(key, shift, caps); }
     void set_event(uint8_t key, uint8_t shift, uint8_t caps) { interface.current = {key, shift, caps}; }
 
     std::vector<int> log;  // outlives the interface, whose screens write to it as they go
     test_support::FakePlatform platform;
-    InitSettings settings;
     AppShell shell;
     Interface interface;
 };
@@ -119,7 +118,7 @@ TEST_F(InterfaceTest, FullEventQueueThrowsAwayWaitingPresses) {
     press('B');
     interface.run_interface_frame();  // takes one queued event; A and B are lost
     EXPECT_EQ(interface.current.key, 'Q');
-    EXPECT_EQ(shell.pop_key_event().key_code, 0);
+    EXPECT_EQ(shell.input.pop_key_event().key_code, 0);
     EXPECT_EQ(interface.event_queue.size(), 99u);
     press('C');
     interface.run_interface_frame();  // room again: C joins the back of the queue
@@ -148,7 +147,7 @@ TEST_F(InterfaceTest, StateRequestsTakeEffectOnTheNextFrame) {
 
     interface.top_screen()->state = EndProgram;
     EXPECT_TRUE(interface.run_interface_frame());
-    interface.top_screen()->state = 7;  // unknown requests are left alone
+    interface.top_screen()->state = static_cast<ScreenState>(7);  // unknown requests are left alone
     EXPECT_FALSE(interface.run_interface_frame());
     interface.remove_screen(interface.top_screen());
     EXPECT_TRUE(interface.run_interface_frame());  // an empty stack ends the program
@@ -229,7 +228,7 @@ TEST_F(InterfaceTest, HeldRepeatCommandRepeatsAfterEachHoldInterval) {
     // A key held only for a non-repeating command gives no more events.
     platform.hold(104, false);
     frame_at(1410);
-    EXPECT_EQ(shell.key_down[104], 0);  // the system says it is up: forgotten
+    EXPECT_EQ(shell.input.key_down[104], 0);  // the system says it is up: forgotten
     down.key = 13;
     shell.window_procedure(down);
     platform.hold(13, true);
@@ -243,7 +242,7 @@ TEST_F(InterfaceTest, HeldRepeatCommandRepeatsAfterEachHoldInterval) {
 TEST_F(InterfaceTest, LetterRepeatsOnlyWhileShiftMatches) {
     open(1);
     bind(STANDARDSCROLL_DOWN, 'J', 1);
-    shell.key_down['J'] = 1;
+    shell.input.key_down['J'] = 1;
     platform.hold('J', true);
     platform.tick = 0;
     interface.repeat_scan();
@@ -263,8 +262,8 @@ TEST_F(InterfaceTest, LetterRepeatsOnlyWhileShiftMatches) {
 TEST_F(InterfaceTest, RepeatedEventsRespectTheQueueLimit) {
     bind(CURSOR_UP, '8', 0);
     bind(CURSOR_LEFT, '8', 0);  // two repeat commands on one key: one event
-    shell.key_down['8'] = 1;
-    shell.key_down[104] = 1;  // and keypad 8, folding to the same key
+    shell.input.key_down['8'] = 1;
+    shell.input.key_down[104] = 1;  // and keypad 8, folding to the same key
     platform.hold('8', true);
     platform.hold(104, true);
     platform.tick = 500;
@@ -312,8 +311,8 @@ TEST_F(InterfaceTest, MenuMoveWrapsStepsAndClampsPages) {
 }
 
 TEST_F(InterfaceTest, PointerCellAndPress) {
-    shell.viewport_width = 640;
-    shell.viewport_height = 300;
+    shell.input.viewport_width = 640;
+    shell.input.viewport_height = 300;
     EXPECT_EQ(interface.pointer_cell().column, -1);
     platform::Message move;
     move.kind = platform::MessageKind::MouseMove;
@@ -346,7 +345,7 @@ TEST_F(InterfaceTest, SystemCursorFollowsThePointerPictureSetting) {
     shell.window_procedure(move);
     interface.run_interface_frame();
     EXPECT_TRUE(platform.cursor_visible);
-    settings.display_flags.set(MOUSE_PICTURE_FLAG);
+    interface.pointer_picture = true;
     interface.run_interface_frame();
     EXPECT_FALSE(platform.cursor_visible);
     platform::Message leave;

@@ -11,7 +11,7 @@ namespace {
 
 class TextEntryTest : public ::testing::Test {
 protected:
-    TextEntryTest() : shell(platform, ""), interface(shell, settings) {
+    TextEntryTest() : shell(platform, ""), interface(shell.input, platform, shell) {
         for (int i = 0; i < 26; ++i) {
             interface.bindings[STRING_A + i] = {static_cast<uint8_t>('A' + i), 0, 0, 0};
             interface.bindings[STRING_A_CAP + i] = {static_cast<uint8_t>('A' + i), 0, 0, 1};
@@ -25,7 +25,6 @@ protected:
         return enter_text(interface, text, max);
     }
     test_support::FakePlatform platform;
-    InitSettings settings;
     AppShell shell;
     Interface interface;
 };

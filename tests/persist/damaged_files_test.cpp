@@ -13,7 +13,7 @@
 #include "persist/saved_game.h"
 #include "persist_fixture.h"
 #include "replay.h"
-#include "support/fake_platform.h"
+#include "support/screen_fixture.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -226,9 +226,7 @@ TEST_F(DamagedFiles, RollsShowWhatTheyHoldAndPlayOn) {
     const std::string stream = test_support::decode_stream(test_support::read_file("good.dat"));
     const FieldOffsets at = walk_roll(stream);
 
-    test_support::FakePlatform platform;
-    bm::Game game(platform, "test");
-    game.screen.set_clip(0, bm::ScreenBuffer::COLUMNS - 1, 0, bm::ScreenBuffer::ROWS - 1);
+    test_support::ScreenFixture screens;
     PersistWorld player(5);
     player.world.map.generate(player.random);
     const bm::CaveMap cave = player.world.map;
@@ -240,7 +238,7 @@ TEST_F(DamagedFiles, RollsShowWhatTheyHoldAndPlayOn) {
         const Damaged& c = cases[i];
         SCOPED_TRACE(c.name);
         store.write = i % 16 == 0;
-        test_support::replay_roll(game, player.world, store, cave, c.file);
+        test_support::replay_roll(screens.context, player.world, store, cave, c.file);
         if (store.write) {
             bm::load_scores(player.world, bm::SCORE_PATH, record_failures());
             player.world.reset();

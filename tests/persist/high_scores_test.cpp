@@ -8,7 +8,7 @@
 #include "persist/high_score_screen.h"
 #include "persist/saved_game.h"
 #include "persist_fixture.h"
-#include "shell/game.h"
+#include "support/screen_fixture.h"
 #include "support/fake_platform.h"
 #include "support/temp_dir.h"
 
@@ -99,7 +99,6 @@ class HighScoreScreenTest : public testing::Test {
 protected:
     HighScoreScreenTest() {
         std::filesystem::create_directories("data/save");
-        game.screen.set_clip(0, bm::ScreenBuffer::COLUMNS - 1, 0, bm::ScreenBuffer::ROWS - 1);
         bind(bm::SELECT, 13);
         bind(bm::LEAVESCREEN, 27);
         bind(bm::STANDARDSCROLL_UP, '8');
@@ -108,23 +107,23 @@ protected:
         bind(bm::STANDARDSCROLL_PAGEDOWN, '3');
     }
     void bind(int16_t command, uint8_t key) {
-        game.interface.bindings[command].key = key;
-        game.interface.bindings[command].shift = 0;
+        screens.interface.bindings[command].key = key;
+        screens.interface.bindings[command].shift = 0;
     }
 
     // Writes the roll, then opens the screen on it.
     bm::HighScoreScreen& open(bm::World& roll) {
         EXPECT_TRUE(bm::save_scores(roll, bm::SCORE_PATH, no_failure()));
-        screen_ = std::make_unique<bm::HighScoreScreen>(game, shown.world, store);
+        screen_ = std::make_unique<bm::HighScoreScreen>(screens.context, shown.world, store);
         return *screen_;
     }
     // One frame with `key` as the current key event (0: none).
     void frame(uint8_t key = 0) {
-        game.interface.current = bm::KeyEvent{key, 0, 0};
+        screens.interface.current = bm::KeyEvent{key, 0, 0};
         screen_->logic();
     }
     std::string row(int32_t r) const {
-        std::string text = game.screen.row_text(r);
+        std::string text = screens.screen.row_text(r);
         return text.substr(0, text.find_last_not_of(' ') + 1);
     }
     std::vector<int32_t> ranked_ids() const {
@@ -134,8 +133,7 @@ protected:
     }
 
     TempDir dir;
-    test_support::FakePlatform platform;
-    bm::Game game{platform, "test"};
+    test_support::ScreenFixture screens;
     PersistWorld roll;
     PersistWorld shown;
     bm::FileGameStore store{no_failure()};
@@ -160,7 +158,7 @@ TEST_F(HighScoreScreenTest, RanksByScoreKeepingRollOrderForTies) {
     EXPECT_EQ(ranked_ids(), (std::vector<int32_t>{1, 0, 2}));
 
     // Opening again reads the roll afresh: nobody twice.
-    screen_ = std::make_unique<bm::HighScoreScreen>(game, shown.world, store);
+    screen_ = std::make_unique<bm::HighScoreScreen>(screens.context, shown.world, store);
     EXPECT_EQ(ranked_ids(), (std::vector<int32_t>{1, 0, 2}));
     EXPECT_EQ(shown.world.adventurers.size(), 3u);
 }
@@ -187,10 +185,10 @@ TEST_F(HighScoreScreenTest, ListEntriesShowTitleTypeFateAndScore) {
     EXPECT_EQ(row(8), "Gone fell into a covered pit");
     EXPECT_EQ(row(9), " while exploring Deep, 0 XP.");
     // The cursor entry is bright, the others are not.
-    EXPECT_EQ(game.screen.cell(0, 2).bright, 1);
-    EXPECT_EQ(game.screen.cell(0, 4).bright, 0);
-    EXPECT_EQ(game.screen.cell(1, 5).bright, 0);
-    EXPECT_EQ(game.screen.cell(0, 0).bright, 1);
+    EXPECT_EQ(screens.screen.cell(0, 2).bright, 1);
+    EXPECT_EQ(screens.screen.cell(0, 4).bright, 0);
+    EXPECT_EQ(screens.screen.cell(1, 5).bright, 0);
+    EXPECT_EQ(screens.screen.cell(0, 0).bright, 1);
 }
 
 TEST_F(HighScoreScreenTest, PagesOfTenAndTheCursorWraps) {
@@ -201,7 +199,7 @@ TEST_F(HighScoreScreenTest, PagesOfTenAndTheCursorWraps) {
     EXPECT_EQ(row(2), "A20 still adventuring, 80 XP.");
     EXPECT_EQ(row(10), "A24 still adventuring, 76 XP.");
     EXPECT_EQ(row(12), "");
-    EXPECT_EQ(game.screen.cell(0, 8).bright, 1) << "entry 23";
+    EXPECT_EQ(screens.screen.cell(0, 8).bright, 1) << "entry 23";
 
     frame('2');
     frame('2');
@@ -261,7 +259,7 @@ TEST_F(HighScoreScreenTest, DetailShowsKillsTwentyToAPageAndReturnsToTheSamePage
     frame(27);
     frame();
     EXPECT_EQ(row(2), "Filler9 still adventuring, 0 XP.");
-    EXPECT_EQ(game.screen.cell(0, 4).bright, 1);
+    EXPECT_EQ(screens.screen.cell(0, 4).bright, 1);
 }
 
 TEST_F(HighScoreScreenTest, LeavingEmptiesTheWorldSoSaveQuitCannotRewriteTheRoll) {

@@ -14,7 +14,8 @@
 #include "persist/file_game_store.h"
 #include "persist/high_score_screen.h"
 #include "persist/saved_game.h"
-#include "shell/game.h"
+#include "interface/interface.h"
+#include "interface/screen_context.h"
 #include "world/world.h"
 
 namespace test_support {
@@ -39,7 +40,7 @@ public:
     void save_scores(bm::World& world) override {
         if (write) files_.save_scores(world);
     }
-    void delete_game() { files_.delete_game(); }
+    void delete_game() override { files_.delete_game(); }
 
     bool write = false;
 
@@ -63,13 +64,13 @@ inline void replay_saved_game(bm::World& world, ReplayStore& store, const std::s
 // The file as score.dat: the high-score screen in both views, then a new
 // game in `cave` (carving one each time would cost more than the rest) with
 // the roll's adventurers arriving in its first turn.
-inline void replay_roll(bm::Game& game, bm::World& world, ReplayStore& store, const bm::CaveMap& cave,
+inline void replay_roll(bm::ScreenContext& context, bm::World& world, ReplayStore& store, const bm::CaveMap& cave,
                         const std::string& bytes) {
     std::filesystem::remove(bm::SAVE_PATH);
     put_file(bm::SCORE_PATH, bytes);
     {
-        bm::HighScoreScreen screen(game, world, store);
-        game.interface.current = bm::KeyEvent{};
+        bm::HighScoreScreen screen(context, world, store);
+        context.interface.current = bm::KeyEvent{};
         screen.logic();
         const int32_t shown = static_cast<int32_t>(std::min<size_t>(screen.ranking.size(), 40));
         for (int32_t i = 0; i < shown; ++i) {

@@ -36,14 +36,14 @@ protected:
 };
 
 TEST_F(AppShellTest, KeyQueueHoldsAHundredPresses) {
-    for (int i = 1; i <= 101; ++i) shell.push_key_event(i, 0, 0);
-    EXPECT_EQ(shell.pop_key_event().key_code, 1);
-    shell.push_key_event(200, 1, 1);  // room again after one was taken
-    for (int i = 2; i <= 100; ++i) EXPECT_EQ(shell.pop_key_event().key_code, i);
-    PendingKey last = shell.pop_key_event();
+    for (int i = 1; i <= 101; ++i) shell.input.push_key_event(i, 0, 0);
+    EXPECT_EQ(shell.input.pop_key_event().key_code, 1);
+    shell.input.push_key_event(200, 1, 1);  // room again after one was taken
+    for (int i = 2; i <= 100; ++i) EXPECT_EQ(shell.input.pop_key_event().key_code, i);
+    PendingKey last = shell.input.pop_key_event();
     EXPECT_EQ(last.key_code, 200);
     EXPECT_EQ(last.shift_state, 1);
-    EXPECT_EQ(shell.pop_key_event().key_code, 0);
+    EXPECT_EQ(shell.input.pop_key_event().key_code, 0);
 }
 
 TEST_F(AppShellTest, WindowMessagesBecomeKeyAndPointerState) {
@@ -54,18 +54,18 @@ TEST_F(AppShellTest, WindowMessagesBecomeKeyAndPointerState) {
     held.repeat = true;  // the system's auto-repeat is not queued
     shell.window_procedure(held);
     shell.window_procedure(message(MessageKind::KeyDown, 300));  // beyond the key table
-    PendingKey close = shell.pop_key_event();
+    PendingKey close = shell.input.pop_key_event();
     EXPECT_EQ(close.key_code, 27);
     EXPECT_EQ(close.shift_state, 0);
     EXPECT_EQ(close.caps_state, 0);
-    EXPECT_EQ(shell.pop_key_event().key_code, 'A');
-    EXPECT_EQ(shell.pop_key_event().key_code, 0);
-    EXPECT_EQ(shell.key_down['A'], 1);
+    EXPECT_EQ(shell.input.pop_key_event().key_code, 'A');
+    EXPECT_EQ(shell.input.pop_key_event().key_code, 0);
+    EXPECT_EQ(shell.input.key_down['A'], 1);
     shell.window_procedure(message(MessageKind::KeyUp, 'A'));
-    EXPECT_EQ(shell.key_down['A'], 0);
+    EXPECT_EQ(shell.input.key_down['A'], 0);
     shell.window_procedure(message(MessageKind::KeyDown, 'B'));
     shell.window_procedure(message(MessageKind::KillFocus));
-    EXPECT_EQ(shell.key_down['B'], 0);
+    EXPECT_EQ(shell.input.key_down['B'], 0);
 }
 
 TEST_F(AppShellTest, SlowFrameIsNotFollowedByCatchUpFrames) {
@@ -101,7 +101,7 @@ TEST_F(AppShellTest, MinimisedWindowRunsNoFrames) {
     restored.x = 800;
     restored.y = 600;
     shell.window_procedure(restored);
-    EXPECT_EQ(shell.viewport_width, 800);
+    EXPECT_EQ(shell.input.viewport_width, 800);
     platform.now += 100;
     shell.pump_once(hooks);
     EXPECT_EQ(hooks.frames, 1);
@@ -121,7 +121,7 @@ TEST_F(AppShellTest, DisplayToggleRecreatesTheWindowInTheOtherMode) {
     EXPECT_EQ(shell.fullscreen, 1);
     EXPECT_EQ(platform.last_request.width, 1024);
     EXPECT_TRUE(platform.last_request.fullscreen);
-    EXPECT_EQ(shell.viewport_height, 768);
+    EXPECT_EQ(shell.input.viewport_height, 768);
     EXPECT_EQ(platform.restores, 1);  // leaving the full-screen window restored the desktop
 }
 

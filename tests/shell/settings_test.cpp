@@ -124,8 +124,8 @@ TEST_F(StartUpTest, AsksForFullScreenOnlyWithoutCommandLineAndPromptSetting) {
 TEST_F(StartUpTest, WithoutAnInterfaceFileShiftF10FiresEverythingAndTogglesFirst) {
     Game game(platform, "-x");
     ASSERT_TRUE(game.start_up());
-    game.shell.push_key_event(KEY_F10, 1, 0);
-    game.shell.push_key_event(27, 0, 0);
+    game.shell.input.push_key_event(KEY_F10, 1, 0);
+    game.shell.input.push_key_event(27, 0, 0);
     game.run_interface_frame();
     ASSERT_FALSE(platform.messages.empty());
     EXPECT_EQ(platform.messages.back().kind, platform::MessageKind::DisplayToggle);

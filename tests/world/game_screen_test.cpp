@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/game.h"
-#include "support/fake_platform.h"
-#include "support/temp_dir.h"
+#include "support/screen_fixture.h"
 #include "world_fixture.h"
 
 namespace {
@@ -15,35 +13,25 @@ using test_support::put_kobold;
 
 class GameScreenTest : public ::testing::Test {
 protected:
-    GameScreenTest() : game(platform, "-x") {
-        game.random.seed_random([] { return 4242u; });
-        screen = std::make_unique<bm::GameScreen>(game);
-        bm::World& world = game.world;
+    GameScreenTest() {
+        fixture.random.seed_random([] { return 4242u; });
+        screen = std::make_unique<bm::GameScreen>(screens.context, world, store);
         // A plain lit cave, no creatures but the ones each test puts in.
         world.reset();
         test_support::open_cave(world.map);
         world.map.visibility.fill(1);
-        game.screen.set_clip(0, 79, 0, 24);
-        game.shell.viewport_width = 640;
-        game.shell.viewport_height = 300;
     }
-    std::string row(int r) { return game.screen.row_text(r); }
-    void point_at(int column, int row) {
-        platform::Message move;
-        move.kind = platform::MessageKind::MouseMove;
-        move.x = column * 8 + 4;
-        move.y = row * 12 + 6;
-        game.shell.window_procedure(move);
-    }
+    std::string row(int r) { return screens.screen.row_text(r); }
+    void point_at(int column, int row) { screens.point_at(column, row); }
 
-    test_support::TempDir dir;
-    test_support::FakePlatform platform;
-    bm::Game game;
+    test_support::WorldFixture fixture;
+    bm::World& world = fixture.world;
+    bm::GameStore store;
+    test_support::ScreenFixture screens;
     std::unique_ptr<bm::GameScreen> screen;
 };
 
 TEST_F(GameScreenTest, LookLinesNameWhatIsUnderThePointer) {
-    bm::World& world = game.world;
     screen->draw_game_screen();
     EXPECT_EQ(row(23).substr(0, 18), "No Kobold Selected");
     EXPECT_EQ(row(24), std::string(80, ' '));
@@ -74,7 +62,6 @@ TEST_F(GameScreenTest, LookLinesNameWhatIsUnderThePointer) {
 }
 
 TEST_F(GameScreenTest, GroundAndPitLinesUnderTheSelectedKobold) {
-    bm::World& world = game.world;
     bm::Unit& me = put_kobold(world, 5, 5);
     world.selected_kobold = me.link;
     screen->draw_game_screen();
@@ -99,7 +86,6 @@ TEST_F(GameScreenTest, GroundAndPitLinesUnderTheSelectedKobold) {
 }
 
 TEST_F(GameScreenTest, DescriptionBoxShowsEighteenLinesInsideItsClip) {
-    bm::World& world = game.world;
     bm::Unit& me = put_kobold(world, 30, 10);
     world.selected_kobold = me.link;
     bm::Critter& critter = world.new_critter();
@@ -122,7 +108,6 @@ TEST_F(GameScreenTest, DescriptionBoxShowsEighteenLinesInsideItsClip) {
 }
 
 TEST_F(GameScreenTest, ThrowLineAndHurlingStatus) {
-    bm::World& world = game.world;
     bm::Unit& me = put_kobold(world, 5, 5);
     world.selected_kobold = me.link;
     bm::Unit& target = put_adventurer(world, 9, 5);

@@ -15,7 +15,7 @@ using test_support::put_kobold;
 
 class PlayerCommandsTest : public ::testing::Test {
 protected:
-    PlayerCommandsTest() : shell(platform, ""), interface(shell, settings) {
+    PlayerCommandsTest() : shell(platform, ""), interface(shell.input, platform, shell) {
         test_support::open_cave(world.map);
         bind(bm::SELECT, 13);
         bind(bm::LEAVESCREEN, 27);
@@ -47,7 +47,6 @@ protected:
     test_support::WorldFixture fixture;
     bm::World& world = fixture.world;
     test_support::FakePlatform platform;
-    bm::InitSettings settings;
     bm::AppShell shell;
     bm::Interface interface;
 };

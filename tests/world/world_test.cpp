@@ -102,6 +102,25 @@ TEST(OpenGame, ANewGameHasTenKoboldsInAFreshCave) {
     EXPECT_EQ(world.waiting_for_adventurer, 0);
 }
 
+// "Save/Quit" stores a game only while one is open; the roll shown by the
+// high-score screen, or a world just reset, is no game.
+TEST(OpenGame, AGameIsOpenFromOpeningUntilLeftOrReset) {
+    WorldFixture fixture;
+    bm::World& world = fixture.world;
+    ScriptedStore store;
+    world.set_store(&store);
+    EXPECT_FALSE(world.game_open());
+    world.open_game();
+    EXPECT_TRUE(world.game_open());
+    world.leave_game();
+    EXPECT_FALSE(world.game_open());
+    world.open_game();
+    world.reset();
+    EXPECT_FALSE(world.game_open());
+    store.load_scores(world);  // as the high-score screen fills it
+    EXPECT_FALSE(world.game_open());
+}
+
 TEST(OpenGame, ASavedGameIsContinuedAsItWasLeft) {
     WorldFixture fixture;
     bm::World& world = fixture.world;

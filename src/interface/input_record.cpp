@@ -1,0 +1,23 @@
+#include "interface/input_record.h"
+
+namespace bm {
+
+void InputRecord::push_key_event(int32_t key_code, uint8_t shift_state, uint8_t caps_state) {
+    for (PendingKey& slot : key_events) {
+        if (slot.key_code == 0) {
+            slot = {key_code, shift_state, caps_state};
+            return;
+        }
+    }
+    // All slots taken: the newest press is lost.
+}
+
+PendingKey InputRecord::pop_key_event() {
+    PendingKey first = key_events[0];
+    if (first.key_code == 0) return {};
+    for (int i = 0; i + 1 < KEY_QUEUE_SIZE; ++i) key_events[i] = key_events[i + 1];
+    key_events[KEY_QUEUE_SIZE - 1] = {};
+    return first;
+}
+
+}  // namespace bm

@@ -1,0 +1,39 @@
+#pragma once
+// What every screen works with: the grid it prints into, the interface it
+// reads commands from, the song and sound requests, and the clock. A screen
+// that needs more (the world, the game store, a picture) is given just that
+// beside it.
+
+#include <cstdint>
+
+#include "platform/platform.h"
+#include "sound/sound_requests.h"
+#include "sound/sound_system.h"
+
+namespace bm {
+
+class Interface;
+class ScreenBuffer;
+
+class ScreenContext {
+public:
+    ScreenContext(ScreenBuffer& screen_buffer, Interface& frame_driver, SoundSystem& sound,
+                  SoundRequests& sounds, platform::Platform& clock)
+        : screen(screen_buffer), interface(frame_driver), sound_(sound), sounds_(sounds), clock_(clock) {}
+
+    void play_song(int32_t song) { sound_.play_song(song); }
+    void stop_song() { sound_.stop_song(); }
+    void request_sound(int32_t kind) { sounds_.request_sound(kind); }
+    // Milliseconds, for what blinks.
+    uint32_t tick_count() const { return clock_.tick_count(); }
+
+    ScreenBuffer& screen;
+    Interface& interface;
+
+private:
+    SoundSystem& sound_;
+    SoundRequests& sounds_;
+    platform::Platform& clock_;
+};
+
+}  // namespace bm
