@@ -73,6 +73,61 @@ public:
             if (unit->id == id) return unit.get();
         return nullptr;
     }
+    // What the player does. Each action names the kobold it acts through
+    // (the selected one, as the game screen passes it), applies its rule and
+    // sets turn_pending when it takes time. An action that is refused
+    // changes nothing and answers false; the comment says what the player
+    // sees then.
+
+    // A step to a neighbouring cell. Refused onto rock, off the map or into
+    // a cell a kobold or an adventurer holds: the kobold stays where it is.
+    bool move_kobold(int32_t kobold_id, int16_t dx, int16_t dy);
+    // Covers the open pit the kobold stands on, shutting in the critters
+    // there. Refused off an open pit: nothing happens.
+    bool cover_pit(int32_t kobold_id);
+    // Takes one of the critters on the kobold's cell, chosen at random.
+    // Refused with full hands or none there: nothing happens.
+    bool pick_up_critter(int32_t kobold_id);
+    // Puts the carried critter down on the kobold's cell. Refused with
+    // empty hands: nothing happens.
+    bool drop_critter(int32_t kobold_id);
+    // Opens the description of the carried critter. Refused with empty
+    // hands: nothing opens.
+    bool describe_critter(int32_t kobold_id);
+    void close_description() { described_critter = -1; }
+    // Starts aiming the carried critter at the adventurers in the kobold's
+    // line of sight, the first of them chosen. Refused with empty hands or
+    // nobody in sight: no target line appears.
+    bool begin_throw(int32_t kobold_id);
+    // Chooses the target standing on a cell. Refused when none stands
+    // there: the choice stays.
+    bool aim_at(int32_t x, int32_t y);
+    // The next or the previous target, round the list.
+    void aim_next_target();
+    void aim_previous_target();
+    void cancel_throw() { hurl_mode = 0; }
+    // Throws at the chosen target: it dodges two times in three, else dies
+    // and the thrower is promoted; the critter lands where the target stood.
+    // Refused when the kobold is gone or nothing is being aimed: the throw
+    // stays open.
+    bool throw_critter(int32_t kobold_id);
+    // Selects the kobold on a cell. Refused when no kobold stands there or
+    // it is already selected: the selection stays, and no sound plays.
+    bool select_kobold_at(int32_t x, int32_t y);
+    // Selects the kobold after (before) `from_id` in the list, going round;
+    // from a dead or unknown kobold, the first (last). Refused only when no
+    // kobold is left: none is selected.
+    bool select_next_kobold(int32_t from_id);
+    bool select_previous_kobold(int32_t from_id);
+    // One turn passes. Refused without a kobold in the cave to wait with:
+    // nothing happens.
+    bool wait_turn(int32_t kobold_id);
+    // Turns pass until an adventurer comes into view (at least one passes).
+    void wait_for_adventurer();
+    void stop_waiting() { waiting_for_adventurer = 0; }
+    // The cave's name is typed in; this ends the typing.
+    void finish_naming() { naming_mode = 0; }
+
     // Destroys a unit (never its record); false when it is not in the list.
     bool remove_unit(const Unit* unit);
     // Drops throw targets whose units are gone; the throw closes with the last.
@@ -114,6 +169,8 @@ public:
 
 private:
     bool adventurer_in_cave(int32_t adventurer_id) const;
+    // The kobold of an action and its unit, or null for either.
+    Kobold* acting_kobold(int32_t kobold_id, Unit** unit) const;
 
     bool game_open_ = false;
     GameStore no_files_;

@@ -43,66 +43,27 @@ public:
     std::vector<bm::Adventurer> roll;
 };
 
-// What the player does with one kobold before a turn runs.
+// What the player does with one kobold before a turn runs, through the
+// same actions the game screen maps its commands to.
 void player_acts(bm::World& world, bm::RandomGenerator& player, int turn) {
     if (world.kobolds.empty()) return;
-    bm::Kobold& kobold = *world.kobolds[static_cast<size_t>(turn) % world.kobolds.size()];
-    bm::Unit* unit = nullptr;
-    for (const auto& candidate : world.units) {
-        if (candidate->kind == UnitKind::Kobold && candidate->link == kobold.id) unit = candidate.get();
-    }
+    const int32_t kobold = world.kobolds[static_cast<size_t>(turn) % world.kobolds.size()]->id;
+    const bm::Unit* unit = nullptr;
+    for (const auto& candidate : world.units)
+        if (candidate->kind == UnitKind::Kobold && candidate->link == kobold) unit = candidate.get();
     if (!unit) return;
 
-    if (world.map.cell(unit->x, unit->y) == CellKind::OpenPit && player.random_below(2) == 0) {
-        world.map.cover_pit(unit, world.units, world.critters, world.random);
-        world.request_sound(bm::SOUND_KOBOLD_COVERS);
+    if (world.map.cell(unit->x, unit->y) == CellKind::OpenPit && player.random_below(2) == 0 &&
+        world.cover_pit(kobold))
         return;
+    if (world.pick_up_critter(kobold)) return;
+    if (world.begin_throw(kobold)) {
+        world.aim_previous_target();  // the last in line of sight
+        if (world.throw_critter(kobold)) return;
     }
-    if (kobold.carried == -1) {
-        bm::Unit* critter = nullptr;
-        for (const auto& candidate : world.units) {
-            if (candidate->kind == UnitKind::Critter && candidate->x == unit->x && candidate->y == unit->y) {
-                critter = candidate.get();
-            }
-        }
-        if (critter) {
-            kobold.carried = critter->link;
-            world.remove_unit(critter);
-            world.request_sound(bm::SOUND_KOBOLD_PICKS_UP);
-            return;
-        }
-    } else {
-        bm::Unit* target = nullptr;
-        for (const auto& candidate : world.units) {
-            if (candidate->kind == UnitKind::Adventurer &&
-                world.map.trace_line(unit->x, unit->y, candidate->x, candidate->y, true)) {
-                target = candidate.get();
-            }
-        }
-        if (target) {
-            bm::Unit& thrown = world.new_unit(UnitKind::Critter, kobold.carried);
-            thrown.x = target->x;
-            thrown.y = target->y;
-            if (world.random.random_below(3) != 0) {
-                world.request_sound(bm::SOUND_ADVENTURER_DODGES);
-            } else {
-                const bm::Critter* critter = world.find_critter(kobold.carried);
-                std::string name = critter ? critter->name : std::string();
-                bm::Adventurer* record = world.find_adventurer(target->link);
-                world.remove_unit(target);
-                if (record) record->die(world, true, name);
-                kobold.promote(world);
-            }
-            kobold.carried = -1;
-            return;
-        }
-    }
-    int dx = static_cast<int>(player.random_below(3)) - 1;
-    int dy = static_cast<int>(player.random_below(3)) - 1;
-    if ((dx || dy) && world.map.can_stand(unit->x + dx, unit->y + dy, unit, true, world.units)) {
-        unit->x = static_cast<int16_t>(unit->x + dx);
-        unit->y = static_cast<int16_t>(unit->y + dy);
-    }
+    const int16_t dx = static_cast<int16_t>(static_cast<int>(player.random_below(3)) - 1);
+    const int16_t dy = static_cast<int16_t>(static_cast<int>(player.random_below(3)) - 1);
+    world.move_kobold(kobold, dx, dy);
 }
 
 template <class List>

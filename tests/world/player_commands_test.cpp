@@ -1,10 +1,10 @@
-#include "world/player_commands.h"
+// The player's actions as World operations: each rule, what takes a turn,
+// and what is refused.
 
 #include <gtest/gtest.h>
 
-#include "interface/interface.h"
-#include "shell/app_shell.h"
-#include "support/fake_platform.h"
+#include <algorithm>
+
 #include "world_fixture.h"
 
 namespace {
@@ -13,151 +13,241 @@ using test_support::put_adventurer;
 using test_support::put_critter;
 using test_support::put_kobold;
 
-class PlayerCommandsTest : public ::testing::Test {
+class PlayerActionsTest : public ::testing::Test {
 protected:
-    PlayerCommandsTest() : shell(platform, ""), interface(shell.input, platform, shell) {
-        test_support::open_cave(world.map);
-        bind(bm::SELECT, 13);
-        bind(bm::LEAVESCREEN, 27);
-        bind(bm::SELECT_KOBOLD_UP, 9);
-        bind(bm::SELECT_KOBOLD_DOWN, 9, 1);
-        bind(bm::COVER_TRAP, 'C');
-        bind(bm::PICK_UP_CRITTER, 'P');
-        bind(bm::THROW_CRITTER, 'T');
-        bind(bm::WAIT, '5');
-        const char digits[] = "82467913";  // up, down, left, right, then the diagonals
-        for (int i = 0; i < 8; ++i) bind(static_cast<int16_t>(bm::CURSOR_UP + i), static_cast<uint8_t>(digits[i]));
-        for (int i = 0; i < 26; ++i) bind(static_cast<int16_t>(bm::STRING_A + i), static_cast<uint8_t>('A' + i));
-    }
-    void bind(int16_t command, uint8_t key, uint8_t shift = 0) {
-        interface.bindings[command].key = key;
-        interface.bindings[command].shift = shift;
-    }
-    void press(uint8_t key, uint8_t shift = 0) {
-        interface.current = {key, shift, 0};
-        world.turn_pending = 0;
-        bm::handle_commands(world, interface);
-    }
+    PlayerActionsTest() { test_support::open_cave(world.map); }
+
+    // A kobold on a cell, selected.
     bm::Unit& kobold_at(int x, int y) {
         bm::Unit& unit = put_kobold(world, x, y);
         world.selected_kobold = unit.link;
         return unit;
     }
+    // A critter in the selected kobold's hands.
+    int32_t give_critter() {
+        bm::Unit& critter = put_critter(world, 0, 0);
+        const int32_t held = critter.link;
+        world.find_kobold(world.selected_kobold)->carried = held;
+        world.remove_unit(&critter);
+        return held;
+    }
+    int32_t me() const { return world.selected_kobold; }
+    int critters_on_ground() const {
+        return static_cast<int>(std::count_if(world.units.begin(), world.units.end(),
+                                              [](const auto& unit) { return unit->kind == bm::UnitKind::Critter; }));
+    }
 
     test_support::WorldFixture fixture;
     bm::World& world = fixture.world;
-    test_support::FakePlatform platform;
-    bm::AppShell shell;
-    bm::Interface interface;
 };
 
-TEST_F(PlayerCommandsTest, CursorDirectionTakesTheLastFiringCommand) {
-    struct Case { uint8_t key; int16_t dx, dy; };
-    for (Case c : {Case{'4', -1, 0}, Case{'6', 1, 0}, Case{'8', 0, -1}, Case{'2', 0, 1}, Case{'7', -1, -1},
-                   Case{'9', 1, -1}, Case{'1', -1, 1}, Case{'3', 1, 1}, Case{'5', 0, 0}}) {
-        interface.current = {c.key, 0, 0};
-        bm::Step step = bm::cursor_direction(interface);
-        EXPECT_EQ(step.dx, c.dx) << c.key;
-        EXPECT_EQ(step.dy, c.dy) << c.key;
-    }
-    bind(bm::CURSOR_LEFT, '3');  // two commands on one key: down-right is tested last
-    interface.current = {'3', 0, 0};
-    EXPECT_EQ(bm::cursor_direction(interface).dx, 1);
-}
-
-TEST_F(PlayerCommandsTest, SelectionGoesRoundTheListEvenFromADeadKobold) {
+TEST_F(PlayerActionsTest, SelectionGoesRoundTheListEvenFromADeadKobold) {
     put_kobold(world, 2, 2);
     put_kobold(world, 3, 3);
     bm::Unit& last = put_kobold(world, 4, 4);
     world.selected_kobold = last.link;
-    press(9);
+    EXPECT_TRUE(world.select_next_kobold(me()));
     EXPECT_EQ(world.selected_kobold, world.kobolds.front()->id);
-    press(9, 1);
+    EXPECT_TRUE(world.select_previous_kobold(me()));
     EXPECT_EQ(world.selected_kobold, world.kobolds.back()->id);
-    world.selected_kobold = 999;  // killed
-    press(9, 1);
+    EXPECT_TRUE(world.select_previous_kobold(999));  // killed
     EXPECT_EQ(world.selected_kobold, world.kobolds.back()->id);
+    EXPECT_EQ(world.turn_pending, 0);  // choosing takes no time
 }
 
-TEST_F(PlayerCommandsTest, BlockedStepsTakeNoTime) {
-    bm::Unit& me = kobold_at(5, 5);
+TEST_F(PlayerActionsTest, SelectingByCellPicksOnlyAnotherKobold) {
+    bm::Unit& first = kobold_at(2, 2);
+    bm::Unit& second = put_kobold(world, 3, 3);
+    put_adventurer(world, 4, 4);
+    EXPECT_FALSE(world.select_kobold_at(2, 2));  // already selected
+    EXPECT_FALSE(world.select_kobold_at(4, 4));  // an adventurer
+    EXPECT_FALSE(world.select_kobold_at(5, 5));  // nobody
+    EXPECT_EQ(world.selected_kobold, first.link);
+    EXPECT_TRUE(world.select_kobold_at(3, 3));
+    EXPECT_EQ(world.selected_kobold, second.link);
+}
+
+TEST_F(PlayerActionsTest, BlockedStepsTakeNoTime) {
+    bm::Unit& self = kobold_at(5, 5);
     put_kobold(world, 6, 5);
     put_adventurer(world, 4, 5);
     world.map.set_cell(5, 4, bm::CellKind::Rock);
-    for (uint8_t key : {uint8_t('6'), uint8_t('4'), uint8_t('8')}) {
-        press(key);
-        EXPECT_EQ(world.turn_pending, 0) << key;
+    struct Step { int16_t dx, dy; };
+    for (Step step : {Step{1, 0}, Step{-1, 0}, Step{0, -1}, Step{0, 0}}) {
+        EXPECT_FALSE(world.move_kobold(me(), step.dx, step.dy)) << step.dx << "," << step.dy;
+        EXPECT_EQ(world.turn_pending, 0);
     }
     world.map.set_cell(5, 6, bm::CellKind::OpenPit);
     put_critter(world, 5, 6);
-    press('2');  // pits and critters do not block
+    EXPECT_TRUE(world.move_kobold(me(), 0, 1));  // pits and critters do not block
     EXPECT_EQ(world.turn_pending, 1);
-    EXPECT_EQ(me.y, 6);
+    EXPECT_EQ(self.y, 6);
 }
 
-TEST_F(PlayerCommandsTest, PickUpTakesOneOfTwoAndNothingWithFullHands) {
+TEST_F(PlayerActionsTest, PickUpTakesOneOfTwoAndNothingWithFullHands) {
     kobold_at(5, 5);
     put_critter(world, 5, 5, "Ant");
     put_critter(world, 5, 5, "Bee");
-    press('P');
+    EXPECT_TRUE(world.pick_up_critter(me()));
     EXPECT_EQ(world.turn_pending, 1);
     EXPECT_NE(world.kobolds[0]->carried, -1);
-    press('P');
+    world.turn_pending = 0;
+    EXPECT_FALSE(world.pick_up_critter(me()));
     EXPECT_EQ(world.turn_pending, 0);
-    int left = 0;
-    for (const auto& unit : world.units) left += unit->kind == bm::UnitKind::Critter;
-    EXPECT_EQ(left, 1);
+    EXPECT_EQ(critters_on_ground(), 1);
 }
 
-TEST_F(PlayerCommandsTest, CoveringACoveredPitDoesNothing) {
+TEST_F(PlayerActionsTest, DropPutsTheCritterUnderfootAndEmptiesTheHands) {
+    kobold_at(5, 5);
+    EXPECT_FALSE(world.drop_critter(me()));
+    const int32_t held = give_critter();
+    EXPECT_TRUE(world.drop_critter(me()));
+    EXPECT_EQ(world.turn_pending, 1);
+    EXPECT_EQ(world.kobolds[0]->carried, -1);
+    ASSERT_EQ(critters_on_ground(), 1);
+    const bm::Unit& dropped = *world.units.back();
+    EXPECT_EQ(dropped.link, held);
+    EXPECT_EQ(dropped.x, 5);
+    EXPECT_EQ(dropped.y, 5);
+}
+
+TEST_F(PlayerActionsTest, DescribingShowsTheCarriedCritterAndTakesNoTime) {
+    kobold_at(5, 5);
+    EXPECT_FALSE(world.describe_critter(me()));
+    EXPECT_EQ(world.described_critter, -1);
+    const int32_t held = give_critter();
+    EXPECT_TRUE(world.describe_critter(me()));
+    EXPECT_EQ(world.described_critter, held);
+    EXPECT_EQ(world.turn_pending, 0);
+    world.close_description();
+    EXPECT_EQ(world.described_critter, -1);
+}
+
+TEST_F(PlayerActionsTest, CoveringACoveredPitDoesNothing) {
     kobold_at(5, 5);
     world.map.set_cell(5, 5, bm::CellKind::CoveredPit);
     world.map.add_pit(5, 5);
-    press('C');
+    EXPECT_FALSE(world.cover_pit(me()));
     EXPECT_EQ(world.turn_pending, 0);
+    world.map.set_cell(5, 5, bm::CellKind::OpenPit);
+    EXPECT_TRUE(world.cover_pit(me()));
+    EXPECT_EQ(world.map.cell(5, 5), bm::CellKind::CoveredPit);
+    EXPECT_EQ(world.turn_pending, 1);
 }
 
-TEST_F(PlayerCommandsTest, NoThrowAtAnAdventurerBehindRock) {
+TEST_F(PlayerActionsTest, NoThrowAtAnAdventurerBehindRock) {
     kobold_at(5, 5);
-    bm::Unit& critter = put_critter(world, 5, 5);
-    world.kobolds[0]->carried = critter.link;
-    world.remove_unit(&critter);
+    give_critter();
     put_adventurer(world, 9, 5);
     world.map.set_cell(7, 5, bm::CellKind::Rock);
-    press('T');
+    EXPECT_FALSE(world.begin_throw(me()));
     EXPECT_EQ(world.hurl_mode, 0);
     world.map.set_cell(7, 5, bm::CellKind::Floor);
-    press('T');
+    EXPECT_TRUE(world.begin_throw(me()));
     EXPECT_EQ(world.hurl_mode, 1);
+    EXPECT_EQ(world.turn_pending, 0);  // aiming takes no time
 }
 
-TEST_F(PlayerCommandsTest, ATargetThatIsGoneIsNeverThrownAt) {
+TEST_F(PlayerActionsTest, AimingGoesRoundTheTargetsOrToTheOneOnACell) {
     kobold_at(5, 5);
-    bm::Unit& critter = put_critter(world, 5, 5);
-    const int32_t held = critter.link;
-    world.kobolds[0]->carried = held;
-    world.remove_unit(&critter);
+    give_critter();
+    put_adventurer(world, 9, 5);
+    put_adventurer(world, 5, 9);
+    put_adventurer(world, 9, 9);
+    ASSERT_TRUE(world.begin_throw(me()));
+    ASSERT_EQ(world.hurl_targets.size(), 3u);
+    world.aim_previous_target();
+    EXPECT_EQ(world.hurl_choice, 2);
+    world.aim_next_target();
+    world.aim_next_target();
+    EXPECT_EQ(world.hurl_choice, 1);
+    EXPECT_FALSE(world.aim_at(7, 7));
+    EXPECT_EQ(world.hurl_choice, 1);
+    EXPECT_TRUE(world.aim_at(9, 5));
+    EXPECT_EQ(world.find_unit(world.hurl_targets[static_cast<size_t>(world.hurl_choice)])->x, 9);
+    world.cancel_throw();
+    EXPECT_EQ(world.hurl_mode, 0);
+}
+
+TEST_F(PlayerActionsTest, AThrowLandsTheCritterWhereTheTargetStood) {
+    kobold_at(5, 5);
+    const int32_t held = give_critter();
     bm::Unit& target = put_adventurer(world, 9, 5);
-    press('T');
-    ASSERT_EQ(world.hurl_mode, 1);
+    const int32_t target_id = target.id;
+    ASSERT_TRUE(world.begin_throw(me()));
+    EXPECT_TRUE(world.throw_critter(me()));
+    EXPECT_EQ(world.turn_pending, 1);
+    EXPECT_EQ(world.hurl_mode, 0);
+    EXPECT_EQ(world.kobolds[0]->carried, -1);
+    const bm::Unit& landed = *world.units.back();
+    EXPECT_EQ(landed.kind, bm::UnitKind::Critter);
+    EXPECT_EQ(landed.link, held);
+    EXPECT_EQ(landed.x, 9);
+    EXPECT_EQ(landed.y, 5);
+    // Hit or dodged, the thrower's kill and the target's death go together.
+    const bool hit = world.find_unit(target_id) == nullptr;
+    EXPECT_EQ(hit, !world.adventurers[0]->death_text.empty());
+}
+
+TEST_F(PlayerActionsTest, ATargetThatIsGoneIsNeverThrownAt) {
+    kobold_at(5, 5);
+    const int32_t held = give_critter();
+    bm::Unit& target = put_adventurer(world, 9, 5);
+    ASSERT_TRUE(world.begin_throw(me()));
     // The adventurer dies in a turn (a pit, say) while the throw is open.
     world.units.erase(std::find_if(world.units.begin(), world.units.end(),
                                    [&](const auto& unit) { return unit.get() == &target; }));
-    press(13);
+    EXPECT_FALSE(world.throw_critter(me()));
+    world.prune_hurl_targets();
     EXPECT_EQ(world.hurl_mode, 0);
+    EXPECT_FALSE(world.throw_critter(me()));
     EXPECT_EQ(world.kobolds[0]->carried, held);  // still in hand
     EXPECT_EQ(world.turn_pending, 0);
 }
 
-TEST_F(PlayerCommandsTest, NamingOnlyTypes) {
+TEST_F(PlayerActionsTest, WaitingTakesATurnOnlyWithAKoboldToWaitWith) {
+    EXPECT_FALSE(world.wait_turn(me()));
+    EXPECT_EQ(world.turn_pending, 0);
     kobold_at(5, 5);
-    world.naming_mode = 1;
-    press('C');  // bound to a letter and to covering
-    press('T');
-    EXPECT_EQ(world.map.cave_name, "ct");
-    EXPECT_EQ(world.hurl_mode, 0);
-    press(13);
-    EXPECT_EQ(world.naming_mode, 0);
+    EXPECT_TRUE(world.wait_turn(me()));
+    EXPECT_EQ(world.turn_pending, 1);
+}
+
+TEST_F(PlayerActionsTest, WaitingForAnAdventurerStopsWhenOneIsInView) {
+    kobold_at(5, 5);
+    world.map.update_visibility(world.units);
+    world.wait_for_adventurer();
+    EXPECT_EQ(world.turn_pending, 1);
+    EXPECT_EQ(world.waiting_for_adventurer, 1);
+    world.stop_waiting();
+    EXPECT_EQ(world.waiting_for_adventurer, 0);
+    put_adventurer(world, 7, 5);
+    world.map.update_visibility(world.units);
+    world.turn_pending = 0;
+    world.wait_for_adventurer();  // one is in view already: a single turn
+    EXPECT_EQ(world.turn_pending, 1);
+    EXPECT_EQ(world.waiting_for_adventurer, 0);
+}
+
+// Without a kobold (none selected, or dead) every kobold's action is refused
+// and nothing changes.
+TEST_F(PlayerActionsTest, EveryKoboldActionIsRefusedWithoutTheKobold) {
+    put_kobold(world, 5, 5);
+    put_critter(world, 5, 5);
+    world.map.set_cell(5, 5, bm::CellKind::OpenPit);
+    for (int32_t gone : {-1, 999}) {
+        EXPECT_FALSE(world.move_kobold(gone, 1, 0));
+        EXPECT_FALSE(world.cover_pit(gone));
+        EXPECT_FALSE(world.pick_up_critter(gone));
+        EXPECT_FALSE(world.drop_critter(gone));
+        EXPECT_FALSE(world.describe_critter(gone));
+        EXPECT_FALSE(world.begin_throw(gone));
+        EXPECT_FALSE(world.throw_critter(gone));
+        EXPECT_FALSE(world.wait_turn(gone));
+    }
+    EXPECT_EQ(world.turn_pending, 0);
+    EXPECT_EQ(world.map.cell(5, 5), bm::CellKind::OpenPit);
+    EXPECT_EQ(critters_on_ground(), 1);
 }
 
 }  // namespace

@@ -1,0 +1,207 @@
+// The player's actions, each a World operation: the one place where what a
+// kobold does on the player's word happens.
+
+#include <vector>
+
+#include "world/random.h"
+#include "world/world.h"
+
+namespace bm {
+
+Kobold* World::acting_kobold(int32_t kobold_id, Unit** unit) const {
+    *unit = nullptr;
+    // By scan rather than by id search: a damaged save may leave the list unsorted.
+    Kobold* kobold = nullptr;
+    for (const auto& candidate : kobolds) {
+        if (candidate->id == kobold_id) {
+            kobold = candidate.get();
+            break;
+        }
+    }
+    if (!kobold) return nullptr;
+    for (const auto& candidate : units) {
+        if (candidate->kind == UnitKind::Kobold && candidate->link == kobold->id) {
+            *unit = candidate.get();
+            break;
+        }
+    }
+    return kobold;
+}
+
+bool World::move_kobold(int32_t kobold_id, int16_t dx, int16_t dy) {
+    Unit* unit = nullptr;
+    if (!acting_kobold(kobold_id, &unit) || !unit || (dx == 0 && dy == 0)) return false;
+    if (!map.can_stand(unit->x + dx, unit->y + dy, unit, true, units)) return false;
+    unit->x = static_cast<int16_t>(unit->x + dx);
+    unit->y = static_cast<int16_t>(unit->y + dy);
+    turn_pending = 1;
+    return true;
+}
+
+bool World::cover_pit(int32_t kobold_id) {
+    Unit* unit = nullptr;
+    if (!acting_kobold(kobold_id, &unit) || !unit) return false;
+    if (!map.cover_pit(unit, units, critters, random)) return false;
+    request_sound(SOUND_KOBOLD_COVERS);
+    turn_pending = 1;
+    return true;
+}
+
+bool World::pick_up_critter(int32_t kobold_id) {
+    Unit* unit = nullptr;
+    Kobold* kobold = acting_kobold(kobold_id, &unit);
+    if (!kobold || !unit || kobold->carried != -1) return false;
+    std::vector<Unit*> here;
+    for (const auto& other : units)
+        if (other->kind == UnitKind::Critter && other->x == unit->x && other->y == unit->y) here.push_back(other.get());
+    if (here.empty()) return false;
+    Unit* taken = here[random.random_below(static_cast<uint32_t>(here.size()))];
+    kobold->carried = taken->link;
+    remove_unit(taken);
+    request_sound(SOUND_KOBOLD_PICKS_UP);
+    turn_pending = 1;
+    return true;
+}
+
+bool World::drop_critter(int32_t kobold_id) {
+    Unit* unit = nullptr;
+    Kobold* kobold = acting_kobold(kobold_id, &unit);
+    if (!kobold || !unit || kobold->carried == -1) return false;
+    Unit& dropped = new_unit(UnitKind::Critter, kobold->carried);
+    dropped.x = unit->x;
+    dropped.y = unit->y;
+    kobold->carried = -1;
+    request_sound(SOUND_KOBOLD_DROPS);
+    turn_pending = 1;
+    return true;
+}
+
+bool World::describe_critter(int32_t kobold_id) {
+    Unit* unit = nullptr;
+    Kobold* kobold = acting_kobold(kobold_id, &unit);
+    if (!kobold || !unit || kobold->carried == -1) return false;
+    described_critter = kobold->carried;
+    return true;
+}
+
+bool World::begin_throw(int32_t kobold_id) {
+    Unit* unit = nullptr;
+    Kobold* kobold = acting_kobold(kobold_id, &unit);
+    if (!kobold || !unit || kobold->carried == -1) return false;
+    hurl_targets.clear();
+    for (const auto& other : units) {
+        if (other->kind != UnitKind::Adventurer) continue;
+        if (map.trace_line(unit->x, unit->y, other->x, other->y, true)) hurl_targets.push_back(other->id);
+    }
+    if (hurl_targets.empty()) return false;
+    hurl_mode = 1;
+    hurl_choice = 0;
+    return true;
+}
+
+bool World::aim_at(int32_t x, int32_t y) {
+    const int32_t count = static_cast<int32_t>(hurl_targets.size());
+    for (int32_t i = 0; i < count; ++i) {
+        const Unit* target = find_unit(hurl_targets[static_cast<size_t>(i)]);
+        if (target && target->x == x && target->y == y) {
+            hurl_choice = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+void World::aim_next_target() {
+    const int32_t count = static_cast<int32_t>(hurl_targets.size());
+    if (count > 0) hurl_choice = (hurl_choice + 1) % count;
+}
+
+void World::aim_previous_target() {
+    const int32_t count = static_cast<int32_t>(hurl_targets.size());
+    if (count > 0) hurl_choice = (hurl_choice + count - 1) % count;
+}
+
+bool World::throw_critter(int32_t kobold_id) {
+    Unit* unit = nullptr;
+    Kobold* thrower = acting_kobold(kobold_id, &unit);
+    if (!thrower || !hurl_mode || hurl_choice < 0 || static_cast<size_t>(hurl_choice) >= hurl_targets.size())
+        return false;
+    Unit* target = find_unit(hurl_targets[static_cast<size_t>(hurl_choice)]);
+    if (!target) return false;
+    // Whatever happens, the critter ends up where the adventurer stood.
+    Unit& critter_unit = new_unit(UnitKind::Critter, thrower->carried);
+    critter_unit.x = target->x;
+    critter_unit.y = target->y;
+    if (random.random_below(3) != 0) {
+        request_sound(SOUND_ADVENTURER_DODGES);
+    } else {
+        const Critter* critter = find_critter(thrower->carried);
+        const std::string critter_name = critter ? critter->name : std::string();
+        Adventurer* victim = find_adventurer(target->link);
+        remove_unit(target);
+        if (victim) victim->die(*this, true, critter_name);
+        thrower->promote(*this);
+    }
+    thrower->carried = -1;
+    hurl_mode = 0;
+    turn_pending = 1;
+    return true;
+}
+
+bool World::select_kobold_at(int32_t x, int32_t y) {
+    for (const auto& unit : units) {
+        if (unit->kind != UnitKind::Kobold || unit->x != x || unit->y != y) continue;
+        if (unit->link == selected_kobold) return false;
+        selected_kobold = unit->link;
+        request_sound(SOUND_KOBOLD_SELECTED);
+        return true;
+    }
+    return false;
+}
+
+namespace {
+
+// The index of a kobold in the list, or -1.
+int32_t kobold_index(const KoboldList& kobolds, int32_t kobold_id) {
+    for (size_t i = 0; i < kobolds.size(); ++i)
+        if (kobolds[i]->id == kobold_id) return static_cast<int32_t>(i);
+    return -1;
+}
+
+}  // namespace
+
+bool World::select_next_kobold(int32_t from_id) {
+    const int32_t count = static_cast<int32_t>(kobolds.size());
+    const int32_t index = kobold_index(kobolds, from_id);
+    selected_kobold = -1;
+    if (index != -1 && index + 1 < count) selected_kobold = kobolds[static_cast<size_t>(index) + 1]->id;
+    else if (count > 0) selected_kobold = kobolds.front()->id;
+    if (selected_kobold == -1) return false;
+    request_sound(SOUND_KOBOLD_SELECTED);
+    return true;
+}
+
+bool World::select_previous_kobold(int32_t from_id) {
+    const int32_t count = static_cast<int32_t>(kobolds.size());
+    const int32_t index = kobold_index(kobolds, from_id);
+    selected_kobold = -1;
+    if (index >= 1) selected_kobold = kobolds[static_cast<size_t>(index) - 1]->id;
+    else if (count > 0) selected_kobold = kobolds.back()->id;
+    if (selected_kobold == -1) return false;
+    request_sound(SOUND_KOBOLD_SELECTED);
+    return true;
+}
+
+bool World::wait_turn(int32_t kobold_id) {
+    Unit* unit = nullptr;
+    if (!acting_kobold(kobold_id, &unit) || !unit) return false;
+    turn_pending = 1;
+    return true;
+}
+
+void World::wait_for_adventurer() {
+    turn_pending = 1;
+    if (!map.adventurer_in_view(units)) waiting_for_adventurer = 1;
+}
+
+}  // namespace bm
