@@ -45,15 +45,11 @@ double cpu_seconds() {
 }
 
 // The title screen's text, printed afresh each frame as the screen does.
-void print_title_screen(std::vector<uint8_t>& cells) {
-    for (size_t i = 0; i < 2000; ++i) {
-        cells[i * 4] = ' ';
-        cells[i * 4 + 1] = cells[i * 4 + 2] = cells[i * 4 + 3] = 0;
-    }
+void print_title_screen(std::vector<platform::Cell>& cells) {
+    for (platform::Cell& cell : cells) cell = {' ', 0, 0, 0};
     auto print = [&](int row, int column, const char* text, uint8_t fg, uint8_t bright) {
         for (int i = 0; text[i]; ++i) {
-            uint8_t* cell = &cells[(size_t(column + i) * 25 + row) * 4];
-            cell[0] = uint8_t(text[i]), cell[1] = fg, cell[2] = 0, cell[3] = bright;
+            cells[size_t(column + i) * 25 + row] = {uint8_t(text[i]), fg, 0, bright};
         }
     };
     print(24, 0, "Version 1.02", 0, 1);
@@ -70,7 +66,7 @@ struct Result {
 
 Result run_title_screen(platform::Platform& window, bm::Display& display, int32_t grid, int32_t title,
                         double seconds, bool skip_unchanged, bool sleep_until_due) {
-    std::vector<uint8_t> cells(2000 * 4);
+    std::vector<platform::Cell> cells(2000);
     const int64_t frequency = window.counter_frequency();
     const int64_t interval = frequency / 100;
     const int64_t start = window.counter();
@@ -89,7 +85,7 @@ Result run_title_screen(platform::Platform& window, bm::Display& display, int32_
             const double frame_start = thread_cpu_seconds();
             display.begin_draw_frame();
             print_title_screen(cells);
-            display.load_tile_window_cells(grid, cells.data(), 8000);
+            display.load_tile_window_cells(grid, {cells.data(), 80, 25});
             display.set_draw_origin(640 / 2 - 128, 0, 0);
             display.draw_picture(title);
             last_frame = window.counter();

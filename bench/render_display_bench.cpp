@@ -25,7 +25,7 @@ namespace {
 std::unique_ptr<platform::Platform> window_platform;
 std::unique_ptr<bm::Display> display;
 int32_t grid = 0;
-std::vector<uint8_t> cells(2000 * 4);
+std::vector<platform::Cell> cells(2000);
 
 std::string art(const std::string& name) {
     if (std::filesystem::exists("data/art/" + name)) return "data/art/" + name;
@@ -36,10 +36,10 @@ std::string art(const std::string& name) {
 void fill_busy_screen() {
     std::mt19937 random(1);
     for (size_t i = 0; i < 2000; ++i) {
-        cells[i * 4 + 0] = uint8_t(33 + random() % 94);
-        cells[i * 4 + 1] = uint8_t(random() % 8);
-        cells[i * 4 + 2] = uint8_t(random() % 8);
-        cells[i * 4 + 3] = uint8_t(random() % 2);
+        cells[i].glyph = uint8_t(33 + random() % 94);
+        cells[i].fg = uint8_t(random() % 8);
+        cells[i].bg = uint8_t(random() % 8);
+        cells[i].bright = uint8_t(random() % 2);
     }
 }
 
@@ -49,7 +49,7 @@ void frame(benchmark::State& state, bm::GlyphDrawing drawing, int width, int hei
     platform::Graphics& graphics = window_platform->graphics();
     graphics.configure_surface(width, height);
     display->set_glyph_drawing(drawing);
-    display->load_tile_window_cells(grid, cells.data(), int32_t(cells.size()));
+    display->load_tile_window_cells(grid, {cells.data(), 80, 25});
     for (auto _ : state) {
         display->invalidate();
         display->render_frame(width, height);

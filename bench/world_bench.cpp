@@ -65,7 +65,8 @@ struct BenchWorld {
     bm::SoundSystem sound{audio};
     bm::RandomGenerator random;
     bm::WordLists words;
-    bm::World world{random, sound, words};
+    bm::SoundRequests sounds{sound, random};
+    bm::World world{random, sounds, words};
 };
 
 void BM_Generate(benchmark::State& state) {

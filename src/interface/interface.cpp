@@ -19,7 +19,8 @@ ViewScreen* Interface::top_screen() const {
 }
 
 ViewScreen* Interface::place_screen(std::unique_ptr<ViewScreen> owned, ScreenPlacement placement, ViewScreen* anchor) {
-    ViewScreen* screen = owned.release();
+    ViewScreen* screen = owned.get();
+    screens_.push_back(std::move(owned));
     auto insert_above = [&](ViewScreen* at) {
         screen->below = at;
         screen->above = at->above;
@@ -44,7 +45,7 @@ void Interface::remove_screen(ViewScreen* screen) {
     if (!screen || screen == &root) return;
     if (screen->below) screen->below->above = screen->above;
     if (screen->above) screen->above->below = screen->below;
-    delete screen;
+    std::erase_if(screens_, [screen](const std::unique_ptr<ViewScreen>& owned) { return owned.get() == screen; });
 }
 
 void Interface::return_to_bottom() {

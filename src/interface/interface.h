@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "interface/display_controls.h"
 #include "interface/input_record.h"
@@ -39,7 +40,7 @@ public:
     // One frame; true means the program is to end.
     bool run_interface_frame();
 
-    // Links a new screen into the stack and takes ownership of it.
+    // Links a new screen into the stack, which owns it until it is removed.
     ViewScreen* place_screen(std::unique_ptr<ViewScreen> screen, ScreenPlacement placement, ViewScreen* anchor);
     void remove_screen(ViewScreen* screen);
     void return_to_bottom();
@@ -75,6 +76,8 @@ private:
     void open_or_return_to_options();
     void draw_pointer();
 
+    // Every screen in the stack; the order is the above/below links'.
+    std::vector<std::unique_ptr<ViewScreen>> screens_;
     InputRecord& input_;
     platform::Platform& system_;
     DisplayControls& display_;

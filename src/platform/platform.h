@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/cells.h"
+
 namespace platform {
 
 class Graphics;
@@ -30,7 +32,6 @@ enum class MessageKind : uint8_t {
     Close,          // the close button of the window
     KeyDown,        // key, repeat, shift_state, caps_state
     KeyUp,          // key
-    SysCommand,     // command: one of SysCommandKind
     MouseMove,      // x, y in client pixels
     LeftButtonDown,
     LeftButtonUp,
@@ -42,8 +43,6 @@ enum class MessageKind : uint8_t {
     EndSession,     // the back end has nothing more to give: end the program
 };
 
-enum class SysCommandKind : uint8_t { Other, Maximise, ScreenSave, MonitorPower };
-
 struct Message {
     MessageKind kind = MessageKind::None;
     int key = 0;              // virtual-key code for key messages (may exceed 255)
@@ -52,7 +51,6 @@ struct Message {
     uint8_t caps_state = 0;   // KeyDown: bit 0 Caps Lock on, bit 7 Caps Lock key down
     int x = 0, y = 0;         // MouseMove position; SizeRestored width and height
     int active = 0;           // Activate
-    SysCommandKind command = SysCommandKind::Other;
 };
 
 struct WindowRequest {
@@ -111,10 +109,10 @@ public:
 
     virtual void show_system_cursor(bool visible) = 0;
 
-    // The game's character grid, for back ends that read it (a scripted run's
-    // dumps): `cells` is columns × rows cells of four bytes (glyph, fg, bg,
-    // bright), column by column, and stays valid for the whole run.
-    virtual void watch_cells(const uint8_t* cells, int columns, int rows) = 0;
+    // The game's character grid as the frame left it, handed over after
+    // every frame for back ends that read it (a scripted run's dumps). The
+    // view is valid only during the call.
+    virtual void show_cells(const CellGrid& /*grid*/) {}
 
     // The sound output of this back end.
     virtual AudioDevice& audio() = 0;

@@ -44,16 +44,9 @@ void Display::set_tile_window_font(int32_t window_id, int32_t font_id) {
     if (TileWindow* window = find_tile_window(window_id)) window->font_id = font_id;
 }
 
-void Display::bind_tile_window(int32_t window_id) {
-    if (TileWindow* window = find_tile_window(window_id)) {
-        bm::bind_tile_window(*window, find_font(window->font_id));
-        cells_changed_ = true;
-    }
-}
-
-void Display::load_tile_window_cells(int32_t window_id, const uint8_t* cells, int32_t byte_count) {
+void Display::load_tile_window_cells(int32_t window_id, const platform::CellGrid& grid) {
     if (TileWindow* window = find_tile_window(window_id))
-        if (bm::load_tile_window_cells(*window, palette, cells, byte_count)) cells_changed_ = true;
+        if (bm::load_tile_window_cells(*window, palette, grid)) cells_changed_ = true;
 }
 
 int32_t Display::add_font(const std::string& path, int32_t columns, int32_t rows) {

@@ -38,8 +38,7 @@ public:
     // Tile windows; an id that is not found makes an operation do nothing.
     int32_t create_tile_window(int32_t font_id, int32_t columns, int32_t rows);
     void set_tile_window_font(int32_t window_id, int32_t font_id);
-    void bind_tile_window(int32_t window_id);
-    void load_tile_window_cells(int32_t window_id, const uint8_t* cells, int32_t byte_count);
+    void load_tile_window_cells(int32_t window_id, const platform::CellGrid& grid);
 
     // Fonts and pictures are registered before any window exists; their
     // textures are made by rebuild_textures.

@@ -72,7 +72,7 @@ void ScreenBuffer::set_clip(int32_t x_min, int32_t x_max, int32_t y_min, int32_t
 }
 
 void ScreenBuffer::present() {
-    if (presenter_) presenter_->present_cells(cell_bytes(), static_cast<int32_t>(sizeof(screen_cells)));
+    if (presenter_) presenter_->present_cells(grid());
 }
 
 void ScreenBuffer::print_centred_title(const std::string& title) {

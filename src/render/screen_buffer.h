@@ -6,21 +6,18 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/cells.h"
+
 namespace bm {
 
-struct ScreenCell {
-    uint8_t glyph;
-    uint8_t fg;
-    uint8_t bg;
-    uint8_t bright;
-};
-static_assert(sizeof(ScreenCell) == 4, "cells are handed on as a block of 4-byte records");
+using ScreenCell = platform::Cell;
 
-// Receives the presented cell block (the shell: tile window plus render flag).
+// Receives the presented grid (the shell: tile window plus render flag). The
+// view is valid only during the call.
 class CellPresenter {
 public:
     virtual ~CellPresenter() = default;
-    virtual void present_cells(const uint8_t* cells, int32_t byte_count) = 0;
+    virtual void present_cells(const platform::CellGrid& grid) = 0;
 };
 
 class ScreenBuffer {
@@ -47,7 +44,7 @@ public:
     void print_centred_title(const std::string& text);
 
     const ScreenCell& cell(int32_t column, int32_t row) const { return screen_cells[column * ROWS + row]; }
-    const uint8_t* cell_bytes() const { return reinterpret_cast<const uint8_t*>(screen_cells); }
+    platform::CellGrid grid() const { return {screen_cells, COLUMNS, ROWS}; }
     // The cells of one row as plain text (glyph 0 as a space), for tests and tools.
     std::string row_text(int32_t row) const;
 

@@ -120,8 +120,7 @@ void bind_tile_window(TileWindow& window, const Font* font) {
     window.glyph_inked = font->glyph_inked;
 }
 
-bool load_tile_window_cells(TileWindow& window, const Palette& palette, const uint8_t* cells,
-                            int32_t byte_count) {
+bool load_tile_window_cells(TileWindow& window, const Palette& palette, const platform::CellGrid& grid) {
     bool changed = false;
     auto store = [&changed](float& slot, float value) {
         if (slot != value) {
@@ -129,35 +128,33 @@ bool load_tile_window_cells(TileWindow& window, const Palette& palette, const ui
             changed = true;
         }
     };
-    // Only whole cells: a trailing part of a cell would mean reading past
-    // the bytes the caller handed over.
-    const int64_t cell_count = std::min(int64_t(window.columns) * window.rows, int64_t(byte_count) / 4);
+    const int64_t cell_count = std::min(int64_t(window.columns) * window.rows, int64_t(grid.count()));
     if (cell_count <= 0) return false;
+    const platform::Cell* cells = grid.cells;
     // Loading is idempotent, so the same cells with the same palette again
     // (an idle screen, a hundred times a second) leave everything as it is.
-    const size_t bytes = size_t(cell_count) * 4;
+    const size_t count = size_t(cell_count);
     auto same_colour = [](const Colour& a, const Colour& b) {
         return a.red == b.red && a.green == b.green && a.blue == b.blue;
     };
-    if (window.last_cells.size() == bytes && std::equal(cells, cells + bytes, window.last_cells.begin()) &&
+    if (window.last_cells.size() == count && std::equal(cells, cells + count, window.last_cells.begin()) &&
         std::equal(palette.begin(), palette.end(), window.last_palette.begin(), same_colour))
         return false;
-    window.last_cells.assign(cells, cells + bytes);
+    window.last_cells.assign(cells, cells + count);
     window.last_palette = palette;
     for (int64_t i = 0; i < cell_count; ++i) {
-        const uint8_t* cell = cells + 4 * i;
-        if (window.glyphs[i] != cell[0]) {
-            window.glyphs[i] = cell[0];
+        const platform::Cell& cell = cells[i];
+        if (window.glyphs[i] != cell.glyph) {
+            window.glyphs[i] = cell.glyph;
             changed = true;
         }
-        const int16_t fg = int16_t(int8_t(cell[1]) + (cell[3] != 0 ? 8 : 0));
-        const int16_t bg = int8_t(cell[2]);
-        if (fg >= 0 && fg < 16) {
+        const auto [fg, bg] = platform::cell_colours(cell);
+        if (platform::is_palette_entry(fg)) {
             store(window.fg_red[i], palette[fg].red);
             store(window.fg_green[i], palette[fg].green);
             store(window.fg_blue[i], palette[fg].blue);
         }
-        if (bg >= 0 && bg < 16) {
+        if (platform::is_palette_entry(bg)) {
             store(window.bg_red[i], palette[bg].red);
             store(window.bg_green[i], palette[bg].green);
             store(window.bg_blue[i], palette[bg].blue);

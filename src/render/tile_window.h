@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/cells.h"
 #include "platform/graphics.h"
 #include "render/font.h"
 
@@ -37,7 +38,7 @@ struct TileWindow {
     std::array<bool, 256> glyph_inked{};
     // The cells and palette of the last load: loading the same again changes
     // nothing, so it is noticed without touching the arrays.
-    std::vector<uint8_t> last_cells;
+    std::vector<platform::Cell> last_cells;
     Palette last_palette{};
 
     // For batched drawing: one texel per cell holding its background colour
@@ -58,11 +59,10 @@ void bind_tile_window(TileWindow& window, const Font* font);
 void build_tile_window_background(TileWindow& window, platform::Graphics& graphics);
 void release_tile_window_background(TileWindow& window, platform::Graphics& graphics);
 
-// Loads whole 4-byte cells (glyph, fg, bg, bright) into the window. Colour numbers
-// are signed bytes; an entry outside 0 to 15 keeps the cell's previous
-// colour. Answers whether any glyph or colour changed.
-bool load_tile_window_cells(TileWindow& window, const Palette& palette, const uint8_t* cells,
-                            int32_t byte_count);
+// Loads a grid's cells into the window, in column order, as many as both
+// hold. A colour that is no palette entry keeps the cell's previous colour.
+// Answers whether any glyph or colour changed.
+bool load_tile_window_cells(TileWindow& window, const Palette& palette, const platform::CellGrid& grid);
 
 // Draws the window glyph by glyph: a background quad per cell, then a quad per
 // glyph with its own texture.

@@ -196,14 +196,13 @@ void AppShell::window_procedure(const Message& message) {
             running = 0;
             break;
         default:
-            // Maximise, screen saver and monitor power-down are swallowed;
-            // right-button and the rest need nothing.
+            // The right button and the rest need nothing.
             break;
     }
 }
 
-void AppShell::present_cells(const uint8_t* cells, int32_t byte_count) {
-    display.load_tile_window_cells(main_tile_window, cells, byte_count);
+void AppShell::present_cells(const platform::CellGrid& grid) {
+    display.load_tile_window_cells(main_tile_window, grid);
     frame_flags |= RENDER_NEEDED;
 }
 

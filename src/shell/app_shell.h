@@ -48,7 +48,7 @@ public:
     void window_procedure(const platform::Message& message);
     // Draws what the frame presented, if anything.
     void render_frame();
-    void present_cells(const uint8_t* cells, int32_t byte_count) override;
+    void present_cells(const platform::CellGrid& grid) override;
 
     // What the interface asks of the display.
     void toggle_fullscreen() override;

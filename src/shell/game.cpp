@@ -17,7 +17,6 @@ Game::Game(platform::Platform& platform_, std::string command_line)
       shell(platform_, std::move(command_line)),
       screen(&shell),
       interface(shell.input, platform_, shell) {
-    platform.watch_cells(screen.cell_bytes(), ScreenBuffer::COLUMNS, ScreenBuffer::ROWS);
     interface.open_options_screen = [this](Interface&) {
         // "Save/Quit" stores only a game being played: the world may hold the
         // roll read for the high-score screen, which must not be retired or
@@ -94,7 +93,12 @@ void Game::decide_display_mode() {
     shell.fullscreen = fullscreen;
 }
 
-bool Game::run_interface_frame() { return interface.run_interface_frame(); }
+bool Game::run_interface_frame() {
+    const bool end = interface.run_interface_frame();
+    // What the frame left in the grid, for back ends that read it.
+    platform.show_cells(screen.grid());
+    return end;
+}
 
 
 }  // namespace bm

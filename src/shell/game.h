@@ -43,7 +43,7 @@ public:
     SoundSystem sound{platform.audio()};
     SoundRequests sound_requests{sound, random};
     WordLists word_lists;  // the shell's sixteen lists, ids 0 to 15
-    World world{random, sound, word_lists};
+    World world{random, sound_requests, word_lists};
     // The saved game and the high scores; a zlib failure in them ends the program.
     FileGameStore store{zlib_failure_ends_program(platform)};
     ScreenContext context{screen, interface, sound, sound_requests, platform};

@@ -34,8 +34,8 @@ int32_t group_size(int32_t strength) {
 
 }  // namespace
 
-World::World(RandomGenerator& random_generator, SoundSystem& sound, const WordLists& lists)
-    : random(random_generator), word_lists(lists), sounds(sound, random_generator) {}
+World::World(RandomGenerator& random_generator, SoundRequests& sound_requests, const WordLists& lists)
+    : random(random_generator), word_lists(lists), sounds(sound_requests) {}
 
 void World::reset() {
     game_open_ = false;

@@ -17,7 +17,6 @@
 namespace bm {
 
 class RandomGenerator;
-class SoundSystem;
 
 inline constexpr int32_t STARTING_KOBOLDS = 10;
 inline constexpr int32_t MAX_CRITTERS = 20;
@@ -28,7 +27,8 @@ class World {
 public:
     // `word_lists` gives adventurers their names and critters their
     // descriptions; it may still be empty and is filled by the start-up.
-    World(RandomGenerator& random, SoundSystem& sound, const WordLists& word_lists);
+    // `sounds` are the program's one set of sound requests, shared with the menus.
+    World(RandomGenerator& random, SoundRequests& sounds, const WordLists& word_lists);
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
@@ -165,7 +165,7 @@ public:
     uint8_t turn_pending = 0;
     uint8_t waiting_for_adventurer = 0;
     int32_t arrival_countdown = 0;
-    SoundRequests sounds;
+    SoundRequests& sounds;
 
 private:
     bool adventurer_in_cave(int32_t adventurer_id) const;

@@ -83,8 +83,9 @@ TEST(CritterText, PartsArePickedLeftToRightAndMissingListsLeaveGaps) {
               "The P4b P5a p6b and . From p8a p9b a p10a p11b. p12a, but p13b that the P4b P5a, p14a, p15b.");
 }
 
-// The wrapping rule exactly as first written: a copy of the text that
-// receives inserted spaces, rescanned from the line's start after a break.
+// The wrapping rule in its plainest form, to check the real one against: a
+// copy of the text that receives inserted spaces, rescanned from the line's
+// start after a break.
 Texts reference_wrap(const std::string& text, size_t width, std::string* final_text = nullptr) {
     std::string t = text;
     Texts lines;

@@ -31,7 +31,8 @@ struct PersistWorld {
     bm::SoundSystem sound{audio};
     bm::RandomGenerator random;
     bm::WordLists words;
-    bm::World world{random, sound, words};
+    bm::SoundRequests sounds{sound, random};
+    bm::World world{random, sounds, words};
 };
 
 inline bm::Adventurer& adventurer_with(bm::World& world, int32_t id, const std::string& name,

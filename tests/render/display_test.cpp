@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/cell_bytes.h"
+
 #include <array>
 #include <set>
 
@@ -42,9 +44,9 @@ TEST(TileWindowCells, ColourNumbersPickPaletteEntriesAndBadOnesKeepThePreviousCo
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.fg) << "," << int(c.bg) << "," << int(c.bright));
         const uint8_t before[4] = {'a', 1, 2, 0};
-        display.load_tile_window_cells(id, before, 4);
+        display.load_tile_window_cells(id, test_support::CellBytes(before, 4).grid());
         const uint8_t cell[4] = {'b', c.fg, c.bg, c.bright};
-        display.load_tile_window_cells(id, cell, 4);
+        display.load_tile_window_cells(id, test_support::CellBytes(cell, 4).grid());
         const bm::TileWindow& w = *display.tile_window(id);
         EXPECT_EQ(w.glyphs[0], 'b');
         EXPECT_EQ(fg_of(w, 0), entry(display.palette, c.fg_entry < 0 ? 1 : c.fg_entry));
@@ -52,7 +54,7 @@ TEST(TileWindowCells, ColourNumbersPickPaletteEntriesAndBadOnesKeepThePreviousCo
     }
 }
 
-TEST(TileWindowCells, LoadsWholeCellsInColumnOrderUpToTheGridOrTheByteCount) {
+TEST(TileWindowCells, LoadsCellsInColumnOrderUpToTheWindowOrTheGrid) {
     platform::NullGraphics graphics;
     bm::Display display(graphics);
     display.palette[4] = {0.25f, 0.5f, 0.75f};
@@ -60,22 +62,22 @@ TEST(TileWindowCells, LoadsWholeCellsInColumnOrderUpToTheGridOrTheByteCount) {
     std::vector<uint8_t> cells;
     for (uint8_t i = 0; i < 6; ++i) cells.insert(cells.end(), {uint8_t('A' + i), 4, 4, 0});
 
-    display.load_tile_window_cells(id, cells.data(), 11);  // two whole cells and a part
+    display.load_tile_window_cells(id, test_support::CellBytes(cells.data(), 8).grid());  // two cells
     const bm::TileWindow& w = *display.tile_window(id);
     EXPECT_EQ(std::string(w.glyphs.begin(), w.glyphs.end()), std::string("AB\0\0", 4));
     EXPECT_EQ(fg_of(w, 1), entry(display.palette, 4));
     EXPECT_EQ(bg_of(w, 2), entry(display.palette, 0));
 
-    display.load_tile_window_cells(id, cells.data(), int32_t(cells.size()));  // more than the grid
+    display.load_tile_window_cells(id, test_support::CellBytes(cells.data(), int32_t(cells.size())).grid());  // more than the grid
     EXPECT_EQ(std::string(w.glyphs.begin(), w.glyphs.end()), "ABCD");
 
     // The same cells again under a changed palette take the new colours.
     display.palette[4] = {1, 0, 0};
-    display.load_tile_window_cells(id, cells.data(), int32_t(cells.size()));
+    display.load_tile_window_cells(id, test_support::CellBytes(cells.data(), int32_t(cells.size())).grid());
     EXPECT_EQ(fg_of(w, 3), entry(display.palette, 4));
 
-    display.load_tile_window_cells(id + 1, cells.data() + 4, 16);  // no such window
-    display.load_tile_window_cells(id, cells.data(), 0);
+    display.load_tile_window_cells(id + 1, test_support::CellBytes(cells.data() + 4, 16).grid());  // no such window
+    display.load_tile_window_cells(id, test_support::CellBytes(cells.data(), 0).grid());
     EXPECT_EQ(std::string(w.glyphs.begin(), w.glyphs.end()), "ABCD");
 }
 
@@ -213,7 +215,7 @@ struct GridScene {
         cell[0] = glyph, cell[1] = fg, cell[2] = bg, cell[3] = 0;
     }
     bool render(bm::GlyphDrawing drawing, int width = 640, int height = 300) {
-        display.load_tile_window_cells(window, cells.data(), 8000);
+        display.load_tile_window_cells(window, test_support::CellBytes(cells.data(), 8000).grid());
         display.set_glyph_drawing(drawing);
         graphics.quads.clear();
         graphics.draw_calls = 0;

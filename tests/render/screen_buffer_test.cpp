@@ -131,12 +131,12 @@ TEST_F(ScreenBufferTest, CentredTitle) {
     EXPECT_EQ(screen.row_text(3), std::string(80, ' '));
 }
 
-TEST_F(ScreenBufferTest, PresentHandsOverTheWholeColumnMajorBlock) {
+TEST_F(ScreenBufferTest, PresentHandsOverTheWholeColumnMajorGrid) {
     struct Recorder : CellPresenter {
-        void present_cells(const uint8_t* cells, int32_t bytes) override {
+        void present_cells(const platform::CellGrid& grid) override {
             ++calls;
-            count = bytes;
-            second_column_top = cells[25 * 4];
+            count = grid.count() * 4;
+            second_column_top = grid.cells[grid.rows].glyph;
         }
         int calls = 0, count = 0;
         uint8_t second_column_top = 0;

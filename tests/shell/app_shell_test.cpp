@@ -171,8 +171,8 @@ TEST_F(AppShellTest, FullScreenFocusLossRestoresTheDesktopAndMinimises) {
 TEST_F(AppShellTest, RenderOnlyAfterAPresent) {
     shell.render_frame();
     EXPECT_FALSE(shell.render_needed());
-    uint8_t cells[8000] = {};
-    shell.present_cells(cells, 8000);
+    platform::Cell cells[2000] = {};
+    shell.present_cells({cells, 80, 25});
     EXPECT_TRUE(shell.render_needed());
     shell.render_frame();
     EXPECT_FALSE(shell.render_needed());

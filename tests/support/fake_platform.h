@@ -51,7 +51,6 @@ public:
         return answer;
     }
     void show_system_cursor(bool visible) override { cursor_visible = visible; }
-    void watch_cells(const uint8_t*, int, int) override {}
     platform::AudioDevice& audio() override { return audio_; }
 
     // Holds a key down as the system reports it.

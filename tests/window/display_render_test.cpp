@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/cell_bytes.h"
+
 #include <cstdlib>
 #include <memory>
 #include <random>
@@ -81,7 +83,7 @@ protected:
                  bm::GlyphDrawing drawing = bm::GlyphDrawing::Batched) {
         platform_->graphics().configure_surface(width, height);
         display_->set_glyph_drawing(drawing);
-        display_->load_tile_window_cells(window_, cells.data(), int32_t(cells.size()));
+        display_->load_tile_window_cells(window_, test_support::CellBytes(cells.data(), int32_t(cells.size())).grid());
         display_->invalidate();
         EXPECT_TRUE(display_->render_frame(width, height));
         return read(width, height);

@@ -67,7 +67,7 @@ public:
         return platform::Answer::No;
     }
     void show_system_cursor(bool visible) override { real_.show_system_cursor(visible); }
-    void watch_cells(const uint8_t* c, int w, int h) override { real_.watch_cells(c, w, h); }
+    void show_cells(const platform::CellGrid& grid) override { real_.show_cells(grid); }
     platform::AudioDevice& audio() override { return real_.audio(); }
 
     int swaps = 0, frames = 0, width = 0, height = 0;

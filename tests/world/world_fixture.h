@@ -51,7 +51,8 @@ struct WorldFixture {
     bm::SoundSystem sound{audio};
     bm::RandomGenerator random;
     bm::WordLists words;
-    bm::World world{random, sound, words};
+    bm::SoundRequests sounds{sound, random};
+    bm::World world{random, sounds, words};
 };
 
 // Rows of text, top row first: '#' rock, '.' floor, 'o' open pit, '+' covered

@@ -163,10 +163,10 @@ Answer HeadlessPlatform::ask_yes_no(const std::string& caption, const std::strin
     return Answer::No;
 }
 
-void HeadlessPlatform::watch_cells(const uint8_t* cells, int columns, int rows) {
-    cells_ = cells;
-    columns_ = columns;
-    rows_ = rows;
+void HeadlessPlatform::show_cells(const CellGrid& grid) {
+    cells_.assign(grid.cells, grid.cells + grid.count());
+    columns_ = grid.count() > 0 ? grid.columns : 0;
+    rows_ = grid.count() > 0 ? grid.rows : 0;
 }
 
 int HeadlessPlatform::exit_status(int game_status) {
@@ -323,8 +323,7 @@ void HeadlessPlatform::dump_glyphs() {
     for (int row = 0; row < 25; ++row) {
         for (int column = 0; column < 80; ++column) {
             uint8_t glyph = 0;
-            if (cells_ && column < columns_ && row < rows_)
-                glyph = cells_[(column * rows_ + row) * 4];
+            if (column < columns_ && row < rows_) glyph = cells_[static_cast<size_t>(column * rows_ + row)].glyph;
             append_cp437_utf8(text, glyph);
         }
         text += '\n';
@@ -335,15 +334,15 @@ void HeadlessPlatform::dump_glyphs() {
 
 void HeadlessPlatform::dump_attrs() {
     static const char HEX[] = "0123456789abcdef";
-    auto entry = [](int value) { return value >= 0 && value <= 15 ? HEX[value] : '?'; };
+    auto entry = [](int value) { return is_palette_entry(value) ? HEX[value] : '?'; };
     std::string text = "=== attrs " + std::to_string(frames_run_) + " ===\n";
     for (int row = 0; row < 25; ++row) {
         for (int column = 0; column < 80; ++column) {
             int fg = 0, bg = 0;
-            if (cells_ && column < columns_ && row < rows_) {
-                const uint8_t* cell = cells_ + (column * rows_ + row) * 4;
-                fg = static_cast<int8_t>(cell[1]) + (cell[3] ? 8 : 0);
-                bg = static_cast<int8_t>(cell[2]);
+            if (column < columns_ && row < rows_) {
+                const CellColours colours = cell_colours(cells_[static_cast<size_t>(column * rows_ + row)]);
+                fg = colours.fg;
+                bg = colours.bg;
             }
             text += entry(fg);
             text += entry(bg);

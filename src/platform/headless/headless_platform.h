@@ -69,7 +69,7 @@ public:
     void message_box(const std::string& caption, const std::string& text) override;
     Answer ask_yes_no(const std::string& caption, const std::string& text) override;
     void show_system_cursor(bool) override {}
-    void watch_cells(const uint8_t* cells, int columns, int rows) override;
+    void show_cells(const CellGrid& grid) override;
     AudioDevice& audio() override { return audio_; }
     int exit_status(int game_status) override;
 
@@ -113,7 +113,9 @@ private:
     int width_ = 640, height_ = 300;
     bool ended_ = false;
     int script_status_ = 0;
-    const uint8_t* cells_ = nullptr;
+    // The grid as the last frame left it; before the first frame, none (the
+    // dumps show blank cells).
+    std::vector<Cell> cells_;
     int columns_ = 0, rows_ = 0;
     NullGraphics graphics_;
     SilentAudio audio_;

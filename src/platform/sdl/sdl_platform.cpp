@@ -59,7 +59,6 @@ public:
     void show_system_cursor(bool visible) override {
         SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
     }
-    void watch_cells(const uint8_t*, int, int) override {}
     AudioDevice& audio() override { return audio_; }
 
 private:
