@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/headless/headless_platform.h"
-#include "sound/recording_audio.h"
+#include "support/recording_audio.h"
 #include "sound/sound_requests.h"
 #include "sound/sound_system.h"
 #include "support/temp_dir.h"

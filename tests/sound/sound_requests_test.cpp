@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "sound/recording_audio.h"
+#include "support/recording_audio.h"
 #include "sound/sound_system.h"
 #include "support/temp_dir.h"
 #include "world/random.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "sound/recording_audio.h"
+#include "support/recording_audio.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -11,6 +11,7 @@
 
 #include "content/scripted_random.h"
 #include "platform/audio.h"
+#include "support/recording_audio.h"
 #include "sound/sound_system.h"
 #include "world/cave_map.h"
 #include "world/random.h"
@@ -18,31 +19,13 @@
 
 namespace test_support {
 
-// Plays nothing; remembers which effect slot each started sample stands for.
-class RecordingAudio final : public platform::AudioDevice {
-public:
-    bool open(int, std::string&) override { return true; }
-    void close() override {}
-    int load_sample(const std::string&) override { return ++last_sample_; }
-    void free_sample(int) override {}
-    void play(int, int sample, bool) override { started.push_back(labels_[sample]); }
-    void stop(int) override {}
-    int playing(int) override { return 0; }
-    void label_sample(int sample, const std::string& label) override { labels_[sample] = label; }
-
-    std::vector<std::string> started;  // "effect 3", ...
-
-private:
-    int last_sample_ = 0;
-    std::map<int, std::string> labels_;
-};
-
 // Every state word is rand() times the tick, so small ticks give small words
 // and draws that hardly differ from seed to seed; real ticks are large.
 inline bm::RandomGenerator spread_seed(uint32_t seed) { return seeded_random(seed * 2654435761u + 40503u); }
 
 struct WorldFixture {
     explicit WorldFixture(uint32_t seed = 1) : random(spread_seed(seed)) {
+        audio.channels_stay_busy = false;
         sound.init_sound();
         for (int32_t slot = 0; slot <= 40; ++slot) sound.load_effect("effect", slot, -1, 0);
     }

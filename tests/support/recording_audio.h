@@ -1,8 +1,10 @@
 #pragma once
 // An audio device that plays nothing and writes down every call, with
-// channels that stay busy until the test lets them finish.
+// channels that stay busy until the test lets them finish (or, for tests of
+// the world's sound requests, free at once).
 
 #include <array>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,7 +35,8 @@ public:
     }
     void play(int on, int sample, bool loop) override {
         calls.push_back("play " + std::to_string(on) + " " + std::to_string(sample) + (loop ? " loop" : ""));
-        if (on >= 0 && on < CHANNELS) channel[static_cast<size_t>(on)] = sample;
+        started.push_back(labels[sample]);
+        if (channels_stay_busy && on >= 0 && on < CHANNELS) channel[static_cast<size_t>(on)] = sample;
     }
     void stop(int on) override {
         calls.push_back("stop " + std::to_string(on));
@@ -45,6 +48,7 @@ public:
     }
     void label_sample(int sample, const std::string& label) override {
         calls.push_back("label " + std::to_string(sample) + " " + label);
+        labels[sample] = label;
     }
 
     // The calls that started something, in order.
@@ -56,6 +60,7 @@ public:
     }
     void finish(int on) { channel[static_cast<size_t>(on)] = 0; }
 
+    bool channels_stay_busy = true;   // false: every sound ends as it starts
     std::string open_error;           // non-empty: open fails with this reason
     std::set<std::string> missing;    // paths that do not load
     std::vector<std::string> calls;   // every call but `playing`
@@ -63,6 +68,8 @@ public:
     int queries = 0;                  // calls of `playing`
     std::array<int, CHANNELS> channel{};
     int last_sample = 0;
+    std::map<int, std::string> labels;  // sample -> its label ("effect 3")
+    std::vector<std::string> started;   // labels of the samples played, in order
 };
 
 }  // namespace test_support
