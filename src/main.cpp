@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "interface/key_names.h"
+#include "platform/entry.h"
 #include "platform/platform.h"
 #include "shell/game.h"
 

@@ -65,7 +65,7 @@ std::string interface_file_text(const Interface& interface) {
 }
 
 bool export_interface_file(const Interface& interface, const std::string& path) {
-    return platform::write_file_atomically(path, interface_file_text(interface));
+    return platform::write_text_file_atomically(path, interface_file_text(interface));
 }
 
 }  // namespace bm

@@ -1,12 +1,18 @@
 #include "platform/atomic_file.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -20,6 +26,73 @@ AtomicWriteHook& write_hook() {
 }
 
 bool reached(AtomicWriteStage stage) { return !write_hook() || write_hook()(stage); }
+
+}  // namespace
+
+void set_atomic_write_hook(AtomicWriteHook hook) { write_hook() = std::move(hook); }
+
+#ifdef _WIN32
+
+namespace {
+
+// Our paths are UTF-8; Windows takes any name only through its wide calls.
+std::wstring wide(const std::string& utf8) {
+    if (utf8.empty()) return std::wstring();
+    int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
+                                     nullptr, 0);
+    if (length <= 0) return std::wstring();
+    std::wstring text(static_cast<size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()), text.data(),
+                        length);
+    return text;
+}
+
+bool write_all(HANDLE file, const char* bytes, size_t length) {
+    size_t done = 0;
+    while (done < length) {
+        DWORD chunk = static_cast<DWORD>(std::min<size_t>(length - done, 1u << 30));
+        DWORD wrote = 0;
+        if (!WriteFile(file, bytes + done, chunk, &wrote, nullptr) || wrote == 0) return false;
+        done += wrote;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool write_file_atomically(const std::string& path, const std::string& bytes) {
+    const std::wstring target = wide(path);
+    if (target.empty()) return false;
+    // CREATE_NEW never opens someone else's file: a name already taken just
+    // moves on to the next one.
+    static unsigned counter = 0;
+    std::wstring temporary;
+    HANDLE file = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
+        temporary = target + L".tmp-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++counter);
+        file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) return false;
+    }
+    if (file == INVALID_HANDLE_VALUE) return false;
+
+    const size_t half = bytes.size() / 2;
+    bool ok = write_all(file, bytes.data(), half) && reached(AtomicWriteStage::HalfWritten) &&
+              write_all(file, bytes.data() + half, bytes.size() - half) && FlushFileBuffers(file);
+    ok = CloseHandle(file) && ok;
+    // MOVEFILE_WRITE_THROUGH returns only once the rename is on the disk, so
+    // there is no folder to flush afterwards as there is on POSIX systems.
+    if (!ok || !reached(AtomicWriteStage::Synced) ||
+        !MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        DeleteFileW(temporary.c_str());
+        return false;
+    }
+    reached(AtomicWriteStage::Renamed);
+    return true;
+}
+
+#else
+
+namespace {
 
 bool write_all(int fd, const char* bytes, size_t length) {
     size_t done = 0;
@@ -42,8 +115,6 @@ std::string folder_of(const std::string& path) {
 }
 
 }  // namespace
-
-void set_atomic_write_hook(AtomicWriteHook hook) { write_hook() = std::move(hook); }
 
 bool write_file_atomically(const std::string& path, const std::string& bytes) {
     std::string pattern = path + ".tmp-XXXXXX";
@@ -75,6 +146,22 @@ bool write_file_atomically(const std::string& path, const std::string& bytes) {
         ::close(dir);
     }
     return true;
+}
+
+#endif
+
+bool write_text_file_atomically(const std::string& path, const std::string& text) {
+#ifdef _WIN32
+    std::string bytes;
+    bytes.reserve(text.size() + text.size() / 16);
+    for (char c : text) {
+        if (c == '\n') bytes += '\r';
+        bytes += c;
+    }
+    return write_file_atomically(path, bytes);
+#else
+    return write_file_atomically(path, text);
+#endif
 }
 
 }  // namespace platform

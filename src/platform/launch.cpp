@@ -1,3 +1,8 @@
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -73,6 +78,11 @@ std::unique_ptr<Platform> make_platform(const LaunchOptions& options, KeyTokenRe
         }
     }
     std::FILE* out = stdout;
+#ifdef _WIN32
+    // Dumps are bytes, the same on every system: text mode would write each
+    // "\n" as "\r\n".
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
     bool owns_out = false;
     if (!options.out_path.empty()) {
         out = std::fopen(options.out_path.c_str(), "wb");

@@ -161,15 +161,15 @@ TEST(Logs, AppendOneLinePerCall) {
     log_error(std::string("second"));
     log_game("*** STARTING NEW GAME ***");
     log_game("Command Line: -x");
-    EXPECT_EQ(dir.read(ERROR_LOG_PATH), "first\nsecond\n");
-    EXPECT_EQ(dir.read(GAME_LOG_PATH), "*** STARTING NEW GAME ***\nCommand Line: -x\n");
+    EXPECT_EQ(dir.read(ERROR_LOG_PATH), test_support::native_lines("first\nsecond\n"));
+    EXPECT_EQ(dir.read(GAME_LOG_PATH), test_support::native_lines("*** STARTING NEW GAME ***\nCommand Line: -x\n"));
 }
 
 TEST(Logs, NeverTruncateAnExistingLog) {
     TempDir dir;
-    dir.write(ERROR_LOG_PATH, "old run\n");
+    dir.write(ERROR_LOG_PATH, test_support::native_lines("old run\n"));
     log_error("new run");
-    EXPECT_EQ(dir.read(ERROR_LOG_PATH), "old run\nnew run\n");
+    EXPECT_EQ(dir.read(ERROR_LOG_PATH), test_support::native_lines("old run\nnew run\n"));
 }
 
 TEST(Logs, EmptyOrNullMessagesCreateNoFile) {

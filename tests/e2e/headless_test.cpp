@@ -5,6 +5,9 @@
 namespace {
 
 using test_support::dump_rows;
+using test_support::exit_status;
+using test_support::game_command;
+using test_support::NULL_DEVICE;
 using test_support::GameSandbox;
 using test_support::utf8_length;
 
@@ -34,8 +37,9 @@ TEST(Headless, ScriptErrorsExitWithStatusTwoAndNameTheLine) {
         EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
         EXPECT_EQ(run.out.find("=== frame 1"), std::string::npos) << "lines after the error ran";
     }
-    auto missing = std::system((std::string("'") + BURROWMIRE_EXE + "' --headless --script /nonexistent/s.txt 2>/dev/null").c_str());
-    EXPECT_EQ(WEXITSTATUS(missing), 2);
+    auto missing = std::system(
+        game_command(std::string("--headless --script /nonexistent/s.txt 2>") + NULL_DEVICE).c_str());
+    EXPECT_EQ(exit_status(missing), 2);
 }
 
 TEST(Headless, FramesAreCountedAcrossDumpsAndWindowsLineEndsAreAccepted) {
@@ -60,7 +64,7 @@ TEST(Headless, CommandLineIsLoggedAndStartsWindowedWithoutAsking) {
     auto run = game.run("frames 1\n", "--seed 7");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(game.dir().read("gamelog.txt"),
-              "*** STARTING NEW GAME ***\nCommand Line: --headless --script script.txt --seed 7\n");
+              test_support::native_lines("*** STARTING NEW GAME ***\nCommand Line: --headless --script script.txt --seed 7\n"));
     EXPECT_EQ(run.err.find("Start FullScreen?"), std::string::npos);
 }
 

@@ -69,8 +69,8 @@ TEST(KeyBindingScreen, PagesRebindsAndExports) {
     EXPECT_EQ(attrs[2].substr(4, 2), "b0");
     EXPECT_EQ(line(run.out, 29, 2).substr(40, 9), "Shift + 5");
     std::string file = game.dir().read("data/init/interface.txt");
-    EXPECT_NE(file.find("\n[SELECT:SHIFT+5]\n"), std::string::npos) << file;
-    EXPECT_NE(file.find("\n[TOGGLE_FULLSCREEN:F11]\n"), std::string::npos);
+    EXPECT_NE(file.find(test_support::native_lines("\n[SELECT:SHIFT+5]\n")), std::string::npos) << file;
+    EXPECT_NE(file.find(test_support::native_lines("\n[TOGGLE_FULLSCREEN:F11]\n")), std::string::npos);
 }
 
 TEST(KeyBindingScreen, OptionsKeyGoesBackToTheOptionsScreen) {

@@ -46,9 +46,9 @@ TEST_F(InterfaceFileTest, EntriesBindCommandsAndOverrideNames) {
     EXPECT_EQ(interface.key_display_overrides.text['8'][0], "Up Arrow");
     EXPECT_EQ(interface.key_display_overrides.text['9'][1], "Shifted nine");
     EXPECT_EQ(error_log(),
-              "Unknown Interface Token: select\n"
-              "Unknown Interface Token: NO_SUCH_COMMAND\n"
-              "Unknown Interface Token: OTHER\n");
+              test_support::native_lines("Unknown Interface Token: select\n"
+                                         "Unknown Interface Token: NO_SUCH_COMMAND\n"
+                                         "Unknown Interface Token: OTHER\n"));
 }
 
 TEST_F(InterfaceFileTest, MissingFileChangesNothing) {
@@ -86,9 +86,9 @@ TEST_F(InterfaceFileTest, ExportReadsBackToTheSameBindings) {
     interface.key_display_overrides.text[17][0] = "Control";  // unsupported: not exported
     ASSERT_TRUE(export_interface_file(interface, "out.txt"));
     std::string text = dir.read("out.txt");
-    EXPECT_EQ(text.rfind("[DISPLAY_STRING:SHIFT+ENTER:Big Enter]\n\n[SELECT:BACKSPACE]\n", 0), 0u) << text;
-    EXPECT_NE(text.find("[WAIT:SHIFT+F10]\n"), std::string::npos);
-    EXPECT_NE(text.find("[OPTIONS:NOT_SUPPORTED]\n"), std::string::npos);
+    EXPECT_EQ(text.rfind(test_support::native_lines("[DISPLAY_STRING:SHIFT+ENTER:Big Enter]\n\n[SELECT:BACKSPACE]\n"), 0), 0u) << text;
+    EXPECT_NE(text.find(test_support::native_lines("[WAIT:SHIFT+F10]\n")), std::string::npos);
+    EXPECT_NE(text.find(test_support::native_lines("[OPTIONS:NOT_SUPPORTED]\n")), std::string::npos);
 
     test_support::FakePlatform other_platform;
     AppShell other_shell(other_platform, "");
@@ -104,6 +104,8 @@ TEST_F(InterfaceFileTest, ExportReadsBackToTheSameBindings) {
     EXPECT_TRUE(other.key_display_overrides.text[17][0].empty());
 }
 
+#ifndef _WIN32
+// Not on Windows: a folder's read-only mark there does not stop new files.
 TEST_F(InterfaceFileTest, FailedExportLeavesTheOldFile) {
     dir.write("locked/interface.txt", "old");
     std::filesystem::permissions(dir.path() / "locked", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
@@ -113,6 +115,7 @@ TEST_F(InterfaceFileTest, FailedExportLeavesTheOldFile) {
     EXPECT_FALSE(wrote);
     EXPECT_EQ(dir.read("locked/interface.txt"), "old");
 }
+#endif
 
 TEST_F(InterfaceFileTest, ShippedFileBindsEveryCommandToAFiringKey) {
     read_interface_file(interface, std::string(BURROWMIRE_SOURCE_DIR) + "/data/init/interface.txt");

@@ -1,8 +1,10 @@
 #include "persist/saved_game.h"
 
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -260,8 +262,10 @@ TEST_F(StoredGames, LeavingAnEmptyWorldWritesNothingAndAMissingSaveStartsANewGam
     EXPECT_EQ(game.world.naming_mode, 1);
 }
 
+#ifndef _WIN32
 // A save killed at any point leaves a whole file: the old one until the
-// rename, the new one after it.
+// rename, the new one after it. (Not on Windows, which has no fork to kill a
+// copy of the test part-way.)
 TEST_F(StoredGames, KilledSaveLeavesTheOldFileWhole) {
     fill_world(game.world);
     PersistWorld old_game;
@@ -303,6 +307,7 @@ TEST_F(StoredGames, KilledSaveLeavesTheOldFileWhole) {
         ASSERT_TRUE(bm::save_game(old_game.world, bm::SAVE_PATH, no_failure()));
     }
 }
+#endif
 
 TEST_F(StoredGames, FailedSaveLeavesTheOldFile) {
     fill_world(game.world);

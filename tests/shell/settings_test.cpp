@@ -78,8 +78,8 @@ TEST(Settings, ImpossibleWindowSizesFallBackToTheDefaultAndAreLogged) {
     EXPECT_EQ(r.display.windowed_size, (std::array<int32_t, 2>{640, 300}));
     EXPECT_EQ(r.display.fullscreen_size, (std::array<int32_t, 2>{640, 300}));
     EXPECT_EQ(dir.read("errorlog.txt"),
-              "Bad window size in init.txt (0 x 600): using 640 x 300\n"
-              "Bad full-screen size in init.txt (-5 x 300): using 640 x 300\n");
+              test_support::native_lines("Bad window size in init.txt (0 x 600): using 640 x 300\n"
+                  "Bad full-screen size in init.txt (-5 x 300): using 640 x 300\n"));
 }
 
 TEST(Settings, HostileFilesEndWithoutHarm) {

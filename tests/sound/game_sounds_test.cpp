@@ -73,7 +73,7 @@ TEST(GameSounds, MissingDropVariantIsLoggedAndOnlyItIsSilent) {
     platform::SilentAudio audio;
     bm::SoundSystem sound(audio);
     bm::start_sound(sound);
-    EXPECT_EQ(dir.read("errorlog.txt"), "data/sound/kobold_drop_3.ogg\n");
+    EXPECT_EQ(dir.read("errorlog.txt"), test_support::native_lines("data/sound/kobold_drop_3.ogg\n"));
 
     bm::RandomGenerator random;
     random.seed_random([] { return 2654435761u; });
@@ -102,7 +102,7 @@ TEST(GameSounds, FolderInPlaceOfAFileIsNotASound) {
     sound.play_effect(0, -1);
     EXPECT_TRUE(audio.take_started().empty());
     std::string log = dir.read("errorlog.txt");
-    EXPECT_EQ(log.substr(0, log.find('\n')), "data/sound/click.ogg");
+    EXPECT_EQ(log.substr(0, log.find(test_support::LINE_END)), "data/sound/click.ogg");
 }
 
 }  // namespace

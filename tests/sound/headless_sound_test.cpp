@@ -17,11 +17,12 @@ using test_support::GameSandbox;
 std::vector<std::string> error_lines(const GameSandbox& game) {
     std::vector<std::string> lines;
     std::string text = game.dir().read("errorlog.txt");
+    const std::string line_end = test_support::LINE_END;
     for (size_t at = 0; at < text.size();) {
-        size_t end = text.find('\n', at);
+        size_t end = text.find(line_end, at);
         if (end == std::string::npos) end = text.size();
         lines.push_back(text.substr(at, end - at));
-        at = end + 1;
+        at = end + line_end.size();
     }
     return lines;
 }
@@ -29,7 +30,7 @@ std::vector<std::string> error_lines(const GameSandbox& game) {
 // Replaces the shared sound folder with a copy the test may change.
 void own_sound_folder(const GameSandbox& game) {
     const fs::path folder = game.dir().path() / "data/sound";
-    fs::remove(folder);
+    fs::remove_all(folder);  // a link to the shipped sounds, or a copy of them
     fs::copy(fs::path(BURROWMIRE_SOURCE_DIR) / "data/sound", folder);
 }
 
@@ -53,7 +54,7 @@ TEST(HeadlessSound, SoundOffLoadsPlaysAndLogsNothing) {
     std::string init = game.dir().read("data/init/init.txt");
     init += "\n[SOUND:OFF]\n";
     game.dir().write("data/init/init.txt", init);
-    fs::remove(game.dir().path() / "data/sound");  // nothing to load would be logged, were it looked for
+    fs::remove_all(game.dir().path() / "data/sound");  // nothing to load would be logged, were it looked for
     auto run = game.run("frames 3\nclick 38 18\nframes 1\nsounds\n");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("=== sounds 5 ===\n"), std::string::npos);

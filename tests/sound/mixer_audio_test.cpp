@@ -22,19 +22,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Sets an environment variable, or removes it for nullptr.
+void set_env(const char* name, const char* value) {
+#ifdef _WIN32
+    _putenv_s(name, value ? value : "");  // an empty value removes it there
+#else
+    if (value)
+        setenv(name, value, 1);
+    else
+        unsetenv(name);
+#endif
+}
+
 // Sets an environment variable for one test and puts back what was there.
 class ScopedEnv {
 public:
     ScopedEnv(const char* name, const std::string& value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value.c_str(), 1);
+        set_env(name, value.c_str());
     }
-    ~ScopedEnv() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
+    ~ScopedEnv() { set_env(name_, old_ ? old_->c_str() : nullptr); }
 
 private:
     const char* name_;

@@ -128,7 +128,7 @@ TEST_F(SoundPolicy, FailedLoadsLogEffectsOnlyAndPlayNothing) {
     sound.init_sound();
     sound.load_song("data/sound/song_title.ogg", 0);
     sound.load_effect("data/sound/kobold_drop_3.ogg", 28, -1, 0);
-    EXPECT_EQ(dir.read("errorlog.txt"), "data/sound/kobold_drop_3.ogg\n");
+    EXPECT_EQ(dir.read("errorlog.txt"), test_support::native_lines("data/sound/kobold_drop_3.ogg\n"));
 
     audio.calls.clear();
     sound.play_song(0);
@@ -194,7 +194,8 @@ TEST(SoundSystem, DeviceThatWillNotOpenLeavesOneLineAndSilence) {
     sound.play_effect(0, -1);
     EXPECT_FALSE(sound.initialised());
     EXPECT_EQ(audio.calls, Calls({"open 16"}));
-    EXPECT_EQ(dir.read("errorlog.txt"), "Sound is off: the audio device did not open: no audio device found\n");
+    EXPECT_EQ(dir.read("errorlog.txt"),
+              test_support::native_lines("Sound is off: the audio device did not open: no audio device found\n"));
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ namespace test_support {
 class LivePlayer {
 public:
     explicit LivePlayer(uint32_t seed)
-        : sink_(std::fopen("/dev/null", "w")),
+        : sink_(std::fopen(NULL_DEVICE, "w")),
           platform_(std::string(), sink_, true, seed, bm::resolve_script_key_token),
           game_(platform_, "--headless") {
         platform_.set_line_source([this] { return next_script(); });

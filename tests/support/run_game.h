@@ -2,7 +2,9 @@
 // Runs the real game binary headless in a fresh working directory that sees
 // the repository's data files, and collects what it printed.
 
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +13,33 @@
 #include "support/temp_dir.h"
 
 namespace test_support {
+
+// Where output goes to be thrown away.
+#ifdef _WIN32
+inline constexpr const char* NULL_DEVICE = "NUL";
+#else
+inline constexpr const char* NULL_DEVICE = "/dev/null";
+#endif
+
+// The line std::system hands to the shell to run the game binary with
+// `arguments` (which may hold redirections): sh on POSIX systems, cmd.exe on
+// Windows, whose "/c" drops one pair of quotes around the whole line.
+inline std::string game_command(const std::string& arguments) {
+#ifdef _WIN32
+    return std::string("\"\"") + BURROWMIRE_EXE + "\" " + arguments + "\"";
+#else
+    return std::string("'") + BURROWMIRE_EXE + "' " + arguments;
+#endif
+}
+
+// The exit status in what std::system returned; -1 when the game did not exit.
+inline int exit_status(int raw) {
+#ifdef _WIN32
+    return raw;
+#else
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+#endif
+}
 
 struct GameRun {
     int status = -1;
@@ -26,8 +55,15 @@ public:
         namespace fs = std::filesystem;
         const fs::path data = fs::path(BURROWMIRE_SOURCE_DIR) / "data";
         fs::create_directories(dir_.path() / "data");
-        for (const char* shared : {"objects", "text", "art", "sound"})
-            if (fs::exists(data / shared)) fs::create_directory_symlink(data / shared, dir_.path() / "data" / shared);
+        for (const char* shared : {"objects", "text", "art", "sound"}) {
+            if (!fs::exists(data / shared)) continue;
+#ifdef _WIN32
+            // Symbolic links need a privilege players do not have; the data is small.
+            fs::copy(data / shared, dir_.path() / "data" / shared, fs::copy_options::recursive);
+#else
+            fs::create_directory_symlink(data / shared, dir_.path() / "data" / shared);
+#endif
+        }
         if (fs::exists(data / "init")) fs::copy(data / "init", dir_.path() / "data" / "init", fs::copy_options::recursive);
     }
 
@@ -35,11 +71,10 @@ public:
 
     GameRun run(const std::string& script, const std::string& extra_args = "") const {
         dir_.write("script.txt", script);
-        std::string command = std::string("'") + BURROWMIRE_EXE + "' --headless --script script.txt " + extra_args +
-                              " >stdout.txt 2>stderr.txt";
+        std::string command =
+            game_command("--headless --script script.txt " + extra_args + " >stdout.txt 2>stderr.txt");
         GameRun result;
-        int raw = std::system(command.c_str());
-        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        result.status = exit_status(std::system(command.c_str()));
         result.out = dir_.read("stdout.txt");
         result.err = dir_.read("stderr.txt");
         return result;

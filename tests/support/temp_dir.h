@@ -3,7 +3,11 @@
 // paths relative to the current directory, so tests that touch files run in
 // one of these and leave the source tree alone.
 
+#ifdef _WIN32
+#include <random>
+#else
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -11,11 +15,40 @@
 
 namespace test_support {
 
+// The game writes its logs and the exported key bindings in text mode, so
+// their lines end the system's way: a carriage return and line feed on
+// Windows.
+#ifdef _WIN32
+inline constexpr const char* LINE_END = "\r\n";
+#else
+inline constexpr const char* LINE_END = "\n";
+#endif
+
+// `text` with each "\n" written as LINE_END.
+inline std::string native_lines(const std::string& text) {
+    std::string lines;
+    for (char c : text) {
+        if (c == '\n')
+            lines += LINE_END;
+        else
+            lines += c;
+    }
+    return lines;
+}
+
 class TempDir {
 public:
     TempDir() {
+#ifdef _WIN32
+        // No mkdtemp here: a random name that create_directory makes new.
+        std::random_device random;
+        do {
+            path_ = std::filesystem::temp_directory_path() / ("burrowmire-" + std::to_string(random()));
+        } while (!std::filesystem::create_directory(path_));
+#else
         std::string pattern = (std::filesystem::temp_directory_path() / "burrowmire-XXXXXX").string();
         path_ = mkdtemp(pattern.data());
+#endif
         old_ = std::filesystem::current_path();
         std::filesystem::current_path(path_);
     }
