@@ -41,11 +41,35 @@ void apply_entries(Interface& interface, const std::string& line) {
 
 }  // namespace
 
+// A guided command the file left alone takes its default key, unless a
+// command of the game screen (where it fires) already answers to that key.
+void apply_guided_defaults(Interface& interface) {
+    auto on_game_screen = [](int16_t command) {
+        return command < STANDARDSCROLL_UP ? command != SAVE_BINDINGS && command != CHANGE_BINDINGS
+                                           : command >= CURSOR_UP && command < STRING_A;
+    };
+    for (int16_t command = CLASSIC_KEY_COUNT; command < INTERFACE_KEY_COUNT; ++command) {
+        KeyBinding& binding = interface.bindings[command];
+        if (binding.key != KEY_F10 || binding.shift != 1) continue;
+        const DefaultKey wanted = guided_default_key(command);
+        bool taken = false;
+        for (int16_t other = 0; other < INTERFACE_KEY_COUNT && !taken; ++other) {
+            if (other == command || (!on_game_screen(other) && other < CLASSIC_KEY_COUNT)) continue;
+            taken = interface.bindings[other].key == wanted.key && interface.bindings[other].shift == wanted.shift;
+        }
+        if (taken) continue;
+        binding.key = wanted.key;
+        binding.shift = wanted.shift;
+    }
+}
+
 void read_interface_file(Interface& interface, const std::string& path) {
-    for_each_line(path, [&](std::string& line) {
+    const bool opened = for_each_line(path, [&](std::string& line) {
         apply_entries(interface, line);
         return true;
     });
+    // Without a file every command stays on Shift+F10, the new ones too.
+    if (opened) apply_guided_defaults(interface);
 }
 
 std::string interface_file_text(const Interface& interface) {
@@ -59,8 +83,18 @@ std::string interface_file_text(const Interface& interface) {
         }
     }
     text += "\n";
-    for (int16_t k = 0; k < INTERFACE_KEY_COUNT; ++k)
-        text += "[" + command_token(k) + ":" + key_token(interface.bindings[k].key, interface.bindings[k].shift) + "]\n";
+    for (int16_t k = 0; k < INTERFACE_KEY_COUNT; ++k) {
+        const KeyBinding& binding = interface.bindings[k];
+        // The classic file stays as it was: a guided command is written when
+        // the guided interface is on, or when the player bound it elsewhere.
+        if (k >= CLASSIC_KEY_COUNT && !interface.guided) {
+            const DefaultKey standard = guided_default_key(k);
+            const bool usual = (binding.key == standard.key && binding.shift == standard.shift) ||
+                               (binding.key == KEY_F10 && binding.shift == 1);
+            if (usual) continue;
+        }
+        text += "[" + command_token(k) + ":" + key_token(binding.key, binding.shift) + "]\n";
+    }
     return text;
 }
 

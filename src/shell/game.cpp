@@ -3,10 +3,13 @@
 #include <utility>
 
 #include "content/text.h"
+#include "interface/guided_game_screen.h"
+#include "interface/guided_title_screen.h"
 #include "interface/interface_file.h"
 #include "interface/options_screen.h"
 #include "interface/title_screen.h"
 #include "persist/high_score_screen.h"
+#include "persist/saved_game.h"
 #include "platform/files.h"
 #include "world/game_screen.h"
 
@@ -43,10 +46,12 @@ bool Game::start_up() {
     read_init_file(INIT_FILE_PATH, settings, display);
     interface.key_hold_ms = settings.key_hold_ms;
     interface.pointer_picture = settings.display_flags.test(MOUSE_PICTURE_FLAG);
+    interface.guided = settings.guided_interface;
     shell.windowed_size = display.windowed_size;
     shell.fullscreen_size = display.fullscreen_size;
     shell.display.palette = display.palette;
     read_interface_file(interface);
+    if (settings.guided_interface) set_up_guided_interface();
 
     decide_display_mode();
     world.defs.load_object_files();
@@ -72,9 +77,21 @@ bool Game::start_up() {
         if (name.find(".tmp-") != std::string::npos) platform::remove_file("data/save/" + name);
 
     TitleChoices choices;
-    choices.play = [this] { open_game_screen(context, world, store, OnTop, nullptr); };
-    choices.high_scores = [this] { open_high_score_screen(context, world, store, OnTop, nullptr); };
-    open_title_screen(context, shell, shell.title_picture, std::move(choices), OnTop, nullptr);
+    if (settings.guided_interface) {
+        auto high_scores_below = [this](ViewScreen* anchor) {
+            open_high_score_screen(context, world, store, BelowAnchor, anchor);
+        };
+        choices.play = [this, high_scores_below] {
+            open_guided_game_screen(context, world, store, high_scores_below, OnTop, nullptr);
+        };
+        choices.high_scores = [this] { open_high_score_screen(context, world, store, OnTop, nullptr); };
+        open_guided_title_screen(context, shell, shell.title_picture, std::move(choices),
+                                 [this](std::string& cave) { return peek_saved_game(cave); }, OnTop, nullptr);
+    } else {
+        choices.play = [this] { open_game_screen(context, world, store, OnTop, nullptr); };
+        choices.high_scores = [this] { open_high_score_screen(context, world, store, OnTop, nullptr); };
+        open_title_screen(context, shell, shell.title_picture, std::move(choices), OnTop, nullptr);
+    }
     create_word_lists(word_lists);
     return true;
 }
@@ -98,6 +115,28 @@ bool Game::run_interface_frame() {
     // What the frame left in the grid, for back ends that read it.
     platform.show_cells(screen.grid());
     return end;
+}
+
+void Game::set_up_guided_interface() {
+    // The '?' key has no name of its own in the key table.
+    std::string& question = interface.key_display_overrides.text[KEY_SLASH][1];
+    if (question.empty()) question = "?";
+    // Closing the window keeps a game being played, as "Save/Quit" does.
+    shell.close_is_request = true;
+    interface.close_requested = [this] {
+        if (!world.game_open()) return false;
+        if (world.kobolds.empty()) store.delete_game();  // a finished game is never saved
+        world.leave_game();
+        return true;
+    };
+}
+
+bool Game::peek_saved_game(std::string& cave_name) {
+    // A scratch world, so the title's world stays empty; reading draws nothing.
+    World scratch{random, sound_requests, word_lists};
+    if (!load_game(scratch, store.save_path, [](const std::string&) {})) return false;
+    cave_name = scratch.map.cave_name;
+    return true;
 }
 
 

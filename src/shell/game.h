@@ -51,6 +51,9 @@ public:
 private:
     void read_settings();
     void decide_display_mode();
+    void set_up_guided_interface();
+    // Whether a saved game waits, and the name of its cave.
+    bool peek_saved_game(std::string& cave_name);
 };
 
 }  // namespace bm

@@ -119,7 +119,10 @@ void Unit::approach(World& world, int32_t tx, int32_t ty) {
 
 void Kobold::promote(World& world) {
     if (!def) return;
-    if (const KoboldDef* next = world.defs.pick_next_kobold_def(def->id, world.random)) def = next;
+    if (const KoboldDef* next = world.defs.pick_next_kobold_def(def->id, world.random)) {
+        def = next;
+        world.record(world.kobold_event(EventKind::KoboldPromoted, id));
+    }
 }
 
 // --- Adventurers ---
