@@ -179,7 +179,7 @@ void HelpScreen::logic() {
         const char* what;
     };
     static constexpr Line KEYS[] = {
-        {CURSOR_UP, "move up (and the other directions:"},
+        {CURSOR_UP, "move up; the other ways:"},
         {SELECT_KOBOLD_UP, "select the next kobold"},
         {SELECT_KOBOLD_DOWN, "select the previous kobold"},
         {WAIT, "wait a turn"},
@@ -211,7 +211,6 @@ void HelpScreen::logic() {
                 print_command_key(context_, direction);
                 screen.print(" ");
             }
-            screen.print(")");
             ++row;
         }
     }
