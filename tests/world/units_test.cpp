@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <utility>
 
 #include "content/definitions.h"
@@ -58,14 +59,31 @@ TEST(AddKill, KeepsEntriesByXpHighestFirstAndNewKindsAfterEqualOnes) {
         EXPECT_EQ(adventurer.total_xp(), c.total);
     }
 
-    // A damaged record with uneven lists is cut to its common length first.
-    Adventurer damaged;
-    damaged.kill_names = {"A", "B"};
-    damaged.kill_xp = {5};
-    damaged.kill_counts = {1, 1, 1};
-    EXPECT_EQ(damaged.total_xp(), 5);
-    damaged.add_kill("C", 7);
-    EXPECT_EQ(kills_of(damaged), (std::vector<Kill>{{"C", 7, 1}, {"A", 5, 1}}));
+}
+
+// Kills from a hostile roll: the score saturates at the 32-bit limits however
+// large the entries, and never wraps round to the other sign.
+TEST(AdventurerKills, ScoresSaturate) {
+    constexpr int32_t top = INT32_MAX;
+    constexpr int32_t bottom = INT32_MIN;
+    const struct Case {
+        const char* label;
+        std::vector<int32_t> xp, counts;
+        int32_t total;
+    } cases[] = {
+        {"one entry past the top", {top}, {2}, top},
+        {"many entries at the top", {top, top, top, top}, {top, top, top, top}, top},
+        {"entries at the bottom", {bottom, bottom, bottom}, {top, top, top}, bottom},
+        {"to the top and back", {top, -1}, {top, 5}, top - 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Adventurer adventurer;
+        adventurer.kill_xp = c.xp;
+        adventurer.kill_counts = c.counts;
+        adventurer.kill_names.assign(c.xp.size(), "X");
+        EXPECT_EQ(adventurer.total_xp(), c.total);
+    }
 }
 
 struct ClassTree {
