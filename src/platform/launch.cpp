@@ -1,7 +1,8 @@
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <memory>
+#include <utility>
 
+#include "platform/files.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_platform.h"
@@ -63,14 +64,12 @@ std::unique_ptr<Platform> make_platform(const LaunchOptions& options, KeyTokenRe
                                         std::string& error) {
     if (!options.headless) return make_sdl_platform(error);
 
-    std::ifstream file(options.script_path, std::ios::binary);
-    std::ostringstream text;
-    if (!file || !(text << file.rdbuf())) {
-        // An empty file reads as no characters; only a missing one is an error.
-        if (!file.is_open()) {
-            error = "cannot read script " + options.script_path;
-            return nullptr;
-        }
+    // An empty file is an empty script; one that cannot be opened, or is no
+    // regular file (a folder, a FIFO), is an error.
+    auto script = std::make_unique<InputFile>();
+    if (!script->open(options.script_path)) {
+        error = "unreadable script " + options.script_path + " (" + script->error() + ")";
+        return nullptr;
     }
     std::FILE* out = stdout;
     bool owns_out = false;
@@ -82,7 +81,7 @@ std::unique_ptr<Platform> make_platform(const LaunchOptions& options, KeyTokenRe
         }
         owns_out = true;
     }
-    return std::make_unique<HeadlessPlatform>(text.str(), out, owns_out, options.seed, resolver);
+    return std::make_unique<HeadlessPlatform>(std::move(script), out, owns_out, options.seed, resolver);
 }
 
 }  // namespace platform
