@@ -21,7 +21,8 @@
 namespace test_support {
 
 inline void put_file(const std::string& path, const std::string& bytes) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (!folder.empty()) std::filesystem::create_directories(folder);
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 

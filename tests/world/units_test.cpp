@@ -273,6 +273,31 @@ TEST(Retire, EndsWhateverTheMonsterData) {
     EXPECT_EQ(adventurer.xp_budget, 5);
 }
 
+// At a game's end every living adventurer retires; huge budgets from a
+// hostile roll share one bound of fights, while budgets of the size a game
+// gives are spent whole, exactly as one retirement alone spends them.
+TEST(Retire, OneGamesEndIsBoundedInAll) {
+    WorldFixture fixture;
+    bm::World& world = fixture.world;
+    bm::MonsterDef& rat = world.defs.add_monster_def("RAT");
+    rat.name = "Rat";
+    rat.xp = 1;
+    const int32_t real_budget = 30000;  // ten kills of the richest kobold type, at the most each can give
+    Adventurer& real = test_support::add_adventurer(world);
+    real.xp_budget = real_budget;
+    for (int i = 0; i < 200; ++i) test_support::add_adventurer(world).xp_budget = INT32_MAX;
+
+    int32_t fights = 0;  // as World::leave_game shares it
+    for (const auto& adventurer : world.adventurers) adventurer->retire(world, fights);
+    EXPECT_EQ(world.adventurers[0]->total_xp(), real_budget);
+    EXPECT_EQ(world.adventurers[0]->xp_budget, 0);
+    int64_t slain = 0;
+    for (const auto& adventurer : world.adventurers)
+        for (int32_t count : adventurer->kill_counts) slain += count;
+    EXPECT_EQ(slain, 100000);
+    EXPECT_EQ(fights, 100000);
+}
+
 TEST(NewCritter, IsNeverBlackOnBlack) {
     WorldFixture fixture;
     bm::World& world = fixture.world;
