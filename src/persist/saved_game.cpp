@@ -1,5 +1,6 @@
 #include "persist/saved_game.h"
 
+#include <limits>
 #include <vector>
 
 #include "content/definitions.h"
@@ -117,8 +118,13 @@ void read_field(CompressedFile& file, Field& field) {
 // by `read`. Records stop where the data does: a record cut short is kept,
 // but none is made once nothing is left to fill it.
 template <class Restore, class Read>
-void read_records(CompressedFile& file, int64_t record_bytes, Restore restore, Read read) {
+void read_records(CompressedFile& file, int64_t record_bytes, Restore restore, Read read,
+                  int32_t most = std::numeric_limits<int32_t>::max()) {
     const int32_t count = read_count(file, record_bytes);
+    if (count > most) {
+        file.damage("more creatures than the cave has cells");
+        return;
+    }
     for (int32_t i = 0; i < count && !file.exhausted(); ++i) read(restore());
 }
 
@@ -305,12 +311,15 @@ LoadResult load_game(World& world, const std::string& path) {
     const Definitions& defs = world.defs;
     read_records(file, ADVENTURER_RECORD_MIN_BYTES, [&]() -> Adventurer& { return world.restore_adventurer(); },
                  [&](Adventurer& adventurer) { read_adventurer(file, adventurer, defs); });
+    // Kobolds, critters and units live in the cave, never more of them than
+    // it has cells; a file with more would make every turn cost the square
+    // of its count. (Adventurers are the roll too, and only bounded by size.)
     read_records(file, KOBOLD_RECORD_MIN_BYTES, [&]() -> Kobold& { return world.restore_kobold(); },
-                 [&](Kobold& kobold) { read_kobold(file, kobold, defs); });
+                 [&](Kobold& kobold) { read_kobold(file, kobold, defs); }, MAP_CELLS);
     read_records(file, CRITTER_RECORD_MIN_BYTES, [&]() -> Critter& { return world.restore_critter(); },
-                 [&](Critter& critter) { read_critter(file, critter); });
+                 [&](Critter& critter) { read_critter(file, critter); }, MAP_CELLS);
     read_records(file, UNIT_RECORD_BYTES, [&]() -> Unit& { return world.restore_unit(); },
-                 [&](Unit& unit) { read_unit(file, unit); });
+                 [&](Unit& unit) { read_unit(file, unit); }, MAP_CELLS);
     read_map(file, world.map);
     even_lists(world.map);
 

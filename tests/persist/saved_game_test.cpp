@@ -125,6 +125,12 @@ TEST(SavedGame, FilesNotReadWholeAreDamagedOrFinished) {
         for (int i = 0; i < 4; ++i) changed[i] = static_cast<char>((static_cast<uint32_t>(version) >> (8 * i)) & 0xFF);
         return changed;
     };
+    PersistWorld crowded_world;
+    fill_world(crowded_world.world);
+    while (crowded_world.world.units.size() <= static_cast<size_t>(bm::MAP_CELLS))
+        crowded_world.world.new_unit(bm::UnitKind::Adventurer, 0);
+    ASSERT_TRUE(bm::save_game(crowded_world.world, "crowded.dat", no_failure()));
+    const std::string crowded = decode_stream(read_file("crowded.dat"));
     PersistWorld finished_world;
     fill_world(finished_world.world);
     while (!finished_world.world.kobolds.empty()) finished_world.world.kobolds.pop_back();
@@ -143,6 +149,7 @@ TEST(SavedGame, FilesNotReadWholeAreDamagedOrFinished) {
         {"cut by one byte", stream.substr(0, stream.size() - 1), bm::LoadStatus::Damaged, "the data ends too early"},
         {"a byte too many", stream + "x", bm::LoadStatus::Damaged, "bytes follow the data"},
         {"no living kobold", finished, bm::LoadStatus::Finished, ""},
+        {"more units than cells", crowded, bm::LoadStatus::Damaged, "more creatures than the cave has cells"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
