@@ -134,7 +134,9 @@ void Game::set_up_guided_interface() {
 bool Game::peek_saved_game(std::string& cave_name) {
     // A scratch world, so the title's world stays empty; reading draws nothing.
     World scratch{random, sound_requests, word_lists};
-    if (!load_game(scratch, store.save_path, [](const std::string&) {})) return false;
+    // Only a save that Play would resume counts; a damaged one is set aside
+    // when Play reads it, not here.
+    if (load_game(scratch, store.save_path).status != LoadStatus::Loaded) return false;
     cave_name = scratch.map.cave_name;
     return true;
 }
