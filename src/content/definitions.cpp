@@ -2,6 +2,7 @@
 
 #include "content/text.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "world/random.h"
 
 namespace bm {
@@ -129,7 +130,7 @@ MonsterDef& Definitions::add_monster_def(const std::string& id) {
 }
 
 void Definitions::load_object_files() {
-    std::string folder = OBJECT_FOLDER;
+    std::string folder = platform::read_path(OBJECT_FOLDER);
     std::vector<std::string> lines;
     // Only plain files: a pipe or a device in the folder is passed over.
     for (const std::string& name : platform::list_regular_files(folder)) {

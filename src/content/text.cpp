@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/files.h"
+#include "platform/paths.h"
 
 namespace bm {
 
@@ -12,9 +13,11 @@ namespace {
 
 // The logs are opened and closed for every line so that whatever was written
 // before a crash is already on disk.
-void append_line(const char* path, const std::string& message) {
+void append_line(const char* name, const std::string& message) {
     if (message.empty()) return;
-    FILE* file = std::fopen(path, "a");
+    const std::string path = platform::log_path(name);
+    if (path.empty()) return;
+    FILE* file = std::fopen(path.c_str(), "a");
     if (!file) return;
     std::fwrite(message.data(), 1, message.size(), file);
     std::fputc('\n', file);

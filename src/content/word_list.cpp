@@ -5,6 +5,7 @@
 
 #include "content/text.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "world/random.h"
 
 namespace bm {
@@ -142,7 +143,7 @@ void WordList::pick_line(WordPieces& pieces, RandomGenerator& random) const {
 void create_word_lists(WordLists& lists) {
     lists.clear();
     for (int32_t id = 0; id < WORD_LIST_COUNT; ++id) {
-        lists.push_back(std::make_unique<WordList>(WORD_LIST_PATHS[id], id, WORD_SEPARATOR));
+        lists.push_back(std::make_unique<WordList>(platform::read_path(WORD_LIST_PATHS[id]), id, WORD_SEPARATOR));
     }
     for (int32_t id = WORD_LIST_COUNT - 1; id >= 0; --id) lists[id]->count_lines();
 }

@@ -5,6 +5,7 @@
 #include "content/text.h"
 #include "interface/interface.h"
 #include "platform/atomic_file.h"
+#include "platform/paths.h"
 
 namespace bm {
 
@@ -115,7 +116,7 @@ std::string interface_file_text(const Interface& interface) {
 }
 
 bool export_interface_file(const Interface& interface, const std::string& path) {
-    return platform::write_file_atomically(path, interface_file_text(interface));
+    return platform::write_file_atomically(platform::write_path(path), interface_file_text(interface));
 }
 
 }  // namespace bm
