@@ -42,14 +42,15 @@ TEST(HostileStart, AFifoInPlaceOfAFileReadAtStartUpIsRefusedWithoutHanging) {
         const char* label;
         const char* fifo;
         const char* init_line;  // appended to init.txt
+        bool essential;         // the game cannot run without it: a clear refusal
     } cases[] = {
-        {"init.txt", "data/init/init.txt", ""},
-        {"interface.txt", "data/init/interface.txt", ""},
-        {"the font", "data/art/curses.bmp", ""},
-        {"the pointer", "data/art/mouse.bmp", ""},
-        {"the title picture", "data/art/title.bmp", ""},
-        {"FONT naming a FIFO", "fifo.bmp", "[FONT:fifo.bmp]\n"},
-        {"a word list", "data/text/advname_ending.txt", ""},
+        {"init.txt", "data/init/init.txt", "", false},
+        {"interface.txt", "data/init/interface.txt", "", false},
+        {"the font", "data/art/curses.bmp", "", true},
+        {"the pointer", "data/art/mouse.bmp", "", false},
+        {"the title picture", "data/art/title.bmp", "", false},
+        {"FONT naming a FIFO", "fifo.bmp", "[FONT:fifo.bmp]\n", true},
+        {"a word list", "data/text/advname_ending.txt", "", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -66,6 +67,11 @@ TEST(HostileStart, AFifoInPlaceOfAFileReadAtStartUpIsRefusedWithoutHanging) {
         fs::remove(fifo);
         ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
         const GameRun run = run_bounded(game, "script.txt", "frames 2\ndump\nclick 38 18\nframes 3\ndump\n");
+        if (c.essential) {
+            EXPECT_EQ(run.status, 1) << run.err;
+            EXPECT_NE(run.err.find("cannot start: its font"), std::string::npos) << run.err;
+            continue;
+        }
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_NE(run.out.find("=== frame 6 ==="), std::string::npos) << "the game played on";
     }
