@@ -20,4 +20,32 @@ PendingKey InputRecord::pop_key_event() {
     return first;
 }
 
+void InputRecord::left_button_down() {
+    left_button = 1;
+    press_unseen = 1;
+    release_pending = 0;
+}
+
+void InputRecord::left_button_up() {
+    if (press_unseen) release_pending = 1;
+    else left_button = 0;
+}
+
+void InputRecord::pointer_left_window() {
+    pointer_x = -1;
+    pointer_y = -1;
+    left_button = 0;
+    press_unseen = 0;
+    release_pending = 0;
+    pointer_inside = 0;
+}
+
+void InputRecord::frame_seen_input() {
+    press_unseen = 0;
+    if (release_pending) {
+        release_pending = 0;
+        left_button = 0;
+    }
+}
+
 }  // namespace bm

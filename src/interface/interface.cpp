@@ -57,6 +57,13 @@ void Interface::return_to_bottom() {
 
 bool Interface::run_interface_frame() {
     repeat_scan();
+    note_pointer_button();
+    ++frame_number_;
+    if (input_.close_request) {
+        input_.close_request = 0;
+        if (close_requested && close_requested()) return true;
+        input_.push_key_event(platform::VK_ESCAPE_KEY, 0, 0);
+    }
 
     ViewScreen* top = top_screen();
     if (!top) return true;
@@ -221,5 +228,11 @@ PointerCell Interface::pointer_cell() const {
 }
 
 bool Interface::pointer_pressed() const { return input_.pointer_inside && input_.left_button; }
+
+void Interface::note_pointer_button() {
+    const bool pressed = pointer_pressed();
+    clicked_ = pressed && !was_pressed_;
+    was_pressed_ = pressed;
+}
 
 }  // namespace bm

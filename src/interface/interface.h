@@ -51,6 +51,11 @@ public:
     bool menu_move(int32_t& selection, int32_t min, int32_t max, int32_t page, bool scroll_mode);
     PointerCell pointer_cell() const;
     bool pointer_pressed() const;
+    // The button went down since the previous frame: one click, however long
+    // it is held (the guided menus choose on this).
+    bool pointer_clicked() const { return clicked_; }
+    // Frames run so far; a screen sees a gap when another screen ran between.
+    uint64_t frame_number() const { return frame_number_; }
     const InputRecord& input() const { return input_; }
 
     // Applies the repeat-while-held rule to the bindings (first step of a frame).
@@ -66,21 +71,32 @@ public:
     // and whether the pointer is drawn as a picture instead of the system's.
     int32_t key_hold_ms = 150;
     bool pointer_picture = false;
+    // The guided interface is on (see the settings file); the classic
+    // screens never look at it.
+    bool guided = false;
 
     // Opens the options screen on top; set by the start-up once that screen exists.
     std::function<void(Interface&)> open_options_screen;
+    // The guided interface's answer to the window's close button: true when
+    // it kept a game in progress and the program is to end; false leaves the
+    // request to the top screen as an Escape press.
+    std::function<bool()> close_requested;
 
 private:
     void take_window_key();
     void choose_current_event();
     void open_or_return_to_options();
     void draw_pointer();
+    void note_pointer_button();
 
     // Every screen in the stack; the order is the above/below links'.
     std::vector<std::unique_ptr<ViewScreen>> screens_;
     InputRecord& input_;
     platform::Platform& system_;
     DisplayControls& display_;
+    bool clicked_ = false;
+    bool was_pressed_ = false;
+    uint64_t frame_number_ = 0;
 };
 
 }  // namespace bm

@@ -1,14 +1,31 @@
 #include "interface/interface_file.h"
 
+#include <unordered_map>
+
 #include "content/text.h"
 #include "interface/interface.h"
 #include "platform/atomic_file.h"
+#include "platform/paths.h"
 
 namespace bm {
 
 namespace {
 
-void apply_entries(Interface& interface, const std::string& line) {
+// A file of nothing but unknown tokens would otherwise add a line to the
+// error log for each of them at every start.
+constexpr int MAX_REPORTS_PER_FILE = 100;
+
+int16_t find_command(const std::string& token) {
+    static const std::unordered_map<std::string, int16_t> commands = [] {
+        std::unordered_map<std::string, int16_t> map;
+        for (int16_t k = 0; k < INTERFACE_KEY_COUNT; ++k) map.emplace(command_token(k), k);
+        return map;
+    }();
+    auto found = commands.find(token);
+    return found == commands.end() ? int16_t{-1} : found->second;
+}
+
+void apply_entries(Interface& interface, const std::string& line, int& reports) {
     for (size_t scan = 0; scan < line.size(); ++scan) {
         if (line[scan] != '[') continue;
         size_t position = scan + 1;
@@ -24,14 +41,13 @@ void apply_entries(Interface& interface, const std::string& line) {
             read_token_field(text, line, position, ':');
             interface.key_display_overrides.text[key][shift] = text;
         } else {
-            int16_t found = -1;
-            for (int16_t k = 0; k < INTERFACE_KEY_COUNT && found < 0; ++k)
-                if (command_token(k) == command) found = k;
+            const int16_t found = find_command(command);
             if (found >= 0) {
                 interface.bindings[found].key = key;
                 interface.bindings[found].shift = shift;
-            } else {
+            } else if (reports < MAX_REPORTS_PER_FILE) {
                 log_error("Unknown Interface Token: " + command);
+                if (++reports == MAX_REPORTS_PER_FILE) log_error("Further unknown interface tokens not reported");
             }
         }
         // Go on one character after where the last field stopped.
@@ -41,11 +57,36 @@ void apply_entries(Interface& interface, const std::string& line) {
 
 }  // namespace
 
+// A guided command the file left alone takes its default key, unless a
+// command of the game screen (where it fires) already answers to that key.
+void apply_guided_defaults(Interface& interface) {
+    auto on_game_screen = [](int16_t command) {
+        return command < STANDARDSCROLL_UP ? command != SAVE_BINDINGS && command != CHANGE_BINDINGS
+                                           : command >= CURSOR_UP && command < STRING_A;
+    };
+    for (int16_t command = CLASSIC_KEY_COUNT; command < INTERFACE_KEY_COUNT; ++command) {
+        KeyBinding& binding = interface.bindings[command];
+        if (binding.key != KEY_F10 || binding.shift != 1) continue;
+        const DefaultKey wanted = guided_default_key(command);
+        bool taken = false;
+        for (int16_t other = 0; other < INTERFACE_KEY_COUNT && !taken; ++other) {
+            if (other == command || (!on_game_screen(other) && other < CLASSIC_KEY_COUNT)) continue;
+            taken = interface.bindings[other].key == wanted.key && interface.bindings[other].shift == wanted.shift;
+        }
+        if (taken) continue;
+        binding.key = wanted.key;
+        binding.shift = wanted.shift;
+    }
+}
+
 void read_interface_file(Interface& interface, const std::string& path) {
-    for_each_line(path, [&](std::string& line) {
-        apply_entries(interface, line);
+    int reports = 0;
+    const bool opened = for_each_line(path, [&](std::string& line) {
+        apply_entries(interface, line, reports);
         return true;
     });
+    // Without a file every command stays on Shift+F10, the new ones too.
+    if (opened) apply_guided_defaults(interface);
 }
 
 std::string interface_file_text(const Interface& interface) {
@@ -59,13 +100,23 @@ std::string interface_file_text(const Interface& interface) {
         }
     }
     text += "\n";
-    for (int16_t k = 0; k < INTERFACE_KEY_COUNT; ++k)
-        text += "[" + command_token(k) + ":" + key_token(interface.bindings[k].key, interface.bindings[k].shift) + "]\n";
+    for (int16_t k = 0; k < INTERFACE_KEY_COUNT; ++k) {
+        const KeyBinding& binding = interface.bindings[k];
+        // The classic file stays as it was: a guided command is written when
+        // the guided interface is on, or when the player bound it elsewhere.
+        if (k >= CLASSIC_KEY_COUNT && !interface.guided) {
+            const DefaultKey standard = guided_default_key(k);
+            const bool usual = (binding.key == standard.key && binding.shift == standard.shift) ||
+                               (binding.key == KEY_F10 && binding.shift == 1);
+            if (usual) continue;
+        }
+        text += "[" + command_token(k) + ":" + key_token(binding.key, binding.shift) + "]\n";
+    }
     return text;
 }
 
 bool export_interface_file(const Interface& interface, const std::string& path) {
-    return platform::write_text_file_atomically(path, interface_file_text(interface));
+    return platform::write_text_file_atomically(platform::write_path(path), interface_file_text(interface));
 }
 
 }  // namespace bm

@@ -61,6 +61,15 @@ const CommandNames& command_names() {
         n.display_names.emplace_back("String: Space");
         n.tokens.emplace_back("STRING_BACKSPACE");
         n.display_names.emplace_back("String: Backspace");
+        static constexpr const char* GUIDED[][2] = {
+            {"HELP", "Help"},
+            {"HELP_ALTERNATE", "Help (second key)"},
+            {"MESSAGE_HISTORY", "Message History"},
+        };
+        for (const auto& row : GUIDED) {
+            n.tokens.emplace_back(row[0]);
+            n.display_names.emplace_back(row[1]);
+        }
         return n;
     }();
     return names;
@@ -81,6 +90,15 @@ const std::string& command_token(int16_t command) {
 const std::string& command_display_name(int16_t command) {
     if (command < 0 || command >= INTERFACE_KEY_COUNT) return empty_text();
     return command_names().display_names[command];
+}
+
+DefaultKey guided_default_key(int16_t command) {
+    switch (command) {
+        case HELP: return {KEY_F1, 0};
+        case HELP_ALTERNATE: return {KEY_SLASH, 1};
+        case MESSAGE_HISTORY: return {'M', 0};
+        default: return {KEY_F10, 1};
+    }
 }
 
 bool is_supported_key(int c) {

@@ -1,6 +1,8 @@
 #pragma once
-// The 83 commands every screen reads the keyboard through, their bindings,
-// and the key codes the game accepts. Key codes are Windows virtual-key codes.
+// The commands every screen reads the keyboard through, their bindings, and
+// the key codes the game accepts. Key codes are Windows virtual-key codes.
+// The first 83 are the classic ones; the guided interface's commands come
+// after them, so the numbers of the old ones never change.
 
 #include <array>
 #include <cstdint>
@@ -42,9 +44,22 @@ enum InterfaceKey : int16_t {
     STRING_A_CAP = STRING_A + 26,  // STRING_A_CAP + i is the i-th capital
     STRING_SPACE = STRING_A_CAP + 26,
     STRING_BACKSPACE,
+    CLASSIC_KEY_COUNT,
+    // The guided interface's commands.
+    HELP = CLASSIC_KEY_COUNT,
+    HELP_ALTERNATE,
+    MESSAGE_HISTORY,
     INTERFACE_KEY_COUNT,
 };
-static_assert(INTERFACE_KEY_COUNT == 83);
+static_assert(CLASSIC_KEY_COUNT == 83);
+
+// The key a guided command gets when the bindings file does not bind it
+// (and no command of the game screen already has that key).
+struct DefaultKey {
+    uint8_t key;
+    uint8_t shift;
+};
+DefaultKey guided_default_key(int16_t command);
 
 // The commands that fire again while their key is held.
 inline constexpr int16_t FIRST_REPEAT_COMMAND = STANDARDSCROLL_UP;
@@ -56,6 +71,8 @@ const std::string& command_display_name(int16_t command);
 
 // Key codes with a name the game shows.
 inline constexpr uint8_t KEY_F10 = 121;
+inline constexpr uint8_t KEY_F1 = 112;
+inline constexpr uint8_t KEY_SLASH = 191;  // '?' with Shift on most layouts
 
 struct KeyEvent {
     uint8_t key = 0;    // folded key code; 0 = no event

@@ -18,6 +18,15 @@ void OptionsScreen::logic() {
     ScreenBuffer& screen = context_.screen;
     Interface& interface = context_.interface;
     context_.stop_song();
+    bool clicked = false;
+    if (interface.guided) {
+        // The mouse: the item under the pointer lights up, a click chooses it.
+        const PointerCell pointer = interface.pointer_cell();
+        const bool on_item = pointer.row >= 2 && pointer.row <= 4;
+        if (pointer.row != last_pointer_row && on_item) selection = pointer.row - 2;
+        last_pointer_row = pointer.row;
+        clicked = on_item && interface.pointer_clicked();
+    }
     screen.print_centred_title("  Options  ");
     for (int32_t i = 0; i < 3; ++i) {
         screen.set_colour(7, 0, i == selection ? 1 : 0);
@@ -26,7 +35,7 @@ void OptionsScreen::logic() {
     }
     screen.present();
 
-    if (interface.command_fired(SELECT)) {
+    if (interface.command_fired(SELECT) || clicked) {
         if (selection == 0) {
             state = Close;
         } else if (selection == 1) {
@@ -43,7 +52,9 @@ void OptionsScreen::logic() {
 }
 
 KeyBindingScreen::KeyBindingScreen(ScreenContext& context) : context_(context) {
-    for (int32_t k = 0; k < INTERFACE_KEY_COUNT; ++k) commands.push_back(k);
+    // The guided interface's own commands are listed only when it is on.
+    const int32_t count = context.interface.guided ? INTERFACE_KEY_COUNT : CLASSIC_KEY_COUNT;
+    for (int32_t k = 0; k < count; ++k) commands.push_back(k);
 }
 
 void KeyBindingScreen::draw() {
@@ -78,6 +89,20 @@ void KeyBindingScreen::draw() {
 void KeyBindingScreen::logic() {
     Interface& interface = context_.interface;
     context_.stop_song();
+    bool clicked = false;
+    if (interface.guided && !awaiting_key) {
+        // The mouse: the line under the pointer lights up; a click on it
+        // waits for the new key, a click on the export line exports.
+        const PointerCell pointer = interface.pointer_cell();
+        const int32_t first = (selection / PAGE) * PAGE;
+        const int32_t line = first + pointer.row - 2;
+        const bool on_line = pointer.row >= 2 && pointer.row < 2 + PAGE && pointer.column >= 0 && pointer.column < 55 &&
+                             line < static_cast<int32_t>(commands.size());
+        if (pointer.row != last_pointer_row && on_line) selection = line;
+        last_pointer_row = pointer.row;
+        if (interface.pointer_clicked() && on_line) clicked = true;
+        if (interface.pointer_clicked() && pointer.row == 2 && pointer.column >= 55) export_interface_file(interface);
+    }
     draw();
 
     if (awaiting_key && interface.current.key != 0) {
@@ -91,7 +116,7 @@ void KeyBindingScreen::logic() {
         interface.consume_key_event();
         return;
     }
-    if (interface.command_fired(CHANGE_BINDINGS)) awaiting_key = true;
+    if (interface.command_fired(CHANGE_BINDINGS) || clicked) awaiting_key = true;
     interface.menu_move(selection, 0, static_cast<int32_t>(commands.size()) - 1, PAGE, false);
     if (interface.command_fired(SAVE_BINDINGS)) {
         export_interface_file(interface);

@@ -21,6 +21,7 @@ public:
     uint8_t kind() const override { return 1; }
 
     int32_t selection = 0;
+    int16_t last_pointer_row = -1;  // the guided interface highlights what the pointer moves onto
 
 private:
     ScreenContext& context_;
@@ -37,6 +38,7 @@ public:
     std::vector<int32_t> commands;
     int32_t selection = 0;
     bool awaiting_key = false;
+    int16_t last_pointer_row = -1;
 
 private:
     void draw();

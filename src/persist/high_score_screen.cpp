@@ -13,11 +13,7 @@ namespace bm {
 
 namespace {
 
-// Damaged files can leave the three kill lists of unequal length.
-int32_t kill_entries(const Adventurer& adventurer) {
-    return static_cast<int32_t>(
-        std::min({adventurer.kill_names.size(), adventurer.kill_xp.size(), adventurer.kill_counts.size()}));
-}
+int32_t kill_entries(const Adventurer& adventurer) { return static_cast<int32_t>(adventurer.kill_names.size()); }
 
 // "Sir " before the name, when the adventurer's class has a title.
 std::string title_part(const Adventurer& adventurer) {
@@ -117,8 +113,19 @@ void HighScoreScreen::draw_detail(const Adventurer& adventurer) {
 
 void HighScoreScreen::list_commands() {
     Interface& interface = context_.interface;
+    bool clicked = false;
+    if (interface.guided) {
+        // The mouse: the entry under the pointer (two rows each) lights up,
+        // a click shows its kills.
+        const PointerCell pointer = interface.pointer_cell();
+        const int32_t index = (cursor / PAGE) * PAGE + (pointer.row - 2) / 2;
+        const bool on_entry = pointer.row >= 2 && pointer.row < 2 + 2 * PAGE && index < static_cast<int32_t>(ranking.size());
+        if (pointer.row != last_pointer_row && on_entry) cursor = index;
+        last_pointer_row = pointer.row;
+        clicked = on_entry && interface.pointer_clicked();
+    }
     interface.menu_move(cursor, 0, static_cast<int32_t>(ranking.size()) - 1, PAGE, false);
-    if (interface.command_fired(SELECT) && !ranking.empty()) {
+    if ((interface.command_fired(SELECT) || clicked) && !ranking.empty()) {
         context_.request_sound(SOUND_CLICK);
         kill_scroll = 0;
         selected = cursor;
@@ -138,7 +145,8 @@ void HighScoreScreen::list_commands() {
 void HighScoreScreen::detail_commands(const Adventurer& adventurer) {
     Interface& interface = context_.interface;
     interface.menu_move(kill_scroll, 0, kill_entries(adventurer) - 1, KILL_PAGE, true);
-    if (interface.command_fired(LEAVESCREEN)) {
+    // With the guided interface a click goes back to the list, as Escape does.
+    if (interface.command_fired(LEAVESCREEN) || (interface.guided && interface.pointer_clicked())) {
         context_.request_sound(SOUND_CLICK);
         selected = -1;
     }

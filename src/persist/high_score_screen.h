@@ -29,6 +29,7 @@ public:
     int32_t cursor = 0;
     int32_t selected = -1;  // -1: the list; otherwise the ranking index shown in detail
     int32_t kill_scroll = 0;
+    int16_t last_pointer_row = -1;  // the guided interface highlights what the pointer moves onto
 
 private:
     void draw_list();

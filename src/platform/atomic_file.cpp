@@ -12,9 +12,12 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/files.h"
 
 namespace platform {
 
@@ -47,6 +50,20 @@ std::wstring wide(const std::string& utf8) {
     return text;
 }
 
+// The system's own words for an error, as strerror gives them on POSIX.
+std::string windows_reason(DWORD error) {
+    char* text = nullptr;
+    DWORD length = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                      FORMAT_MESSAGE_IGNORE_INSERTS,
+                                  nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    std::string reason = length && text ? std::string(text, length) : "error " + std::to_string(error);
+    if (text) LocalFree(text);
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == '.')) {
+        reason.pop_back();
+    }
+    return reason;
+}
+
 bool write_all(HANDLE file, const char* bytes, size_t length) {
     size_t done = 0;
     while (done < length) {
@@ -60,9 +77,18 @@ bool write_all(HANDLE file, const char* bytes, size_t length) {
 
 }  // namespace
 
-bool write_file_atomically(const std::string& path, const std::string& bytes) {
+bool write_file_atomically(const std::string& path, const std::string& bytes, std::string* reason) {
+    // The first failure's reason is the one the player is told.
+    auto fail = [&](const char* what) {
+        if (reason && reason->empty()) *reason = std::string(what) + ": " + windows_reason(GetLastError());
+        return false;
+    };
+    if (reason) reason->clear();
     const std::wstring target = wide(path);
-    if (target.empty()) return false;
+    if (target.empty()) {
+        if (reason) *reason = "cannot create a file in the folder: not a valid name";
+        return false;
+    }
     // CREATE_NEW never opens someone else's file: a name already taken just
     // moves on to the next one.
     static unsigned counter = 0;
@@ -71,18 +97,26 @@ bool write_file_atomically(const std::string& path, const std::string& bytes) {
     for (int attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
         temporary = target + L".tmp-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++counter);
         file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) return false;
+        if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) {
+            return fail("cannot create a file in the folder");
+        }
     }
-    if (file == INVALID_HANDLE_VALUE) return false;
+    if (file == INVALID_HANDLE_VALUE) return fail("cannot create a file in the folder");
 
     const size_t half = bytes.size() / 2;
-    bool ok = write_all(file, bytes.data(), half) && reached(AtomicWriteStage::HalfWritten) &&
-              write_all(file, bytes.data() + half, bytes.size() - half) && FlushFileBuffers(file);
-    ok = CloseHandle(file) && ok;
+    bool ok = true;
+    if (!write_all(file, bytes.data(), half)) ok = fail("write failed");
+    else if (!reached(AtomicWriteStage::HalfWritten)) ok = (SetLastError(ERROR_DISK_FULL), fail("write failed"));
+    else if (!write_all(file, bytes.data() + half, bytes.size() - half)) ok = fail("write failed");
+    else if (!FlushFileBuffers(file)) ok = fail("sync failed");
+    if (!CloseHandle(file) && ok) ok = fail("close failed");
     // MOVEFILE_WRITE_THROUGH returns only once the rename is on the disk, so
     // there is no folder to flush afterwards as there is on POSIX systems.
-    if (!ok || !reached(AtomicWriteStage::Synced) ||
-        !MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (ok && !reached(AtomicWriteStage::Synced)) ok = (SetLastError(ERROR_NOT_SAME_DEVICE), fail("rename failed"));
+    else if (ok && !MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        ok = fail("rename failed");
+    }
+    if (!ok) {
         DeleteFileW(temporary.c_str());
         return false;
     }
@@ -107,34 +141,38 @@ bool write_all(int fd, const char* bytes, size_t length) {
     return true;
 }
 
-std::string folder_of(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
 }  // namespace
 
-bool write_file_atomically(const std::string& path, const std::string& bytes) {
+bool write_file_atomically(const std::string& path, const std::string& bytes, std::string* reason) {
+    // The first failure's reason is the one the player is told.
+    auto fail = [&](const char* what) {
+        if (reason && reason->empty()) *reason = std::string(what) + ": " + std::strerror(errno);
+        return false;
+    };
+    if (reason) reason->clear();
     std::string pattern = path + ".tmp-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     int fd = ::mkstemp(name.data());
-    if (fd < 0) return false;
+    if (fd < 0) return fail("cannot create a file in the folder");
     const std::string temporary(name.data());
 
     const size_t half = bytes.size() / 2;
-    bool ok = write_all(fd, bytes.data(), half) && reached(AtomicWriteStage::HalfWritten) &&
-              write_all(fd, bytes.data() + half, bytes.size() - half) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
+    bool ok = true;
+    if (!write_all(fd, bytes.data(), half)) ok = fail("write failed");
+    else if (!reached(AtomicWriteStage::HalfWritten)) ok = (errno = ENOSPC, fail("write failed"));
+    else if (!write_all(fd, bytes.data() + half, bytes.size() - half)) ok = fail("write failed");
+    else if (::fsync(fd) != 0) ok = fail("sync failed");
+    if (::close(fd) != 0 && ok) ok = fail("close failed");
     // The new file keeps ordinary permissions, not mkstemp's private ones.
     if (ok) {
         mode_t mask = ::umask(0);
         ::umask(mask);
         ::chmod(temporary.c_str(), 0666 & ~mask);
     }
-    if (!ok || !reached(AtomicWriteStage::Synced) || std::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (ok && !reached(AtomicWriteStage::Synced)) ok = (errno = EXDEV, fail("rename failed"));
+    else if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) ok = fail("rename failed");
+    if (!ok) {
         ::unlink(temporary.c_str());
         return false;
     }

@@ -8,8 +8,9 @@
 
 namespace platform {
 
-// False when anything failed; the old file is then untouched.
-bool write_file_atomically(const std::string& path, const std::string& bytes);
+// False when anything failed; the old file is then untouched, and `reason`
+// (when given) says what failed and why, for the player.
+bool write_file_atomically(const std::string& path, const std::string& bytes, std::string* reason = nullptr);
 
 // The same for a text whose lines end in "\n": each line end is written as
 // this system's own (a carriage return and line feed on Windows), so the file

@@ -59,7 +59,9 @@ void AppShell::pump_once(ShellHooks& hooks) {
     if (now > last_frame + frame_interval) {
         platform.frame_started();
         display.begin_draw_frame();
-        if (hooks.run_interface_frame()) {
+        const bool ended = hooks.run_interface_frame();
+        input.frame_seen_input();
+        if (ended) {
             Message quit;
             quit.kind = MessageKind::Quit;
             platform.post_message(quit);
@@ -155,7 +157,8 @@ void AppShell::window_procedure(const Message& message) {
             break;
         case MessageKind::Close:
             // Closing the window is a plain Escape press; the top screen decides.
-            input.push_key_event(platform::VK_ESCAPE_KEY, 0, 0);
+            if (close_is_request) input.close_request = 1;
+            else input.push_key_event(platform::VK_ESCAPE_KEY, 0, 0);
             break;
         case MessageKind::KeyDown:
             if (message.key < 0 || message.key > 255) break;
@@ -173,16 +176,13 @@ void AppShell::window_procedure(const Message& message) {
             if (input.pointer_inside == 0) input.pointer_inside = 1;
             break;
         case MessageKind::LeftButtonDown:
-            input.left_button = 1;
+            input.left_button_down();
             break;
         case MessageKind::LeftButtonUp:
-            input.left_button = 0;
+            input.left_button_up();
             break;
         case MessageKind::MouseLeave:
-            input.pointer_x = -1;
-            input.pointer_y = -1;
-            input.left_button = 0;
-            input.pointer_inside = 0;
+            input.pointer_left_window();
             break;
         case MessageKind::DisplayToggle: {
             fullscreen = fullscreen == 1 ? 0 : 1;

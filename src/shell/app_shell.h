@@ -77,6 +77,9 @@ public:
     int64_t last_frame = 0;
     int64_t now = 0;
     uint8_t running = 0;
+    // Set with the guided interface: the close button is a request the
+    // interface answers, not an Escape press.
+    bool close_is_request = false;
 
     // Made by the start-up for the rest of the run.
     int32_t windowed_font = 0;

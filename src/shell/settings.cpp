@@ -47,6 +47,8 @@ void apply_setting(const std::string& key, const std::string& value, InitSetting
         else if (value == "PROMPT") settings.windowed_mode = 2;
     } else if (key == "SOUND") {
         if (value != "ON") settings.sound_flags.set(SOUND_OFF_FLAG);
+    } else if (key == "GUIDED_INTERFACE") {
+        settings.guided_interface = value == "YES";
     } else if (key == "KEY_HOLD_MS") {
         settings.key_hold_ms = std::max(text_to_int(value), 100);
     } else {

@@ -27,6 +27,9 @@ struct InitSettings {
     FlagByte sound_flags;
     int32_t key_hold_ms = 150;
     FlagByte display_flags;
+    // The guided interface: messages, help, a game-over summary and menus for
+    // keys and mouse alike. Off, the screens are the classic ones exactly.
+    bool guided_interface = false;
 };
 
 // The settings of init.txt that belong to the shell and the display.

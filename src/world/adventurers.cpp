@@ -33,6 +33,9 @@ void World::adventurers_act() {
 
         if (target) {
             if (record && !record->target_announced) {
+                GameEvent spotted = kobold_event(EventKind::AdventurerTargets, target->link);
+                spotted.adventurer = record->id;
+                this->record(std::move(spotted));
                 request_sound(SOUND_ADVENTURER_TARGETS);
                 record->target_announced = 1;
             }
@@ -47,6 +50,10 @@ void World::adventurers_act() {
             int32_t coverer = -1;
             std::string critter_name;
             int32_t shut_in = map.spring_pit(x, y, coverer, critter_name);
+            GameEvent sprung = kobold_event(EventKind::PitSprings, coverer);
+            sprung.adventurer = hunter.link;
+            sprung.count = shut_in;
+            this->record(sprung);
             // An empty pit kills one in three; with t critters, t in t + 1.
             bool dies = false;
             if (shut_in == 0) {
@@ -55,6 +62,10 @@ void World::adventurers_act() {
                 dies = random.random_below(static_cast<uint32_t>(shut_in) + 1) != 0;
             }
             if (dies) {
+                GameEvent death = sprung;
+                death.kind = EventKind::AdventurerDies;
+                death.text = critter_name;
+                this->record(std::move(death));
                 if (Kobold* kobold = find_kobold(coverer)) kobold->promote(*this);
                 if (record) record->die(*this, false, critter_name);
                 remove_unit(&hunter);
@@ -76,6 +87,9 @@ void World::adventurers_act() {
             const Unit& victim = *units[j];
             if (victim.kind != UnitKind::Kobold || victim.x != x || victim.y != y) continue;
             const Kobold* kobold = find_kobold(victim.link);
+            GameEvent kill = kobold_event(EventKind::AdventurerKills, victim.link);
+            kill.adventurer = hunter.link;
+            this->record(std::move(kill));
             if (record && kobold && kobold->def) record->record_kill(*this, kobold->def->name, kobold->def->xp);
             request_sound(SOUND_ADVENTURER_KILLS);
             // A critter the kobold carried is lost with it; its record stays.

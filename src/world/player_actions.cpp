@@ -41,7 +41,17 @@ bool World::move_kobold(int32_t kobold_id, int16_t dx, int16_t dy) {
 bool World::cover_pit(int32_t kobold_id) {
     Unit* unit = nullptr;
     if (!acting_kobold(kobold_id, &unit) || !unit) return false;
-    if (!map.cover_pit(unit, units, critters, random)) return false;
+    if (!map.cover_pit(unit, units, critters, random)) {
+        GameEvent refused = kobold_event(EventKind::Refused, kobold_id);
+        refused.text = NO_OPEN_PIT;
+        record(std::move(refused));
+        return false;
+    }
+    GameEvent covered = kobold_event(EventKind::KoboldCovers, kobold_id);
+    const int32_t pit = map.find_pit(unit->x, unit->y);
+    if (pit >= 0 && static_cast<size_t>(pit) < map.pit_critters.size())
+        covered.count = map.pit_critters[static_cast<size_t>(pit)];
+    record(std::move(covered));
     request_sound(SOUND_KOBOLD_COVERS);
     turn_pending = 1;
     return true;
@@ -54,10 +64,18 @@ bool World::pick_up_critter(int32_t kobold_id) {
     std::vector<Unit*> here;
     for (const auto& other : units)
         if (other->kind == UnitKind::Critter && other->x == unit->x && other->y == unit->y) here.push_back(other.get());
-    if (here.empty()) return false;
+    if (here.empty()) {
+        GameEvent refused = kobold_event(EventKind::Refused, kobold_id);
+        refused.text = NOTHING_TO_PICK_UP;
+        record(std::move(refused));
+        return false;
+    }
     Unit* taken = here[random.random_below(static_cast<uint32_t>(here.size()))];
     kobold->carried = taken->link;
     remove_unit(taken);
+    GameEvent picked = kobold_event(EventKind::KoboldPicksUp, kobold_id);
+    if (const Critter* critter = find_critter(kobold->carried)) picked.text = critter->name;
+    record(std::move(picked));
     request_sound(SOUND_KOBOLD_PICKS_UP);
     turn_pending = 1;
     return true;
@@ -70,6 +88,9 @@ bool World::drop_critter(int32_t kobold_id) {
     Unit& dropped = new_unit(UnitKind::Critter, kobold->carried);
     dropped.x = unit->x;
     dropped.y = unit->y;
+    GameEvent put_down = kobold_event(EventKind::KoboldDrops, kobold_id);
+    if (const Critter* critter = find_critter(kobold->carried)) put_down.text = critter->name;
+    record(std::move(put_down));
     kobold->carried = -1;
     request_sound(SOUND_KOBOLD_DROPS);
     turn_pending = 1;
@@ -93,7 +114,12 @@ bool World::begin_throw(int32_t kobold_id) {
         if (other->kind != UnitKind::Adventurer) continue;
         if (map.trace_line(unit->x, unit->y, other->x, other->y, true)) hurl_targets.push_back(other->id);
     }
-    if (hurl_targets.empty()) return false;
+    if (hurl_targets.empty()) {
+        GameEvent refused = kobold_event(EventKind::Refused, kobold_id);
+        refused.text = NOTHING_TO_THROW_AT;
+        record(std::move(refused));
+        return false;
+    }
     hurl_mode = 1;
     hurl_choice = 0;
     return true;
@@ -132,13 +158,25 @@ bool World::throw_critter(int32_t kobold_id) {
     Unit& critter_unit = new_unit(UnitKind::Critter, thrower->carried);
     critter_unit.x = target->x;
     critter_unit.y = target->y;
+    const Critter* thrown = find_critter(thrower->carried);
+    GameEvent throw_event = kobold_event(EventKind::KoboldThrows, kobold_id);
+    throw_event.adventurer = target->link;
+    throw_event.text = thrown ? thrown->name : std::string();
+    record(throw_event);
     if (random.random_below(3) != 0) {
+        GameEvent dodge = throw_event;
+        dodge.kind = EventKind::AdventurerDodges;
+        record(std::move(dodge));
         request_sound(SOUND_ADVENTURER_DODGES);
     } else {
         const Critter* critter = find_critter(thrower->carried);
         const std::string critter_name = critter ? critter->name : std::string();
         Adventurer* victim = find_adventurer(target->link);
         remove_unit(target);
+        GameEvent death = throw_event;
+        death.kind = EventKind::AdventurerDies;
+        death.hurled = true;
+        record(std::move(death));
         if (victim) victim->die(*this, true, critter_name);
         thrower->promote(*this);
     }
@@ -153,6 +191,7 @@ bool World::select_kobold_at(int32_t x, int32_t y) {
         if (unit->kind != UnitKind::Kobold || unit->x != x || unit->y != y) continue;
         if (unit->link == selected_kobold) return false;
         selected_kobold = unit->link;
+        record(kobold_event(EventKind::KoboldSelected, selected_kobold));
         request_sound(SOUND_KOBOLD_SELECTED);
         return true;
     }
@@ -177,6 +216,7 @@ bool World::select_next_kobold(int32_t from_id) {
     if (index != -1 && index + 1 < count) selected_kobold = kobolds[static_cast<size_t>(index) + 1]->id;
     else if (count > 0) selected_kobold = kobolds.front()->id;
     if (selected_kobold == -1) return false;
+    record(kobold_event(EventKind::KoboldSelected, selected_kobold));
     request_sound(SOUND_KOBOLD_SELECTED);
     return true;
 }
@@ -188,6 +228,7 @@ bool World::select_previous_kobold(int32_t from_id) {
     if (index >= 1) selected_kobold = kobolds[static_cast<size_t>(index) - 1]->id;
     else if (count > 0) selected_kobold = kobolds.back()->id;
     if (selected_kobold == -1) return false;
+    record(kobold_event(EventKind::KoboldSelected, selected_kobold));
     request_sound(SOUND_KOBOLD_SELECTED);
     return true;
 }

@@ -42,6 +42,7 @@ void World::reset() {
     hurl_mode = 0;
     naming_mode = 0;
     described_critter = -1;
+    events.clear();
     // The throw candidates point at units that are about to go.
     hurl_targets.clear();
     destroy_from_end(units);
@@ -78,8 +79,9 @@ void World::leave_game() {
     if (!kobolds.empty()) {
         store_->save_game(*this);
     } else if (!adventurers.empty()) {
+        int32_t fights = 0;
         for (const auto& adventurer : adventurers) {
-            if (adventurer->death_text.empty()) adventurer->retire(*this);
+            if (adventurer->death_text.empty()) adventurer->retire(*this, fights);
         }
         store_->save_scores(*this);
     }
@@ -160,6 +162,10 @@ void World::arrive_adventurers() {
         }
         new_unit(UnitKind::Adventurer, arriving->id).place_at_entrance(*this);
     }
+    GameEvent arrival;
+    arrival.kind = EventKind::PartyArrives;
+    arrival.count = size;
+    record(std::move(arrival));
     arrival_countdown = ARRIVAL_INTERVAL;
 }
 
@@ -170,6 +176,21 @@ int32_t World::kobold_strength() const {
     }
     return static_cast<int32_t>(std::clamp<int64_t>(strength, std::numeric_limits<int32_t>::min(),
                                                     std::numeric_limits<int32_t>::max()));
+}
+
+void World::record(GameEvent event) {
+    // A reader that stopped reading must not make the list grow for ever.
+    constexpr size_t EVENT_LIMIT = 10000;
+    if (record_events && events.size() < EVENT_LIMIT) events.push_back(std::move(event));
+}
+
+GameEvent World::kobold_event(EventKind kind, int32_t kobold_id) const {
+    GameEvent event;
+    event.kind = kind;
+    event.kobold = kobold_id;
+    for (const auto& kobold : kobolds)
+        if (kobold->id == kobold_id && kobold->def) event.kobold_rank = kobold->def->name;
+    return event;
 }
 
 Kobold& World::new_kobold() {

@@ -11,6 +11,7 @@
 #include "content/word_list.h"
 #include "sound/sound_requests.h"
 #include "world/cave_map.h"
+#include "world/game_events.h"
 #include "world/game_store.h"
 #include "world/units.h"
 
@@ -133,6 +134,11 @@ public:
     // Drops throw targets whose units are gone; the throw closes with the last.
     void prune_hurl_targets();
 
+    // Keeps an event for the guided interface, when it asked for them.
+    void record(GameEvent event);
+    // The event with a kobold's id and rank filled in.
+    GameEvent kobold_event(EventKind kind, int32_t kobold_id) const;
+
     void request_sound(int32_t kind) { sounds.request_sound(kind); }
     void play_sound_kind(int32_t kind) { sounds.play_sound_kind(kind); }
     void flush_sound_request() { sounds.flush_sound_request(); }
@@ -166,6 +172,9 @@ public:
     uint8_t waiting_for_adventurer = 0;
     int32_t arrival_countdown = 0;
     SoundRequests& sounds;
+    // Events since the reader last took them; recorded only while asked for.
+    bool record_events = false;
+    std::vector<GameEvent> events;
 
 private:
     bool adventurer_in_cave(int32_t adventurer_id) const;

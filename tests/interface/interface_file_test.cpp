@@ -59,6 +59,50 @@ TEST_F(InterfaceFileTest, MissingFileChangesNothing) {
     }
 }
 
+// The guided interface's commands came after the classic ones: a file
+// written before them still loads, and they take their default keys unless
+// the file binds them or a game-screen command already has that key.
+TEST_F(InterfaceFileTest, GuidedCommandsTakeDefaultsAnOlderFileLeftFree) {
+    struct Case {
+        const char* file;
+        int16_t command;
+        uint8_t key, shift;
+    };
+    const Case cases[] = {
+        {"[SELECT:ENTER]", HELP, KEY_F1, 0},
+        {"[SELECT:ENTER]", HELP_ALTERNATE, KEY_SLASH, 1},
+        {"[SELECT:ENTER]", MESSAGE_HISTORY, 'M', 0},
+        {"[STRING_M:M]", MESSAGE_HISTORY, 'M', 0},              // typing keys do not count
+        {"[WAIT:M]", MESSAGE_HISTORY, KEY_F10, 1},              // taken on the game screen
+        {"[CURSOR_UP:F1]", HELP, KEY_F10, 1},
+        {"[HELP:H]", HELP, 'H', 0},                             // the file's own word
+        {"[HELP:H][MESSAGE_HISTORY:F1]", MESSAGE_HISTORY, KEY_F1, 0},
+    };
+    for (const Case& c : cases) {
+        test_support::FakePlatform fresh_platform;
+        AppShell fresh_shell(fresh_platform, "");
+        Interface fresh(fresh_shell.input, fresh_platform, fresh_shell);
+        dir.write("interface.txt", c.file);
+        read_interface_file(fresh, "interface.txt");
+        EXPECT_EQ(fresh.bindings[c.command].key, c.key) << c.file << " " << command_token(c.command);
+        EXPECT_EQ(fresh.bindings[c.command].shift, c.shift) << c.file << " " << command_token(c.command);
+    }
+}
+
+// With the guided interface off, an export is the classic file: the new
+// commands appear only when the player bound them somewhere of their own.
+TEST_F(InterfaceFileTest, ClassicExportLeavesOutGuidedCommandsOnTheirDefaults) {
+    read("[SELECT:ENTER]");
+    EXPECT_EQ(interface_file_text(interface).find("HELP"), std::string::npos);
+    EXPECT_EQ(interface_file_text(interface).find("MESSAGE_HISTORY"), std::string::npos);
+    interface.bindings[MESSAGE_HISTORY] = {'H', 0, 0, 0};
+    EXPECT_NE(interface_file_text(interface).find("\n[MESSAGE_HISTORY:H]\n"), std::string::npos);
+    interface.guided = true;
+    const std::string guided = interface_file_text(interface);
+    EXPECT_NE(guided.find("\n[HELP:F1]\n[HELP_ALTERNATE:SHIFT+KEYBF]\n[MESSAGE_HISTORY:H]\n"), std::string::npos)
+        << guided;
+}
+
 TEST_F(InterfaceFileTest, HostileFilesEndWithoutHarm) {
     std::string huge_line(1 << 20, 'x');
     huge_line += "[SELECT:ENTER]";

@@ -68,6 +68,39 @@ TEST_F(AppShellTest, WindowMessagesBecomeKeyAndPointerState) {
     EXPECT_EQ(shell.input.key_down['B'], 0);
 }
 
+// What the frames see of the left button, for presses and releases sent
+// before each frame (a tap puts both before one frame).
+TEST_F(AppShellTest, EveryPressReachesOneFrameEvenWhenReleasedBeforeIt) {
+    struct Case {
+        const char* name;
+        std::vector<std::vector<MessageKind>> before_frame;
+        std::vector<int> seen;
+    };
+    const MessageKind down = MessageKind::LeftButtonDown, up = MessageKind::LeftButtonUp;
+    const Case cases[] = {
+        {"tap", {{down, up}, {}, {}}, {1, 0, 0}},
+        {"held over two frames", {{down}, {}, {up}, {}}, {1, 1, 0, 0}},
+        {"two taps in one frame", {{down, up, down, up}, {}}, {1, 0}},
+        {"tap, then pressed again", {{down, up, down}, {}, {up}}, {1, 1, 0}},
+        {"tap, then the pointer leaves", {{down, up, MessageKind::MouseLeave}, {}}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        test_support::FakePlatform fake;
+        AppShell tapped(fake, "");
+        ScriptedHooks hooks;
+        std::vector<int> seen;
+        hooks.frame = [&](int n) {
+            seen.push_back(tapped.input.left_button);
+            if (static_cast<size_t>(n) + 1 >= c.before_frame.size()) return true;
+            for (MessageKind kind : c.before_frame[static_cast<size_t>(n) + 1]) tapped.window_procedure(message(kind));
+            return false;
+        };
+        for (MessageKind kind : c.before_frame[0]) tapped.window_procedure(message(kind));
+        tapped.run(hooks);
+        EXPECT_EQ(seen, c.seen) << c.name;
+    }
+}
+
 TEST_F(AppShellTest, SlowFrameIsNotFollowedByCatchUpFrames) {
     ScriptedHooks hooks;
     std::vector<int64_t> starts;

@@ -29,6 +29,7 @@ TEST(Settings, DefaultsWithoutAFile) {
     EXPECT_EQ(r.settings.key_hold_ms, 150);
     EXPECT_FALSE(r.settings.sound_flags.test(SOUND_OFF_FLAG));
     EXPECT_FALSE(r.settings.display_flags.test(MOUSE_PICTURE_FLAG));
+    EXPECT_FALSE(r.settings.guided_interface);
     EXPECT_EQ(r.display.windowed_size[0], 640);
     EXPECT_EQ(r.display.font_path, "data/art/curses.bmp");
     EXPECT_TRUE(dir.read("errorlog.txt").empty());
@@ -53,6 +54,9 @@ TEST(Settings, LinesAreReadAsTheGameReadsThem) {
         {"[SOUND:ON]", [](const Read& r) { return !r.settings.sound_flags.test(SOUND_OFF_FLAG); }},
         {"[MOUSE_PICTURE:YES]", [](const Read& r) { return r.settings.display_flags.test(MOUSE_PICTURE_FLAG); }},
         {"[MOUSE_PICTURE:NO]", [](const Read& r) { return !r.settings.display_flags.test(MOUSE_PICTURE_FLAG); }},
+        {"[GUIDED_INTERFACE:YES]", [](const Read& r) { return r.settings.guided_interface; }},
+        {"[GUIDED_INTERFACE:yes]", [](const Read& r) { return !r.settings.guided_interface; }},
+        {"[GUIDED_INTERFACE:YES]\n[GUIDED_INTERFACE:NO]", [](const Read& r) { return !r.settings.guided_interface; }},
         {"[LRED_R:255]", [](const Read& r) { return r.display.palette[12].red == 1.0f; }},
         {"[LRED_R:128]", [](const Read& r) { return std::abs(r.display.palette[12].red - 0.50196f) < 1e-4f; }},
         {"[LRED_R:300]", [](const Read& r) { return std::abs(r.display.palette[12].red - 1.1765f) < 1e-3f; }},
@@ -114,7 +118,7 @@ TEST_F(StartUpTest, AsksForFullScreenOnlyWithoutCommandLineAndPromptSetting) {
         if (c.asked) {
             EXPECT_EQ(fake.boxes[0],
                       "Start FullScreen?: Run in Fullscreen Mode?  You can set your preferences in "
-                      "data\\init\\init.txt.\rUnless you've changed your bindings, you can press F11 to "
+                      "data/init/init.txt.\nUnless you've changed your bindings, you can press F11 to "
                       "toggle this setting any time.");
         }
     }

@@ -19,10 +19,13 @@ namespace test_support {
 
 class LivePlayer {
 public:
-    explicit LivePlayer(uint32_t seed)
+    // `guided`: with the guided interface on (the settings are read as the
+    // game starts, in its thread).
+    explicit LivePlayer(uint32_t seed, bool guided = false)
         : sink_(std::fopen(NULL_DEVICE, "w")),
           platform_(std::string(), sink_, true, seed, bm::resolve_script_key_token),
           game_(platform_, "--headless") {
+        sandbox_.set_guided_interface(guided);
         platform_.set_line_source([this] { return next_script(); });
         thread_ = std::thread([this] {
             status_ = game_.run();

@@ -50,7 +50,9 @@ struct GameRun {
 class GameSandbox {
 public:
     // Shares the shipped read-only data; init files are copied so a test may
-    // change them, and saves land in the sandbox.
+    // change them, and saves land in the sandbox. The settings are the
+    // shipped ones without the guided interface: the classic screens, unless
+    // a test turns it on.
     GameSandbox() {
         namespace fs = std::filesystem;
         const fs::path data = fs::path(BURROWMIRE_SOURCE_DIR) / "data";
@@ -65,6 +67,16 @@ public:
 #endif
         }
         if (fs::exists(data / "init")) fs::copy(data / "init", dir_.path() / "data" / "init", fs::copy_options::recursive);
+        set_guided_interface(false);
+    }
+
+    // Adds or removes the guided interface's token in the sandbox's init.txt.
+    void set_guided_interface(bool on) const {
+        std::string init = dir_.read("data/init/init.txt");
+        if (!on && init.find(GUIDED_TOKEN) == std::string::npos) return;
+        for (size_t at; (at = init.find(GUIDED_TOKEN)) != std::string::npos;) init.erase(at, GUIDED_TOKEN.size());
+        if (on) init += "\n" + GUIDED_TOKEN + "\n";
+        dir_.write("data/init/init.txt", init);
     }
 
     const TempDir& dir() const { return dir_; }
@@ -81,6 +93,7 @@ public:
     }
 
 private:
+    inline static const std::string GUIDED_TOKEN = "[GUIDED_INTERFACE:YES]";
     TempDir dir_;
 };
 

@@ -1,0 +1,80 @@
+#pragma once
+// The guided interface's game: the classic game screen, drawn and played
+// exactly as ever, with a message line over the top of the cave, a steady
+// mark on the selected kobold, the help and message-history screens, the
+// next kobold selected when the selected one dies, and a game-over summary.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "interface/message_log.h"
+#include "interface/screen_context.h"
+#include "interface/view_screen.h"
+#include "world/game_screen.h"
+
+namespace bm {
+
+class GameStore;
+class World;
+
+class GuidedGameScreen final : public ViewScreen {
+public:
+    // `high_scores` opens the roll just below a screen; the game-over screen
+    // goes on to it that way.
+    GuidedGameScreen(ScreenContext& context, World& world, GameStore& store, std::function<void(ViewScreen*)> high_scores);
+    ~GuidedGameScreen() override;
+    void logic() override;
+
+    MessageLog log;
+
+private:
+    void draw_guidance();
+    void reselect_after_death(int32_t previous_index);
+    void finish_game();
+
+    ScreenContext& context_;
+    World& world_;
+    GameStore& store_;
+    std::function<void(ViewScreen*)> high_scores_;
+    GameScreen classic_;
+};
+
+class HelpScreen final : public ViewScreen {
+public:
+    explicit HelpScreen(ScreenContext& context) : context_(context) {}
+    void logic() override;
+
+private:
+    ScreenContext& context_;
+};
+
+class MessageHistoryScreen final : public ViewScreen {
+public:
+    static constexpr int32_t PAGE = 22;
+    MessageHistoryScreen(ScreenContext& context, const MessageLog& log);
+    void logic() override;
+
+    int32_t scroll = 0;  // the first line shown
+
+private:
+    ScreenContext& context_;
+    const MessageLog& log_;
+};
+
+class GameOverScreen final : public ViewScreen {
+public:
+    GameOverScreen(ScreenContext& context, GameSummary summary, std::function<void(ViewScreen*)> high_scores)
+        : context_(context), summary_(std::move(summary)), high_scores_(std::move(high_scores)) {}
+    void logic() override;
+
+private:
+    ScreenContext& context_;
+    GameSummary summary_;
+    std::function<void(ViewScreen*)> high_scores_;
+};
+
+void open_guided_game_screen(ScreenContext& context, World& world, GameStore& store,
+                             std::function<void(ViewScreen*)> high_scores, ScreenPlacement placement, ViewScreen* anchor);
+
+}  // namespace bm

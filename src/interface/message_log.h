@@ -1,0 +1,65 @@
+#pragma once
+// The guided interface's account of a game: the World's events put into
+// plain words with their turn, the latest of them for the message line, and
+// the figures the game-over screen sums up.
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "world/game_events.h"
+
+namespace bm {
+
+class World;
+
+struct LoggedMessage {
+    int32_t turn = 0;
+    std::string text;
+};
+
+// What the kobolds and the adventurers did in one game.
+struct GameSummary {
+    std::string cave_name;
+    int32_t turns = 0;
+    bool resumed = false;  // turns count from the resumption
+    int32_t slain_by_critters = 0;
+    int32_t slain_by_pits = 0;
+    int32_t promotions = 0;
+    // "Name, Class: 2 kobolds", in the order they first killed; filled by
+    // name_killers while the adventurers' records are still there.
+    std::vector<std::string> kobold_killers;
+};
+
+class MessageLog {
+public:
+    static constexpr size_t HISTORY_LIMIT = 500;
+
+    // Turns the world's waiting events into messages and empties its list.
+    void take_events(World& world);
+    void add(const std::string& text);
+    // The player acted: the message line starts afresh.
+    void clear_line() { line_.clear(); }
+    void turn_passed() { ++summary_.turns; }
+
+    const std::deque<LoggedMessage>& history() const { return history_; }
+    const std::vector<std::string>& line() const { return line_; }
+    GameSummary& summary() { return summary_; }
+    // Writes the killers of kobolds into the summary, by their names now.
+    void name_killers(World& world);
+
+    // "Kobold #3": kobolds have no names, so the number they were made with.
+    static std::string kobold_name(int32_t kobold_id);
+
+private:
+    std::string describe(const GameEvent& event, World& world);
+    void count_kill(int32_t adventurer_id);
+
+    std::deque<LoggedMessage> history_;
+    std::vector<std::string> line_;
+    GameSummary summary_;
+    std::vector<std::pair<int32_t, int32_t>> killers_;  // adventurer id, kobolds killed
+};
+
+}  // namespace bm

@@ -1,0 +1,43 @@
+#pragma once
+// What happened in the cave, as the World noticed it during the player's
+// actions and the turn: a plain record for the guided interface to put into
+// words. Recording draws nothing and changes nothing; it is off unless a
+// reader asked for it.
+
+#include <cstdint>
+#include <string>
+
+namespace bm {
+
+enum class EventKind : uint8_t {
+    AdventurerTargets,  // adventurer, kobold: first sight of a kobold to hunt
+    AdventurerDodges,   // adventurer, kobold (thrower), text: critter
+    AdventurerDies,     // adventurer, kobold (thrower or coverer), hurled, text: critter
+    AdventurerKills,    // adventurer, kobold
+    PitSprings,         // adventurer, kobold (coverer), count: critters shut in
+    KoboldCovers,       // kobold, count: critters shut in
+    KoboldPicksUp,      // kobold, text: critter
+    KoboldDrops,        // kobold, text: critter
+    KoboldSelected,     // kobold
+    KoboldPromoted,     // kobold (its new rank in kobold_rank)
+    PartyArrives,       // count
+    KoboldThrows,       // kobold, adventurer, text: critter
+    Refused,            // kobold, text: why nothing happened
+};
+
+struct GameEvent {
+    EventKind kind = EventKind::Refused;
+    int32_t kobold = -1;      // kobold id
+    std::string kobold_rank;  // the kobold's rank as the event happened
+    int32_t adventurer = -1;  // adventurer record id
+    int32_t count = 0;
+    bool hurled = false;
+    std::string text;
+};
+
+// Refusals the player is told about.
+inline constexpr const char* NOTHING_TO_PICK_UP = "There is nothing here to pick up.";
+inline constexpr const char* NOTHING_TO_THROW_AT = "There is nobody in sight to throw at.";
+inline constexpr const char* NO_OPEN_PIT = "There is no open pit here to cover.";
+
+}  // namespace bm

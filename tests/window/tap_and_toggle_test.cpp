@@ -1,0 +1,183 @@
+// What only a real window shows: a tap (press and release before a frame
+// sees the button) still chooses, and after switching to full screen and
+// back the first frame drawn has the whole title, picture included.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <functional>
+
+#include "platform/graphics.h"
+#include "platform/sdl/sdl_platform.h"
+#include "shell/game.h"
+#include "support/run_game.h"
+
+namespace {
+
+// Passes everything to the real back end; runs a test's hook as each frame
+// starts, and keeps the picture of the first frame drawn in a chosen window
+// (counting the windows made).
+class HookedPlatform final : public platform::Platform {
+public:
+    explicit HookedPlatform(platform::Platform& real) : real_(real) {}
+
+    bool create_window(const platform::WindowRequest& r) override {
+        ++windows;
+        return real_.create_window(r);
+    }
+    void destroy_window() override { real_.destroy_window(); }
+    bool has_window() const override { return real_.has_window(); }
+    void minimise_window() override { real_.minimise_window(); }
+    void swap_buffers() override {
+        if (windows == shot_window && pixels.empty()) {
+            width = viewport_width;
+            height = viewport_height;
+            real_.graphics().read_pixels(0, 0, width, height, pixels);
+            end();
+        }
+        real_.swap_buffers();
+    }
+    void end() {
+        platform::Message message;
+        message.kind = platform::MessageKind::EndSession;
+        real_.post_message(message);
+    }
+    platform::Graphics& graphics() override { return real_.graphics(); }
+    bool change_display_mode(int w, int h, int b) override { return real_.change_display_mode(w, h, b); }
+    void restore_display_mode() override { real_.restore_display_mode(); }
+    bool peek_message(platform::Message& out) override {
+        bool got = real_.peek_message(out);
+        if (got && out.kind == platform::MessageKind::SizeRestored) {
+            viewport_width = out.x;
+            viewport_height = out.y;
+        }
+        return got;
+    }
+    void wait_message() override { real_.wait_message(); }
+    void post_message(const platform::Message& m) override { real_.post_message(m); }
+    uint16_t key_state(int key) override { return real_.key_state(key); }
+    uint32_t tick_count() override { return real_.tick_count(); }
+    int64_t counter() override { return real_.counter(); }
+    int64_t counter_frequency() override { return real_.counter_frequency(); }
+    void sleep_ms(uint32_t ms) override { real_.sleep_ms(ms); }
+    uint32_t seed_tick_count() override { return real_.seed_tick_count(); }
+    void frame_started() override {
+        if (on_frame) on_frame(frames);
+        if (++frames == 600) end();  // never wait for ever
+        real_.frame_started();
+    }
+    void message_box(const std::string& c, const std::string& t) override { boxes.push_back(c + ": " + t); }
+    platform::Answer ask_yes_no(const std::string&, const std::string&) override { return platform::Answer::No; }
+    void show_system_cursor(bool visible) override { real_.show_system_cursor(visible); }
+    void show_cells(const platform::CellGrid& grid) override { real_.show_cells(grid); }
+    platform::AudioDevice& audio() override { return real_.audio(); }
+
+    std::function<void(int)> on_frame;
+    int frames = 0, windows = 0, shot_window = -1, width = 0, height = 0;
+    int viewport_width = 1280, viewport_height = 600;
+    std::vector<uint8_t> pixels;
+    std::vector<std::string> boxes;
+
+private:
+    platform::Platform& real_;
+};
+
+void push_button(Uint32 type, int x, int y) {
+    SDL_Event event{};
+    event.type = type;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.x = x;
+    event.button.y = y;
+    event.button.windowID = 0;
+    SDL_PushEvent(&event);
+}
+
+void push_motion(int x, int y) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = x;
+    event.motion.y = y;
+    event.motion.windowID = 0;
+    SDL_PushEvent(&event);
+}
+
+void push_key(Uint32 type, SDL_Scancode scancode) {
+    SDL_Event event{};
+    event.type = type;
+    event.key.keysym.scancode = scancode;
+    event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+    event.key.windowID = 0;
+    SDL_PushEvent(&event);
+}
+
+const char* const WINDOWED_INIT = "[WINDOWED:YES][SOUND:OFF]\n[WINDOWEDX:1280]\n[WINDOWEDY:600]\n"
+                                  "[FULLSCREENX:1280]\n[FULLSCREENY:600]\n";
+
+TEST(WindowInput, ATapOnPlayOpensTheGame) {
+    std::string error;
+    auto real = platform::make_sdl_platform(error);
+    if (!real) GTEST_SKIP() << error;
+    test_support::GameSandbox sandbox;
+    sandbox.dir().write("data/init/init.txt", WINDOWED_INIT);
+    HookedPlatform hooked(*real);
+    bm::Game game(hooked, "");
+    std::string naming;
+    hooked.on_frame = [&](int frame) {
+        // "Play" is on row 18, columns 38 to 41: 16 × 24 pixels a cell here.
+        // All three arrive before the next frame looks at the button.
+        if (frame == 5) {
+            push_motion(38 * 16 + 8, 18 * 24 + 12);
+            push_button(SDL_MOUSEBUTTONDOWN, 38 * 16 + 8, 18 * 24 + 12);
+            push_button(SDL_MOUSEBUTTONUP, 38 * 16 + 8, 18 * 24 + 12);
+        }
+        if (frame == 15) {
+            naming = game.screen.row_text(23);
+            hooked.end();
+        }
+    };
+    EXPECT_EQ(game.run(), 0);
+    EXPECT_EQ(naming.substr(0, 15), "Name your cave:") << naming;
+}
+
+TEST(WindowInput, BackFromFullScreenTheFirstFrameHasTheTitlePicture) {
+    std::string error;
+    auto real = platform::make_sdl_platform(error);
+    if (!real) GTEST_SKIP() << error;
+    test_support::GameSandbox sandbox;
+    sandbox.dir().write("data/init/init.txt", WINDOWED_INIT);
+    HookedPlatform hooked(*real);
+    hooked.shot_window = 3;  // the first window, full screen, then the window again
+    bm::Game game(hooked, "");
+    hooked.on_frame = [&](int frame) {
+        if (frame == 5 || frame == 40) {
+            push_key(SDL_KEYDOWN, SDL_SCANCODE_F11);
+            push_key(SDL_KEYUP, SDL_SCANCODE_F11);
+        }
+    };
+    EXPECT_EQ(game.run(), 0);
+    ASSERT_EQ(hooked.windows, 3);
+    ASSERT_FALSE(hooked.pixels.empty());
+    ASSERT_GE(hooked.width, 1280);
+    ASSERT_GE(hooked.height, 192);
+    // The title picture: 256 pixels wide, centred, from the top edge.
+    const int left = hooked.width / 2 - 128;
+    int lit = 0;
+    for (int y = 0; y < 192; ++y)
+        for (int x = left; x < left + 256; ++x) {
+            const uint8_t* p = &hooked.pixels[(static_cast<size_t>(y) * hooked.width + x) * 4];
+            lit += (p[0] | p[1] | p[2]) != 0;
+        }
+    EXPECT_GT(lit, 2000);
+    // And the menu under it.
+    int grey = 0;
+    const int cw = hooked.width / 80, ch = hooked.height / 25;
+    for (int y = 18 * ch; y < 19 * ch; ++y)
+        for (int x = 38 * cw; x < 42 * cw; ++x) {
+            const uint8_t* p = &hooked.pixels[(static_cast<size_t>(y) * hooked.width + x) * 4];
+            grey += p[0] == 192 && p[1] == 192 && p[2] == 192;
+        }
+    EXPECT_GT(grey, 40);
+}
+
+}  // namespace
