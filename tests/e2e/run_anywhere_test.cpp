@@ -3,6 +3,11 @@
 // or under its install prefix, writes where that way of running says, and
 // refuses clearly — touching nothing — when it cannot run at all.
 
+// These start the game through a POSIX shell with XDG folders and POSIX
+// permissions; on Windows, scripts/windows starts the unzipped game from
+// another folder instead.
+#ifndef _WIN32
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -258,3 +263,5 @@ TEST_F(Elsewhere, HelpVersionAndUnknownOptionsAnswerBeforeAnyWindow) {
 }
 
 }  // namespace
+
+#endif  // _WIN32

@@ -78,7 +78,8 @@ TEST_F(PathsTest, TheUsersSettingsFileIsReadInPlaceOfTheShippedOneWhenPresent) {
     platform::use_game_folders(folders);
     EXPECT_EQ(platform::read_path("data/init/interface.txt"), "shipped/init/interface.txt");
     dir.write("mine/interface.txt", "[BIND:...]");
-    EXPECT_EQ(platform::read_path("data/init/interface.txt"), (dir.path() / "mine" / "interface.txt").string());
+    // Compared as paths: on Windows the test's own paths use backslashes.
+    EXPECT_EQ(fs::path(platform::read_path("data/init/interface.txt")), dir.path() / "mine" / "interface.txt");
     EXPECT_EQ(platform::read_path("data/init/init.txt"), "shipped/init/init.txt");
     // A folder in its place is not a settings file.
     fs::create_directories(dir.path() / "mine" / "init.txt");
@@ -118,7 +119,7 @@ TEST_F(PathsTest, SearchOrderNamedThenWorkingDirectoryThenBesideTheExecutableThe
             EXPECT_EQ(choice.folders.logs, search.user.data);
             EXPECT_EQ(choice.folders.settings, search.user.config);
         } else {
-            EXPECT_EQ(choice.folders.save, (s.data / "save").string());
+            EXPECT_EQ(fs::path(choice.folders.save), s.data / "save");
             EXPECT_EQ(choice.folders.logs, s.data.parent_path().string());
             EXPECT_TRUE(choice.folders.settings.empty());
         }
@@ -178,8 +179,11 @@ TEST_F(PathsTest, OneLockPerSaveFolderReleasedWithItsHolder) {
         EXPECT_FALSE(second.acquire(folder, held_elsewhere));
         EXPECT_TRUE(held_elsewhere);
     }
-    platform::FolderLock again;
-    EXPECT_TRUE(again.acquire(folder, held_elsewhere));
+    {
+        platform::FolderLock again;
+        EXPECT_TRUE(again.acquire(folder, held_elsewhere));
+    }
+    // On Windows the lock is a hidden file in the folder while it is held.
     EXPECT_TRUE(fs::is_empty(folder)) << "the lock leaves no file behind";
 
     platform::FolderLock missing;
