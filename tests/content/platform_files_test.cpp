@@ -3,9 +3,14 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <filesystem>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 #include <string>
 #include <vector>
 
@@ -55,17 +60,24 @@ TEST(PlatformFiles, FolderOf) {
     for (const auto& c : cases) EXPECT_EQ(platform::folder_of(c.path), c.folder) << c.path;
 }
 
-// Anything that is not a regular file is refused, and opening a FIFO does
-// not wait for a writer.
+// Anything that is not a regular file is refused, and opening a FIFO (or a
+// device) does not wait for a writer.
 TEST(PlatformFiles, OnlyRegularFilesOpenForReading) {
     TempDir dir;
     dir.write("d/plain.txt", "abc");
     dir.write("d/empty.txt", "");
     std::filesystem::create_directory("d/folder");
+#ifndef _WIN32
     ASSERT_EQ(mkfifo("d/fifo", 0600), 0);
     std::filesystem::create_symlink("plain.txt", "d/link");
     std::filesystem::create_symlink("loop", "d/loop");
     EXPECT_EQ(platform::list_regular_files("d"), (std::vector<std::string>{"empty.txt", "link", "plain.txt"}));
+#else
+    // Windows has no FIFOs, and links need a privilege players lack; in
+    // their place are its devices, which a name like NUL reaches anywhere.
+    EXPECT_EQ(platform::list_regular_files("d"), (std::vector<std::string>{"empty.txt", "plain.txt"}));
+    EXPECT_FALSE(platform::is_regular_file("NUL"));
+#endif
 
     const struct {
         const char* path;
@@ -73,9 +85,15 @@ TEST(PlatformFiles, OnlyRegularFilesOpenForReading) {
         const char* error;
     } cases[] = {
         {"d/plain.txt", true, ""},     {"d/empty.txt", true, ""},
-        {"d/link", true, ""},          {"d/folder", false, "not a regular file"},
-        {"d/fifo", false, "not a regular file"}, {"d/missing", false, "missing"},
-        {"", false, "missing"},        {"d/loop", false, "Too many levels of symbolic links"},
+        {"d/folder", false, "not a regular file"},
+        {"d/missing", false, "missing"}, {"", false, "missing"},
+#ifndef _WIN32
+        {"d/link", true, ""},          {"d/fifo", false, "not a regular file"},
+        {"d/loop", false, "Too many levels of symbolic links"},
+#else
+        {"d\\empty.txt", true, ""},   {"NUL", false, "not a regular file"},
+        {"CON", false, "not a regular file"},
+#endif
     };
     for (const auto& c : cases) {
         platform::InputFile file;
@@ -89,6 +107,38 @@ TEST(PlatformFiles, OnlyRegularFilesOpenForReading) {
     EXPECT_EQ(file.read(bytes, sizeof bytes), 3u);
     EXPECT_EQ(std::string(bytes), "abc");
     EXPECT_EQ(file.read(bytes, sizeof bytes), 0u);
+}
+
+// The game's own files replace each other as rename() does on POSIX
+// systems, and a file marked read-only is one no save may replace. (Not for
+// root, whom no mark stops on Linux.)
+TEST(PlatformFiles, RenamesReplaceAndReadOnlyFilesAreKept) {
+    TempDir dir;
+    dir.write("old.txt", "old");
+    dir.write("new.txt", "new");
+    std::string reason;
+    EXPECT_TRUE(platform::can_replace("old.txt", reason)) << reason;
+    EXPECT_TRUE(platform::rename_file("new.txt", "old.txt", reason)) << reason;
+    EXPECT_EQ(dir.read("old.txt"), "new");
+    EXPECT_FALSE(platform::exists("new.txt"));
+    EXPECT_FALSE(platform::rename_file("new.txt", "old.txt", reason));
+    EXPECT_FALSE(reason.empty());
+    std::filesystem::create_directory("folder");
+    EXPECT_FALSE(platform::can_replace("folder", reason));
+    EXPECT_EQ(reason, "not a regular file");
+
+#ifndef _WIN32
+    if (getuid() == 0) return;
+#endif
+    std::filesystem::permissions("old.txt", std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                                std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::remove);
+    reason.clear();
+    EXPECT_FALSE(platform::can_replace("old.txt", reason));
+    EXPECT_FALSE(reason.empty());
+    // Deleting is the folder's business, as unlink() has it.
+    EXPECT_TRUE(platform::remove_file("old.txt"));
+    EXPECT_FALSE(platform::exists("old.txt"));
 }
 
 TEST(PlatformFiles, WholeFilesAreReadWithinTheirBound) {

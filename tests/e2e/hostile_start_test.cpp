@@ -2,6 +2,11 @@
 // reads at start-up, a folder or a FIFO as the script, a damaged save. Each
 // run is bounded by `timeout`, so a hang fails the test instead of stalling it.
 
+// These start the game through a POSIX shell with `timeout` and put FIFOs in
+// its way; Windows has neither, and its devices are refused by the file
+// helper's own tests there.
+#ifndef _WIN32
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -135,3 +140,5 @@ TEST(HostileStart, UnknownInterfaceTokensAreReportedAFewTimesOnly) {
 }
 
 }  // namespace
+
+#endif  // _WIN32

@@ -1,7 +1,9 @@
 #include "persist/compressed_file.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <filesystem>
 
@@ -305,7 +307,13 @@ TEST(CompressedFile, DataBeyondAnyRealFileIsDamaged) {
 TEST(CompressedFile, FilesThatCannotBeReadAreNotOpened) {
     TempDir dir;
     std::filesystem::create_directory("folder.dat");
+#ifndef _WIN32
     ASSERT_EQ(mkfifo("fifo.dat", 0600), 0);
+    const char* const fifo = "fifo.dat";
+#else
+    // Windows has no FIFOs; its NUL device is as little a file.
+    const char* const fifo = "NUL";
+#endif
     write_file("huge.dat", std::string(bm::MAX_FILE_BYTES + 1, 'x'));
     const struct {
         const char* path;
@@ -314,7 +322,7 @@ TEST(CompressedFile, FilesThatCannotBeReadAreNotOpened) {
     } cases[] = {
         {"missing.dat", true, ""},
         {"folder.dat", false, "not a regular file"},
-        {"fifo.dat", false, "not a regular file"},
+        {fifo, false, "not a regular file"},
         {"huge.dat", false, "larger than 9000000 bytes"},
     };
     for (const auto& c : cases) {
