@@ -5,6 +5,9 @@
 #include "platform/headless/headless_platform.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_platform.h"
+#ifdef BURROWMIRE_TERMINAL
+#include "platform/terminal/terminal_platform.h"
+#endif
 
 namespace platform {
 
@@ -38,6 +41,8 @@ bool parse_launch_options(const std::vector<std::string>& args, LaunchOptions& o
         };
         if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--terminal") {
+            options.terminal = true;
         } else if (arg == "--script") {
             if (!value(options.script_path)) return false;
         } else if (arg == "--out") {
@@ -52,6 +57,10 @@ bool parse_launch_options(const std::vector<std::string>& args, LaunchOptions& o
             options.seed_given = true;
         }
     }
+    if (options.headless && options.terminal) {
+        error = "--headless and --terminal cannot be used together";
+        return false;
+    }
     if (options.headless && options.script_path.empty()) {
         error = "--headless needs --script FILE";
         return false;
@@ -61,7 +70,16 @@ bool parse_launch_options(const std::vector<std::string>& args, LaunchOptions& o
 
 std::unique_ptr<Platform> make_platform(const LaunchOptions& options, KeyTokenResolver resolver,
                                         std::string& error) {
-    if (!options.headless) return make_sdl_platform(error);
+    // A seed given on the command line makes the same cave on every back end.
+    if (options.terminal) {
+#ifdef BURROWMIRE_TERMINAL
+        return make_terminal_platform(options.seed, options.seed_given, error);
+#else
+        error = "this build has no terminal back end";
+        return nullptr;
+#endif
+    }
+    if (!options.headless) return make_sdl_platform(error, options.seed_given, options.seed);
 
     std::ifstream file(options.script_path, std::ios::binary);
     std::ostringstream text;
