@@ -6,7 +6,7 @@ JOBS="$(nproc 2>/dev/null || echo 2)"
 
 BUILD_PACKAGES="g++ cmake make pkg-config libsdl2-dev libsdl2-mixer-dev zlib1g-dev libgtest-dev libbenchmark-dev libncurses-dev"
 RUN_PACKAGES="libsdl2-2.0-0 libsdl2-mixer-2.0-0 libgl1 libglx-mesa0 libgl1-mesa-dri"
-TEST_PACKAGES="xvfb xauth tmux"
+TEST_PACKAGES="xvfb xauth tmux ncurses-term"
 
 ensure_packages() {
     local missing=()

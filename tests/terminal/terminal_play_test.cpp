@@ -169,6 +169,57 @@ TEST(TerminalPlay, TerminalIsGivenBack) {
     }
 }
 
+// What the pane holds with its escape sequences (colours and attributes).
+std::vector<std::string> styled_rows(const TmuxSession& terminal) {
+    std::vector<std::string> rows;
+    std::string text = terminal.tmux("capture-pane -p -e -t game");
+    for (size_t at = 0, end; at < text.size(); at = end + 1) {
+        end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        rows.push_back(text.substr(at, end - at));
+    }
+    return rows;
+}
+
+TEST(TerminalPlay, ColoursFollowWhatTheTerminalOffers) {
+    // "Version 1.02" is bright black, (128, 128, 128) in the shipped palette.
+    const struct {
+        const char* term;
+        const char* version_line;  // how the pane starts the bottom row
+        bool picture;
+    } cases[] = {
+        {"tmux-direct", "\x1b[38;2;128;128;128mVersion 1.02", true},   // true colour
+        {"tmux-256color", "\x1b[38;5;244mVersion 1.02", true},         // the nearest of 256
+        {"xterm-16color", "\x1b[90mVersion 1.02", true},               // bright black of the sixteen
+        {"tmux", "\x1b[1mVersion 1.02", true},                         // eight colours: black in bold
+        {"vt100", "\x1b[1mVersion 1.02", false},                        // none: bold, and no picture
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.term);
+        GameSandbox sandbox;
+        TmuxSession terminal(sandbox.dir().path(), game_then_report("--terminal"), 80, 25, c.term);
+        ASSERT_TRUE(terminal.wait_for_text("Version 1.02")) << terminal.capture();
+        const std::vector<std::string> rows = styled_rows(terminal);
+        ASSERT_GE(rows.size(), 25u);
+        EXPECT_EQ(rows[24].rfind(c.version_line, 0), 0u) << rows[24];
+        const std::string plain = terminal.capture();
+        EXPECT_EQ(plain.find("\u2580") != std::string::npos, c.picture) << plain;
+    }
+}
+
+TEST(TerminalPlay, PlainAsciiWithoutAUtf8Locale) {
+    GameSandbox sandbox;
+    TmuxSession terminal(sandbox.dir().path(), "LC_ALL=C " + game_then_report("--terminal --seed 7"), 80, 25);
+    ASSERT_TRUE(terminal.wait_for_text("View High Scores")) << terminal.capture();
+    // Pressing Enter chooses nothing on the title; the mouse does.
+    terminal.literal("\x1b[<0;39;19M\x1b[<0;39;19m");
+    ASSERT_TRUE(terminal.wait_for_text("Name your cave:")) << terminal.capture();
+    const std::string screen = terminal.capture();
+    for (unsigned char c : screen) ASSERT_LT(c, 0x80) << screen;
+    // The walls are full blocks, here #.
+    EXPECT_EQ(terminal.rows()[0].substr(0, 10), "##########") << screen;
+}
+
 TEST(TerminalPlay, WithoutATerminalItSaysSoAndExits2) {
     GameSandbox sandbox;
     const std::string command = shell_quote(BURROWMIRE_EXE) + " --terminal </dev/null >out.txt 2>err.txt";

@@ -16,7 +16,8 @@ namespace platform {
 namespace {
 
 constexpr const char* NO_DISPLAY_ERROR =
-    "no display found; to run without a window use: burrowmire --headless --script FILE";
+    "no display found; to play in this terminal use: burrowmire --terminal; "
+    "to run without a window use: burrowmire --headless --script FILE";
 
 bool has_text(const char* value) { return value && *value; }
 
