@@ -222,6 +222,7 @@ private:
     std::unordered_map<uint64_t, int> pairs_;
     int next_pair_ = 1;
     std::vector<SentCell> sent_;  // what the terminal shows, column by column; empty: unknown
+    std::vector<uint8_t> foreground_, background_;  // each cell's palette entries
     std::vector<std::string> messages_;  // message boxes, shown once the terminal is back
     TerminalGraphics graphics_;
     MixerAudio audio_;
@@ -460,6 +461,10 @@ void TerminalPlatform::present() {
     const int columns = std::min(columns_, GRID_COLUMNS), rows = std::min(rows_, GRID_ROWS);
     const size_t count = static_cast<size_t>(columns) * static_cast<size_t>(rows);
     std::vector<SentCell> wanted(count);
+    if (foreground_.size() != count) {
+        foreground_.assign(count, 0);
+        background_.assign(count, 0);
+    }
 
     for (int column = 0; column < columns; ++column) {
         for (int row = 0; row < rows; ++row) {
@@ -467,8 +472,14 @@ void TerminalPlatform::present() {
             SentCell& out = wanted[static_cast<size_t>(column) * rows + row];
             out.glyph = utf8_ ? static_cast<wchar_t>(CP437_TO_UNICODE[cell[0]])
                               : static_cast<wchar_t>(static_cast<unsigned char>(CP437_TO_ASCII[cell[0]]));
-            const int foreground = (static_cast<int8_t>(cell[1]) + (cell[3] != 0 ? 8 : 0)) & 15;
-            const int background = static_cast<int8_t>(cell[2]) & 15;
+            // Colour numbers as the window reads them: a number outside the
+            // palette leaves the cell's colour as it was.
+            const size_t index = static_cast<size_t>(column) * rows + row;
+            const int fg_number = static_cast<int8_t>(cell[1]) + (cell[3] != 0 ? 8 : 0);
+            const int bg_number = static_cast<int8_t>(cell[2]);
+            if (fg_number >= 0 && fg_number < 16) foreground_[index] = static_cast<uint8_t>(fg_number);
+            if (bg_number >= 0 && bg_number < 16) background_[index] = static_cast<uint8_t>(bg_number);
+            const int foreground = foreground_[index], background = background_[index];
             if (depth_ == ColourDepth::None) {
                 // No colours: brightness as bold, a coloured background reversed.
                 out.pair = 0;
@@ -499,8 +510,7 @@ void TerminalPlatform::present() {
                     const int column = picture.column + c, row = picture.row + r;
                     if ((!half.has_top && !half.has_bottom) || column >= columns || row >= rows) continue;
                     SentCell& out = wanted[static_cast<size_t>(column) * rows + row];
-                    const uint8_t* cell = cells_.data() + (static_cast<size_t>(column) * rows_ + row) * 4;
-                    const Rgb under = palette_colour(static_cast<int8_t>(cell[2]) & 15);
+                    const Rgb under = palette_colour(background_[static_cast<size_t>(column) * rows + row]);
                     Rgb foreground, background;
                     if (!utf8_) {
                         // No half blocks: one colour a cell.
