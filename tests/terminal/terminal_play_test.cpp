@@ -21,10 +21,11 @@ using test_support::TmuxSession;
 constexpr int SEED = 7;
 
 // The game in the pane, then what the terminal is like after it: its exit
-// status, and whether the line discipline has echo and canonical input back.
+// status, and whether the line discipline has flow control, canonical input
+// and echo back.
 std::string game_then_report(const std::string& arguments) {
     return shell_quote(BURROWMIRE_EXE) + " " + arguments +
-           "; echo \"status=$?\"; stty -a | tr ' ;' '\\n\\n' | grep -x -e icanon -e -icanon -e echo -e -echo |"
+           "; echo \"status=$?\"; stty -a | tr ' ;' '\\n\\n' | grep -x -e ixon -e -ixon -e icanon -e -icanon -e echo -e -echo |"
            " tr '\\n' ' '; echo '<end>'; exec sleep 600";
 }
 
@@ -163,10 +164,35 @@ TEST(TerminalPlay, TerminalIsGivenBack) {
         } else {
             EXPECT_EQ(screen.find("status=0\n"), std::string::npos) << screen;
         }
-        EXPECT_NE(screen.find("icanon echo <end>"), std::string::npos) << screen;
+        EXPECT_NE(screen.find("ixon icanon echo <end>"), std::string::npos) << screen;
         // The normal screen, the cursor shown, mouse reports off.
         EXPECT_EQ(terminal.format("#{alternate_on} #{cursor_flag} #{mouse_any_flag}"), "0 1 0");
     }
+}
+
+TEST(TerminalPlay, CtrlZStopsAndFgResumes) {
+    GameSandbox sandbox;
+    // An interactive shell with job control, as a player has.
+    TmuxSession terminal(sandbox.dir().path(), "PS1='ready> ' exec bash --norc --noprofile -i", 80, 25);
+    ASSERT_TRUE(terminal.wait_for_text("ready>")) << terminal.capture();
+    terminal.literal(shell_quote(BURROWMIRE_EXE) + " --terminal");
+    terminal.keys("Enter");
+    ASSERT_TRUE(terminal.wait_for_text("View High Scores")) << terminal.capture();
+
+    terminal.keys("C-z");
+    ASSERT_TRUE(terminal.wait_for_text("Stopped")) << terminal.capture();
+    EXPECT_EQ(terminal.format("#{alternate_on} #{cursor_flag} #{mouse_any_flag}"), "0 1 0");
+
+    terminal.literal("fg");
+    terminal.keys("Enter");
+    ASSERT_TRUE(terminal.wait_for([](const std::string& screen) {
+        return screen.find("View High Scores") != std::string::npos && screen.find("ready>") == std::string::npos;
+    })) << terminal.capture();
+    EXPECT_EQ(terminal.format("#{alternate_on} #{cursor_flag} #{mouse_any_flag}"), "1 0 1");
+
+    terminal.keys("Escape");
+    ASSERT_TRUE(terminal.wait_for_text("ready>")) << terminal.capture();
+    EXPECT_EQ(terminal.format("#{alternate_on} #{cursor_flag} #{mouse_any_flag}"), "0 1 0");
 }
 
 // What the pane holds with its escape sequences (colours and attributes).

@@ -45,6 +45,7 @@ constexpr char MOUSE_OFF[] = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
 
 volatile std::sig_atomic_t end_signal = 0;  // SIGINT, SIGTERM or SIGHUP came
 volatile std::sig_atomic_t resized = 0;     // SIGWINCH came
+volatile std::sig_atomic_t suspended = 0;   // SIGTSTP came (Ctrl+Z)
 
 // Everything needed to give the terminal back from inside a crash handler,
 // made ready in advance: only write, tcsetattr, dup2 and read are used there.
@@ -70,10 +71,11 @@ void write_all(int fd, const char* bytes, size_t length) {
     }
 }
 
-// Standard error goes back to where it was; after a crash, with what was
-// written meanwhile, which tells what happened. After a normal end that is
-// only the sound drivers' chatter while probing for a device (a server has
-// none), which the player need not read.
+// Standard error goes back to where it was. After a crash, or a program
+// that ended itself on an error, with what was written meanwhile, which
+// tells what happened; after a normal end that is only the sound drivers'
+// chatter while probing for a device (a server has none), which the player
+// need not read.
 void give_back_stderr(bool replay) {
     if (crash_restore.real_stderr < 0) return;
     ::dup2(crash_restore.real_stderr, STDERR_FILENO);
@@ -101,6 +103,7 @@ void on_crash(int signal) {
 
 void on_end(int signal) { end_signal = signal; }
 void on_resize(int) { resized = 1; }
+void on_suspend(int) { suspended = 1; }
 
 void install(int signal, void (*handler)(int), struct sigaction* previous) {
     struct sigaction action {};
@@ -136,8 +139,9 @@ public:
     TerminalPlatform& operator=(const TerminalPlatform&) = delete;
 
     bool start(std::string& error);
-    // Gives the terminal back as it was; safe to call more than once.
-    void restore();
+    // Gives the terminal back as it was, with what was written to standard
+    // error meanwhile when `replay`; safe to call more than once.
+    void restore(bool replay);
 
     bool create_window(const WindowRequest& request) override;
     void destroy_window() override { window_open_ = false; }
@@ -176,6 +180,8 @@ private:
     // comes), and turns it and any signal into messages.
     void collect(int timeout_ms);
     void check_signals();
+    // Ctrl+Z: gives the terminal back, stops, and takes it again on continuing.
+    void suspend();
     void translate(const TerminalInput& input);
     void push(MessageKind kind) {
         Message message;
@@ -198,6 +204,7 @@ private:
     SCREEN* screen_ = nullptr;
     bool active_ = false;  // the terminal is ours
     bool utf8_ = false;
+    bool mouse_ = false;
     ColourDepth depth_ = ColourDepth::None;
     bool window_open_ = false;
     int width_ = 640, height_ = 300;  // the viewport the game thinks in, in pixels
@@ -229,7 +236,8 @@ private:
 };
 
 void restore_at_exit() {
-    if (live_platform) live_platform->restore();
+    // The program is ending without the game's own way out (a fatal error).
+    if (live_platform) live_platform->restore(true);
 }
 
 bool TerminalPlatform::start(std::string& error) {
@@ -274,6 +282,14 @@ bool TerminalPlatform::start(std::string& error) {
     cbreak();  // Ctrl+C still interrupts: it ends the game like SIGTERM
     noecho();
     nonl();
+    // Ctrl+S would stop the output until Ctrl+Q, which a player would take
+    // for a game that hangs.
+    termios mode{};
+    if (::tcgetattr(STDIN_FILENO, &mode) == 0) {
+        mode.c_iflag &= ~static_cast<tcflag_t>(IXON);
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &mode);
+        def_prog_mode();
+    }
     intrflush(stdscr, FALSE);
     keypad(stdscr, FALSE);  // keys are decoded from the raw bytes
     typeahead(-1);          // always finish a frame, even with keys waiting
@@ -282,8 +298,9 @@ bool TerminalPlatform::start(std::string& error) {
     if (has_colors()) start_color();
     depth_ = colour_depth_for(has_colors(), COLORS, tigetflag("RGB") > 0);
 
-    const bool mouse = *capability("kmous") != '\0';
-    std::string restore_bytes = mouse ? MOUSE_OFF : "";
+    // Mouse reporting where the terminal's entry knows mouse reports.
+    mouse_ = *capability("kmous") != '\0';
+    std::string restore_bytes = mouse_ ? MOUSE_OFF : "";
     restore_bytes += capability("sgr0");
     restore_bytes += capability("cnorm");
     restore_bytes += capability("rmcup");
@@ -292,10 +309,10 @@ bool TerminalPlatform::start(std::string& error) {
         crash_restore.length = restore_bytes.size();
     }
     refresh();
-    if (mouse) write_all(STDOUT_FILENO, MOUSE_ON, sizeof MOUSE_ON - 1);
+    if (mouse_) write_all(STDOUT_FILENO, MOUSE_ON, sizeof MOUSE_ON - 1);
 
     // Anything written to standard error (a sound driver's complaints) would
-    // scribble over the screen: it is kept and shown when the terminal is back.
+    // scribble over the screen: it is kept aside (see give_back_stderr).
     char capture_path[] = "/tmp/burrowmire-stderr-XXXXXX";
     const int capture = ::mkstemp(capture_path);
     if (capture >= 0) {
@@ -311,6 +328,7 @@ bool TerminalPlatform::start(std::string& error) {
     install(SIGTERM, on_end, nullptr);
     install(SIGHUP, on_end, nullptr);
     install(SIGWINCH, on_resize, nullptr);
+    install(SIGTSTP, on_suspend, nullptr);
     for (size_t i = 0; i < sizeof(CRASH_SIGNALS) / sizeof(CRASH_SIGNALS[0]); ++i)
         install(CRASH_SIGNALS[i], on_crash, &previous_actions[i]);
     crash_restore.armed = 1;
@@ -318,23 +336,23 @@ bool TerminalPlatform::start(std::string& error) {
     return true;
 }
 
-void TerminalPlatform::restore() {
+void TerminalPlatform::restore(bool replay) {
     if (!active_) return;
     active_ = false;
     crash_restore.armed = 0;
-    if (*capability("kmous")) write_all(STDOUT_FILENO, MOUSE_OFF, sizeof MOUSE_OFF - 1);
+    if (mouse_) write_all(STDOUT_FILENO, MOUSE_OFF, sizeof MOUSE_OFF - 1);
     endwin();
     delscreen(screen_);
     screen_ = nullptr;
     std::fflush(stdout);
     std::fflush(stderr);
-    give_back_stderr(false);
+    give_back_stderr(replay);
     if (crash_restore.real_stderr >= 0) ::close(crash_restore.real_stderr);
     if (crash_restore.stderr_capture >= 0) ::close(crash_restore.stderr_capture);
     crash_restore.real_stderr = crash_restore.stderr_capture = -1;
     for (const std::string& message : messages_) std::fprintf(stderr, "%s\n", message.c_str());
     messages_.clear();
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGWINCH}) std::signal(signal, SIG_DFL);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP}) std::signal(signal, SIG_DFL);
     for (size_t i = 0; i < sizeof(CRASH_SIGNALS) / sizeof(CRASH_SIGNALS[0]); ++i)
         ::sigaction(CRASH_SIGNALS[i], &previous_actions[i], nullptr);
     if (live_platform == this) live_platform = nullptr;
@@ -342,7 +360,7 @@ void TerminalPlatform::restore() {
 
 TerminalPlatform::~TerminalPlatform() {
     audio_.close();
-    restore();
+    restore(false);
     SDL_Quit();
 }
 
@@ -576,10 +594,28 @@ void TerminalPlatform::check_signals() {
         end_signal_ = end_signal;
         end_session();
     }
+    if (suspended) {
+        suspended = 0;
+        if (active_) suspend();
+    }
     if (resized) {
         resized = 0;
         if (active_) take_size(true);
     }
+}
+
+void TerminalPlatform::suspend() {
+    // The shell gets its terminal back while the game is stopped...
+    if (mouse_) write_all(STDOUT_FILENO, MOUSE_OFF, sizeof MOUSE_OFF - 1);
+    endwin();
+    std::signal(SIGTSTP, SIG_DFL);
+    ::raise(SIGTSTP);
+    // ...and here it goes on: the game's modes again, and the whole screen
+    // drawn anew at whatever size the terminal now has.
+    install(SIGTSTP, on_suspend, nullptr);
+    doupdate();
+    if (mouse_) write_all(STDOUT_FILENO, MOUSE_ON, sizeof MOUSE_ON - 1);
+    take_size(true);
 }
 
 void TerminalPlatform::collect(int timeout_ms) {
