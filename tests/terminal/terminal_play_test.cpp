@@ -95,9 +95,11 @@ TEST(TerminalPlay, TitleNamingAndTheSameCaveAsHeadless) {
     const auto before = kobolds(first);
     terminal.keys("Right");
     std::set<std::pair<int, int>> moved;
+    // A capture may fall between the two cells of the step: the same number
+    // of kobolds in other places is the step done.
     ASSERT_TRUE(terminal.wait_for([&](const std::string&) {
         moved = kobolds(terminal.rows());
-        return moved != before;
+        return moved != before && moved.size() == before.size();
     })) << terminal.capture();
     std::vector<std::pair<int, int>> gone, came;
     for (const auto& at : before)

@@ -101,9 +101,30 @@ void on_crash(int signal) {
     ::raise(signal);
 }
 
-void on_end(int signal) { end_signal = signal; }
-void on_resize(int) { resized = 1; }
-void on_suspend(int) { suspended = 1; }
+// Written to by the handlers so that a wait for input wakes whichever
+// thread the signal came to (the sound library has threads of its own).
+int wake_pipe[2] = {-1, -1};
+
+void wake() {
+    if (wake_pipe[1] >= 0) {
+        const int saved = errno;
+        [[maybe_unused]] const ssize_t ignored = ::write(wake_pipe[1], "!", 1);
+        errno = saved;
+    }
+}
+
+void on_end(int signal) {
+    end_signal = signal;
+    wake();
+}
+void on_resize(int) {
+    resized = 1;
+    wake();
+}
+void on_suspend(int) {
+    suspended = 1;
+    wake();
+}
 
 void install(int signal, void (*handler)(int), struct sigaction* previous) {
     struct sigaction action {};
@@ -324,6 +345,12 @@ bool TerminalPlatform::start(std::string& error) {
 
     end_signal = 0;
     resized = 0;
+    if (wake_pipe[0] < 0 && ::pipe(wake_pipe) == 0) {
+        for (int end : wake_pipe) {
+            ::fcntl(end, F_SETFL, ::fcntl(end, F_GETFL) | O_NONBLOCK);
+            ::fcntl(end, F_SETFD, FD_CLOEXEC);
+        }
+    }
     install(SIGINT, on_end, nullptr);
     install(SIGTERM, on_end, nullptr);
     install(SIGHUP, on_end, nullptr);
@@ -628,8 +655,14 @@ void TerminalPlatform::collect(int timeout_ms) {
         int wait = timeout_ms;
         const int escape_wait = decoder_.wait_ms(tick_count());
         if (escape_wait >= 0 && (wait < 0 || escape_wait < wait)) wait = escape_wait;
-        pollfd input{STDIN_FILENO, POLLIN, 0};
-        if (::poll(&input, 1, wait) > 0) {
+        pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {wake_pipe[0], POLLIN, 0}};
+        const pollfd& input = waits[0];
+        if (::poll(waits, wake_pipe[0] >= 0 ? 2 : 1, wait) > 0) {
+            if (waits[1].revents & POLLIN) {
+                char drained[64];
+                while (::read(wake_pipe[0], drained, sizeof drained) > 0) {
+                }
+            }
             if (input.revents & POLLIN) {
                 char bytes[4096];
                 const ssize_t got = ::read(STDIN_FILENO, bytes, sizeof bytes);
