@@ -7,10 +7,10 @@ namespace platform {
 
 namespace {
 
-bool row_is_blank(const uint8_t* cells, int grid_columns, int grid_rows, int row) {
-    for (int column = 0; column < grid_columns; ++column) {
-        const uint8_t* cell = cells + (static_cast<size_t>(column) * grid_rows + row) * 4;
-        if ((cell[0] != 0 && cell[0] != ' ') || cell[2] != 0) return false;
+bool row_is_blank(const CellGrid& grid, int row) {
+    for (int column = 0; column < grid.columns; ++column) {
+        const Cell& cell = grid.cells[column * grid.rows + row];
+        if ((cell.glyph != 0 && cell.glyph != ' ') || cell.bg != 0) return false;
     }
     return true;
 }
@@ -26,10 +26,10 @@ void texel_span(float a, float b, int size, int& begin, int& end) {
 }  // namespace
 
 HalfBlockPicture lay_out_picture(const TextureImage& image, const PictureDraw& draw, int viewport_width,
-                                 int viewport_height, const uint8_t* cells, int grid_columns, int grid_rows) {
+                                 int viewport_height, const CellGrid& grid) {
     HalfBlockPicture picture;
-    if (image.width <= 0 || image.height <= 0 || viewport_width <= 0 || viewport_height <= 0 || !cells ||
-        grid_columns <= 0 || grid_rows <= 0 ||
+    const int grid_columns = grid.columns, grid_rows = grid.rows;
+    if (image.width <= 0 || image.height <= 0 || viewport_width <= 0 || viewport_height <= 0 || grid.count() == 0 ||
         image.rgba.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4)
         return picture;
 
@@ -47,7 +47,7 @@ HalfBlockPicture lay_out_picture(const TextureImage& image, const PictureDraw& d
                                                     static_cast<float>(viewport_height)));
     if (top_row < 0 || top_row >= grid_rows) return picture;
     int free_rows = 0;
-    while (top_row + free_rows < grid_rows && row_is_blank(cells, grid_columns, grid_rows, top_row + free_rows))
+    while (top_row + free_rows < grid_rows && row_is_blank(grid, top_row + free_rows))
         ++free_rows;
     if (top_row + free_rows < grid_rows && free_rows > 1) --free_rows;  // a blank row above the text
     if (free_rows == 0) return picture;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/cells.h"
 #include "platform/graphics.h"
 #include "platform/terminal/terminal_colours.h"
 
@@ -38,14 +39,13 @@ struct HalfBlockPicture {
     const HalfBlock& at(int c, int r) const { return cells[static_cast<size_t>(r * columns + c)]; }
 };
 
-// Lays `draw` of `image` out on a grid of `grid_columns` × `grid_rows` cells
-// (`cells` column by column, four bytes each: glyph, fg, bg, bright) shown on
-// a viewport of `viewport_width` × `viewport_height` pixels. The picture
+// Lays `draw` of `image` out on the grid of the frame, shown on a viewport of
+// `viewport_width` × `viewport_height` pixels. The picture
 // keeps its top row and its centre; it takes the blank rows from its top down
 // to the first row with anything on it, less one to keep apart from it, and
 // keeps its proportions (a half block is about square). Pixels mostly
 // see-through stay see-through. Empty when there is no room.
 HalfBlockPicture lay_out_picture(const TextureImage& image, const PictureDraw& draw, int viewport_width,
-                                 int viewport_height, const uint8_t* cells, int grid_columns, int grid_rows);
+                                 int viewport_height, const CellGrid& grid);
 
 }  // namespace platform

@@ -239,9 +239,8 @@ private:
     int pointer_x_ = -1, pointer_y_ = -1;
     std::deque<Message> queue_;
     KeyDecoder decoder_;
-    // The grid as the last frame left it, four bytes a cell (glyph, fg, bg,
-    // bright), column by column; drawn when the frame is shown.
-    std::vector<uint8_t> cells_;
+    // The grid as the last frame left it; drawn when the frame is shown.
+    std::vector<Cell> cells_;
     int columns_ = 0, rows_ = 0;
     std::array<Rgb, 16> palette_{{{0, 0, 0}, {0, 0, 128}, {0, 128, 0}, {0, 128, 128},
                                   {128, 0, 0}, {128, 0, 128}, {128, 128, 0}, {192, 192, 192},
@@ -464,14 +463,7 @@ void TerminalPlatform::show_too_small() {
 // --- Drawing -----------------------------------------------------------------
 
 void TerminalPlatform::show_cells(const CellGrid& grid) {
-    cells_.resize(static_cast<size_t>(grid.count()) * 4);
-    for (int i = 0; i < grid.count(); ++i) {
-        const Cell& cell = grid.cells[i];
-        cells_[static_cast<size_t>(i) * 4] = cell.glyph;
-        cells_[static_cast<size_t>(i) * 4 + 1] = cell.fg;
-        cells_[static_cast<size_t>(i) * 4 + 2] = cell.bg;
-        cells_[static_cast<size_t>(i) * 4 + 3] = cell.bright;
-    }
+    cells_.assign(grid.cells, grid.cells + grid.count());
     columns_ = grid.count() > 0 ? grid.columns : 0;
     rows_ = grid.count() > 0 ? grid.rows : 0;
 }
@@ -513,22 +505,21 @@ void TerminalPlatform::present() {
 
     for (int column = 0; column < columns; ++column) {
         for (int row = 0; row < rows; ++row) {
-            const uint8_t* cell = cells_.data() + (static_cast<size_t>(column) * rows_ + row) * 4;
+            const Cell& cell = cells_[static_cast<size_t>(column) * rows_ + row];
             SentCell& out = wanted[static_cast<size_t>(column) * rows + row];
-            out.glyph = utf8_ ? static_cast<wchar_t>(CP437_TO_UNICODE[cell[0]])
-                              : static_cast<wchar_t>(static_cast<unsigned char>(CP437_TO_ASCII[cell[0]]));
+            out.glyph = utf8_ ? static_cast<wchar_t>(CP437_TO_UNICODE[cell.glyph])
+                              : static_cast<wchar_t>(static_cast<unsigned char>(CP437_TO_ASCII[cell.glyph]));
             // Colour numbers as the window reads them: a number outside the
             // palette leaves the cell's colour as it was.
             const size_t index = static_cast<size_t>(column) * rows + row;
-            const int fg_number = static_cast<int8_t>(cell[1]) + (cell[3] != 0 ? 8 : 0);
-            const int bg_number = static_cast<int8_t>(cell[2]);
-            if (fg_number >= 0 && fg_number < 16) foreground_[index] = static_cast<uint8_t>(fg_number);
-            if (bg_number >= 0 && bg_number < 16) background_[index] = static_cast<uint8_t>(bg_number);
+            const CellColours entries = cell_colours(cell);
+            if (is_palette_entry(entries.fg)) foreground_[index] = static_cast<uint8_t>(entries.fg);
+            if (is_palette_entry(entries.bg)) background_[index] = static_cast<uint8_t>(entries.bg);
             const int foreground = foreground_[index], background = background_[index];
             if (depth_ == ColourDepth::None) {
                 // No colours: brightness as bold, a coloured background reversed.
                 out.pair = 0;
-                out.attributes = (cell[3] != 0 ? A_BOLD : 0) | (background != 0 ? A_REVERSE : 0);
+                out.attributes = (cell.bright != 0 ? A_BOLD : 0) | (background != 0 ? A_REVERSE : 0);
                 continue;
             }
             const TerminalColour fg = terminal_colour(palette_colour(foreground), depth_, false);
@@ -548,7 +539,7 @@ void TerminalPlatform::present() {
                 continue;
             const TextureImage* image = graphics_.image(draw.texture);
             if (!image) continue;
-            const HalfBlockPicture picture = lay_out_picture(*image, draw, width_, height_, cells_.data(), columns_, rows_);
+            const HalfBlockPicture picture = lay_out_picture(*image, draw, width_, height_, CellGrid{cells_.data(), columns_, rows_});
             for (int r = 0; r < picture.rows; ++r) {
                 for (int c = 0; c < picture.columns; ++c) {
                     const HalfBlock& half = picture.at(c, r);

@@ -20,9 +20,8 @@ TEST(TerminalGraphics, KeepsThePicturesTheRendererDraws) {
     const int32_t title = display.add_picture("data/art/title.bmp", true, true);
     display.rebuild_textures();
 
-    std::vector<uint8_t> cells(80 * 25 * 4, 0);
-    for (int i = 0; i < 80 * 25; ++i) cells[i * 4] = 'x';
-    display.load_tile_window_cells(window, cells.data(), int32_t(cells.size()));
+    const std::vector<platform::Cell> cells(80 * 25, platform::Cell{'x', 7, 0, 0});
+    display.load_tile_window_cells(window, platform::CellGrid{cells.data(), 80, 25});
     display.begin_draw_frame();
     display.set_draw_origin(1280 / 2 - 128, 0, 0);
     display.draw_picture(title);
@@ -41,10 +40,10 @@ TEST(TerminalGraphics, KeepsThePicturesTheRendererDraws) {
 
     // On the title's grid (blank down to the menu at row 18) it takes rows 0
     // to 16, centred on column 40, with see-through pixels left alone.
-    std::vector<uint8_t> title_grid(80 * 25 * 4, 0);
-    title_grid[(38 * 25 + 18) * 4] = 'P';
+    std::vector<platform::Cell> title_grid(80 * 25, platform::Cell{0, 0, 0, 0});
+    title_grid[38 * 25 + 18].glyph = 'P';
     const platform::HalfBlockPicture picture =
-        platform::lay_out_picture(*image, draw, 1280, 600, title_grid.data(), 80, 25);
+        platform::lay_out_picture(*image, draw, 1280, 600, platform::CellGrid{title_grid.data(), 80, 25});
     EXPECT_EQ(picture.row, 0);
     EXPECT_EQ(picture.rows, 17);
     EXPECT_EQ(picture.column + picture.columns / 2, 40);
