@@ -1,5 +1,7 @@
 #pragma once
-// How a fuzz input becomes a file of the game (see CMakeLists.txt).
+// How an input of the saved-game and high-score targets becomes a file: its
+// first byte chooses the form (bit 0 set: the rest is the plain stream,
+// compressed here into one block; else the rest is the file as it lies on disk).
 
 #include <zlib.h>
 
@@ -8,7 +10,6 @@
 
 namespace fuzz_input {
 
-inline constexpr uint8_t SAVE_FILE = 2;
 inline constexpr uint8_t PLAIN_STREAM = 1;
 
 // The plain stream as one block: length, then a level 9 zlib stream.

@@ -1,6 +1,6 @@
-// Writes the starting corpus of the fuzz target into the folder named on the
-// command line: a real saved game and a real roll, each as a plain stream and
-// as a file.
+// Writes the seeds of the saved-game and high-score targets under the corpus
+// folder named on the command line (fuzz/corpus): a real saved game and a
+// real roll, each as a plain stream and as a file.
 
 #include <filesystem>
 #include <fstream>
@@ -35,12 +35,13 @@ void write_seed(const std::filesystem::path& folder, const std::string& name, ui
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::cerr << "usage: make_persist_seeds FOLDER\n";
+        std::cerr << "usage: make_persist_seeds CORPUS_FOLDER\n";
         return 2;
     }
     namespace fs = std::filesystem;
     const fs::path folder = fs::absolute(argv[1]);
-    fs::create_directories(folder);
+    fs::create_directories(folder / "saved_game");
+    fs::create_directories(folder / "high_scores");
     const fs::path scratch = folder / "scratch.dat";
 
     test_support::PersistWorld sample;
@@ -48,14 +49,14 @@ int main(int argc, char** argv) {
     bm::save_game(sample.world, scratch.string(), {});
     std::ifstream save_in(scratch, std::ios::binary);
     const std::string save_file((std::istreambuf_iterator<char>(save_in)), {});
-    write_seed(folder, "save_stream", fuzz_input::SAVE_FILE | fuzz_input::PLAIN_STREAM, plain_stream_of(scratch));
-    write_seed(folder, "save_file", fuzz_input::SAVE_FILE, save_file);
+    write_seed(folder / "saved_game", "stream", fuzz_input::PLAIN_STREAM, plain_stream_of(scratch));
+    write_seed(folder / "saved_game", "file", 0, save_file);
 
     bm::save_scores(sample.world, scratch.string(), {});
     std::ifstream roll_in(scratch, std::ios::binary);
     const std::string roll_file((std::istreambuf_iterator<char>(roll_in)), {});
-    write_seed(folder, "roll_stream", fuzz_input::PLAIN_STREAM, plain_stream_of(scratch));
-    write_seed(folder, "roll_file", 0, roll_file);
+    write_seed(folder / "high_scores", "stream", fuzz_input::PLAIN_STREAM, plain_stream_of(scratch));
+    write_seed(folder / "high_scores", "file", 0, roll_file);
     fs::remove(scratch);
     return 0;
 }

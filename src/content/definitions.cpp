@@ -2,6 +2,7 @@
 
 #include "content/text.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "world/random.h"
 
 namespace bm {
@@ -129,14 +130,11 @@ MonsterDef& Definitions::add_monster_def(const std::string& id) {
 }
 
 void Definitions::load_object_files() {
-    std::string folder = OBJECT_FOLDER;
+    std::string folder = platform::read_path(OBJECT_FOLDER);
     std::vector<std::string> lines;
-    for (const std::string& name : platform::list_directory(folder)) {
-        std::string path = folder + "/" + name;
-        // A folder would read as no lines anyway; a pipe or device could
-        // block the read for ever, so only plain files are opened.
-        if (!platform::is_regular_file(path)) continue;
-        read_lines(path, lines);
+    // Only plain files: a pipe or a device in the folder is passed over.
+    for (const std::string& name : platform::list_regular_files(folder)) {
+        read_lines(folder + "/" + name, lines);
         read_object_file(lines);
     }
     after_load();

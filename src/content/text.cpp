@@ -4,15 +4,20 @@
 #include <cstring>
 #include <functional>
 
+#include "platform/files.h"
+#include "platform/paths.h"
+
 namespace bm {
 
 namespace {
 
 // The logs are opened and closed for every line so that whatever was written
 // before a crash is already on disk.
-void append_line(const char* path, const std::string& message) {
+void append_line(const char* name, const std::string& message) {
     if (message.empty()) return;
-    FILE* file = std::fopen(path, "a");
+    const std::string path = platform::log_path(name);
+    if (path.empty()) return;
+    FILE* file = std::fopen(path.c_str(), "a");
     if (!file) return;
     std::fwrite(message.data(), 1, message.size(), file);
     std::fputc('\n', file);
@@ -123,8 +128,8 @@ void capitalize_first(std::string& text) {
 }
 
 bool for_each_line(const std::string& path, const std::function<bool(std::string&)>& visit) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
+    platform::InputFile file;
+    if (!file.open(path)) return false;
 
     // Read in blocks rather than whole lines so a line of any length, or a
     // binary file without line feeds, costs no more than MAX_TEXT_BYTES.
@@ -142,7 +147,7 @@ bool for_each_line(const std::string& path, const std::function<bool(std::string
     };
 
     size_t got;
-    while (!done && (got = std::fread(block, 1, sizeof block, file)) > 0) {
+    while (!done && (got = file.read(block, sizeof block)) > 0) {
         const char* at = block;
         const char* end = block + got;
         while (!done && at < end) {
@@ -166,7 +171,6 @@ bool for_each_line(const std::string& path, const std::function<bool(std::string
     }
     // A last line without a line feed still counts.
     if (!done && !current.empty()) finish_line(false);
-    std::fclose(file);
     return true;
 }
 

@@ -1,11 +1,11 @@
 #include "content/word_list.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "content/text.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "world/random.h"
 
 namespace bm {
@@ -23,7 +23,7 @@ constexpr size_t CACHED_LINE_OVERHEAD = sizeof(std::string);
 // MAX_WORD_ENTRY_LENGTH bytes of a line are kept, however long it is.
 class LineReader {
 public:
-    explicit LineReader(std::FILE* file) : file_(file) {}
+    explicit LineReader(platform::InputFile& file) : file_(file) {}
 
     // False when the file has no further line. `kept` (when given) receives
     // the line's start; `empty` tells whether the whole line was empty.
@@ -65,22 +65,15 @@ public:
 private:
     bool refill() {
         at_ = 0;
-        end_ = std::fread(buffer_, 1, sizeof buffer_, file_);
+        end_ = file_.read(buffer_, sizeof buffer_);
         return end_ > 0;
     }
 
-    std::FILE* file_;
+    platform::InputFile& file_;
     char buffer_[16384];
     size_t at_ = 0;
     size_t end_ = 0;
 };
-
-// Opens only plain files: a folder or a pipe in place of a list counts as
-// a file that cannot be read.
-std::FILE* open_list_file(const std::string& path) {
-    if (!platform::is_regular_file(path)) return nullptr;
-    return std::fopen(path.c_str(), "rb");
-}
 
 }  // namespace
 
@@ -91,8 +84,10 @@ void WordList::count_lines() {
     line_count_ = 0;
     cached_ = false;
     lines_.clear();
-    std::FILE* file = open_list_file(path_);
-    if (!file) {
+    // Only plain files: a folder or a pipe in place of a list counts as a
+    // file that cannot be read.
+    platform::InputFile file;
+    if (!file.open(path_)) {
         log_error("Error Initializing Text: " + path_);
         return;
     }
@@ -113,7 +108,6 @@ void WordList::count_lines() {
             lines.shrink_to_fit();
         }
     }
-    std::fclose(file);
     if (caching) {
         // Picks choose among the first line_count lines only, empty ones
         // included, so the rest is never needed.
@@ -124,14 +118,13 @@ void WordList::count_lines() {
 }
 
 bool WordList::read_line_from_file(uint32_t index, std::string& line) const {
-    std::FILE* file = open_list_file(path_);
-    if (!file) return false;
+    platform::InputFile file;
+    if (!file.open(path_)) return false;
     LineReader reader(file);
     bool empty = true;
     bool found = true;
     for (uint32_t skipped = 0; found && skipped < index; ++skipped) found = reader.next(nullptr, empty);
     if (found) found = reader.next(&line, empty);
-    std::fclose(file);
     return found;
 }
 
@@ -150,7 +143,7 @@ void WordList::pick_line(WordPieces& pieces, RandomGenerator& random) const {
 void create_word_lists(WordLists& lists) {
     lists.clear();
     for (int32_t id = 0; id < WORD_LIST_COUNT; ++id) {
-        lists.push_back(std::make_unique<WordList>(WORD_LIST_PATHS[id], id, WORD_SEPARATOR));
+        lists.push_back(std::make_unique<WordList>(platform::read_path(WORD_LIST_PATHS[id]), id, WORD_SEPARATOR));
     }
     for (int32_t id = WORD_LIST_COUNT - 1; id >= 0; --id) lists[id]->count_lines();
 }

@@ -1,14 +1,31 @@
 #include "interface/interface_file.h"
 
+#include <unordered_map>
+
 #include "content/text.h"
 #include "interface/interface.h"
 #include "platform/atomic_file.h"
+#include "platform/paths.h"
 
 namespace bm {
 
 namespace {
 
-void apply_entries(Interface& interface, const std::string& line) {
+// A file of nothing but unknown tokens would otherwise add a line to the
+// error log for each of them at every start.
+constexpr int MAX_REPORTS_PER_FILE = 100;
+
+int16_t find_command(const std::string& token) {
+    static const std::unordered_map<std::string, int16_t> commands = [] {
+        std::unordered_map<std::string, int16_t> map;
+        for (int16_t k = 0; k < INTERFACE_KEY_COUNT; ++k) map.emplace(command_token(k), k);
+        return map;
+    }();
+    auto found = commands.find(token);
+    return found == commands.end() ? int16_t{-1} : found->second;
+}
+
+void apply_entries(Interface& interface, const std::string& line, int& reports) {
     for (size_t scan = 0; scan < line.size(); ++scan) {
         if (line[scan] != '[') continue;
         size_t position = scan + 1;
@@ -24,14 +41,13 @@ void apply_entries(Interface& interface, const std::string& line) {
             read_token_field(text, line, position, ':');
             interface.key_display_overrides.text[key][shift] = text;
         } else {
-            int16_t found = -1;
-            for (int16_t k = 0; k < INTERFACE_KEY_COUNT && found < 0; ++k)
-                if (command_token(k) == command) found = k;
+            const int16_t found = find_command(command);
             if (found >= 0) {
                 interface.bindings[found].key = key;
                 interface.bindings[found].shift = shift;
-            } else {
+            } else if (reports < MAX_REPORTS_PER_FILE) {
                 log_error("Unknown Interface Token: " + command);
+                if (++reports == MAX_REPORTS_PER_FILE) log_error("Further unknown interface tokens not reported");
             }
         }
         // Go on one character after where the last field stopped.
@@ -64,8 +80,9 @@ void apply_guided_defaults(Interface& interface) {
 }
 
 void read_interface_file(Interface& interface, const std::string& path) {
+    int reports = 0;
     const bool opened = for_each_line(path, [&](std::string& line) {
-        apply_entries(interface, line);
+        apply_entries(interface, line, reports);
         return true;
     });
     // Without a file every command stays on Shift+F10, the new ones too.
@@ -99,7 +116,7 @@ std::string interface_file_text(const Interface& interface) {
 }
 
 bool export_interface_file(const Interface& interface, const std::string& path) {
-    return platform::write_file_atomically(path, interface_file_text(interface));
+    return platform::write_file_atomically(platform::write_path(path), interface_file_text(interface));
 }
 
 }  // namespace bm

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <unordered_map>
 
 #include "interface/keys.h"
 
@@ -85,14 +86,20 @@ constexpr UnsupportedToken UNSUPPORTED_TOKENS[] = {
     {"RSHIFT", 161}, {"LCTRL", 162}, {"RCTRL", 163}, {"LMENU", 164}, {"RMENU", 165},
 };
 
-// The code of a written token (base or unsupported), or -1.
+// The code of a written token (base or unsupported), or -1. Looked up in a
+// table built once: an interface file may hold millions of tokens.
 int code_of_token(const std::string& token) {
-    const auto& table = key_names();
-    for (int c = 0; c < 256; ++c)
-        if (!table[c].token.empty() && table[c].token == token) return c;
-    for (const auto& entry : UNSUPPORTED_TOKENS)
-        if (token == entry.token) return entry.code;
-    return -1;
+    static const std::unordered_map<std::string, int> codes = [] {
+        std::unordered_map<std::string, int> map;
+        const auto& table = key_names();
+        // The first code with a token keeps it, as a search from 0 would find.
+        for (int c = 0; c < 256; ++c)
+            if (!table[c].token.empty()) map.emplace(table[c].token, c);
+        for (const auto& entry : UNSUPPORTED_TOKENS) map.emplace(entry.token, entry.code);
+        return map;
+    }();
+    auto found = codes.find(token);
+    return found == codes.end() ? -1 : found->second;
 }
 
 // Removes every "SHIFT+" and answers whether there was one.

@@ -1,7 +1,5 @@
 #include "persist/compressed_file.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -31,20 +29,35 @@ SharedBuffers& shared() {
     return buffers;
 }
 
-std::string folder_of(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
+uint32_t read_u32(const unsigned char* p) {
+    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
 }
 
-// A new file can replace the old one only in a folder we may write to, and
-// only over a plain file that is not marked read-only.
-bool writable_target(const std::string& path) {
-    if (::access(folder_of(path).c_str(), W_OK | X_OK) != 0) return false;
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) return true;
-    return S_ISREG(status.st_mode) && ::access(path.c_str(), W_OK) == 0;
+// Inflates one block, which must be one whole zlib stream of at most
+// `room` plain bytes, appending them to `plain`. Empty with the reason
+// when it is not.
+std::string inflate_one(const unsigned char* data, size_t length, size_t room, std::string& plain) {
+    unsigned char* out = shared().plain.data();
+    z_stream stream{};
+    stream.next_in = const_cast<unsigned char*>(data);
+    stream.avail_in = static_cast<uInt>(length);
+    int result = inflateInit(&stream);
+    if (result != Z_OK) return "inflateInit error: " + std::to_string(result);
+    stream.next_out = out;
+    stream.avail_out = static_cast<uInt>(room);
+    result = inflate(&stream, Z_FINISH);
+    const size_t produced = stream.total_out;
+    const size_t unused = stream.avail_in;
+    inflateEnd(&stream);
+    plain.append(reinterpret_cast<const char*>(out), produced);
+    if (result == Z_STREAM_END) {
+        if (unused != 0) return "a block holds bytes after its data";
+        if (produced == 0) return "an empty block";
+        return std::string();
+    }
+    if (result == Z_BUF_ERROR && stream.avail_out == 0) return "a block holds too much data";
+    if (result == Z_BUF_ERROR) return "a block is cut short";
+    return "inflate error: " + std::to_string(result);
 }
 
 }  // namespace
@@ -67,26 +80,25 @@ bool CompressedFile::open(const std::string& path, bool existing) {
 
     plain_count_ = 0;
     read_position_ = 0;
-    block_length_ = 0;
-    readable_total_ = 0;
-    delivered_ = 0;
     exhausted_ = false;
     write_failed_ = false;
     output_.clear();
 
+    problem_.clear();
+    absent_ = false;
     if (existing) {
-        if (!platform::is_regular_file(path)) return false;
-        handle_ = std::fopen(path.c_str(), "rb");
-        if (!handle_) return false;
+        std::string raw;
+        std::string reason;
+        switch (platform::read_whole_file(path, MAX_FILE_BYTES, raw, reason)) {
+            case platform::ReadStatus::Read: break;
+            case platform::ReadStatus::Missing: absent_ = true; return false;
+            default: problem_ = reason; return false;
+        }
         shared().in_use = true;
         mode_ = Mode::Reading;
-        readable_total_ = count_readable_bytes();
-        if (std::fseek(handle_, 0, SEEK_SET) != 0) exhausted_ = true;
-        plain_count_ = 0;
-        read_position_ = 0;
-        block_length_ = 0;
+        inflate_all(raw);
     } else {
-        if (!writable_target(path)) return false;
+        if (!platform::can_replace(path, problem_)) return false;
         shared().in_use = true;
         mode_ = Mode::Writing;
     }
@@ -97,19 +109,26 @@ bool CompressedFile::open(const std::string& path, bool existing) {
 bool CompressedFile::close() {
     if (mode_ == Mode::Closed) return true;
     bool ok = true;
-    if (mode_ == Mode::Writing) ok = !write_failed_ && platform::write_file_atomically(path_, output_);
+    if (mode_ == Mode::Writing) {
+        if (write_failed_) {
+            if (problem_.empty()) problem_ = "the data could not be compressed";
+            ok = false;
+        } else {
+            ok = platform::write_file_atomically(path_, output_, &problem_);
+        }
+    }
     release();
     return ok;
 }
 
 void CompressedFile::release() {
     if (mode_ == Mode::Closed) return;
-    if (handle_) std::fclose(handle_);
-    handle_ = nullptr;
     mode_ = Mode::Closed;
     shared().in_use = false;
     output_.clear();
     output_.shrink_to_fit();
+    plain_.clear();
+    plain_.shrink_to_fit();
 }
 
 void CompressedFile::zlib_failure(const char* call, int code) {
@@ -184,82 +203,41 @@ bool CompressedFile::flush() {
     return true;
 }
 
-bool CompressedFile::inflate_block(bool report, bool& zlib_failed) {
-    SharedBuffers& buffers = shared();
-    zlib_failed = false;
-    plain_count_ = 0;
+void CompressedFile::inflate_all(const std::string& raw) {
+    plain_.clear();
     read_position_ = 0;
-
-    unsigned char header[4];
-    if (std::fread(header, 1, 4, handle_) != 4) return false;
-    const uint32_t length = uint32_t{header[0]} | uint32_t{header[1]} << 8 | uint32_t{header[2]} << 16 |
-                            uint32_t{header[3]} << 24;
-    if (length == 0 || length > COMPRESSED_CAPACITY) return false;  // also every negative length
-    if (std::fread(buffers.compressed.data(), 1, length, handle_) != length) return false;
-    block_length_ = length;
-
-    auto fail = [&](const char* call, int code) {
-        zlib_failed = true;
-        if (report) zlib_failure(call, code);
-        return false;
-    };
-    z_stream stream{};
-    stream.next_in = buffers.compressed.data();
-    stream.avail_in = static_cast<uInt>(length);
-    int result = inflateInit(&stream);
-    if (result != Z_OK) return fail("inflateInit", result);
-    stream.next_out = buffers.plain.data();
-    stream.avail_out = static_cast<uInt>(PLAIN_CAPACITY);
-    // A block cut short gives what it holds; one that would inflate past the
-    // buffer gives the first million bytes.
-    for (;;) {
-        result = inflate(&stream, Z_NO_FLUSH);
-        if (result == Z_STREAM_END) break;
-        if (result != Z_OK) {
-            inflateEnd(&stream);
-            return fail("inflate", result);
-        }
-        if (stream.avail_in == 0 || stream.avail_out == 0) break;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(raw.data());
+    size_t at = 0;
+    if (raw.empty()) return damage("the file is empty");
+    for (int blocks = 0; at < raw.size(); ++blocks) {
+        if (blocks == MAX_BLOCKS) return damage("the file has more blocks than any real file");
+        if (raw.size() - at < 4) return damage("the file is cut short");
+        const uint32_t length = read_u32(bytes + at);
+        at += 4;
+        if (length == 0 || length > COMPRESSED_CAPACITY) return damage("a block has an impossible length");
+        if (raw.size() - at < length) return damage("the file is cut short");
+        if (plain_.size() >= MAX_PLAIN_BYTES) return damage("the data is larger than any real file");
+        const size_t room = std::min(PLAIN_CAPACITY, MAX_PLAIN_BYTES - plain_.size());
+        std::string failure = inflate_one(bytes + at, length, room, plain_);
+        if (!failure.empty()) return damage(failure);
+        at += length;
     }
-    const size_t produced = stream.total_out;
-    result = inflateEnd(&stream);
-    if (result != Z_OK) return fail("inflateEnd", result);
-    plain_count_ = produced;
-    return true;
 }
 
-int64_t CompressedFile::count_readable_bytes() {
-    // Reading stops at the first block that is missing, damaged or empty, so
-    // the blocks before it are all a reader can ever get.
-    int64_t total = 0;
-    bool zlib_failed = false;
-    while (inflate_block(false, zlib_failed) && plain_count_ > 0) total += static_cast<int64_t>(plain_count_);
-    return total;
-}
-
-bool CompressedFile::refill() {
-    read_position_ = 0;
-    plain_count_ = 0;
-    bool zlib_failed = false;
-    return inflate_block(true, zlib_failed);
+void CompressedFile::damage(const std::string& problem) {
+    if (problem_.empty()) problem_ = problem;
+    exhausted_ = true;
 }
 
 bool CompressedFile::read_bytes(void* destination, size_t length) {
     if (mode_ != Mode::Reading || exhausted_) return false;
-    auto* to = static_cast<unsigned char*>(destination);
-    while (length > 0) {
-        if (read_position_ >= plain_count_ && (!refill() || plain_count_ == 0)) {
-            // Past the end every read fails, even where more bytes might follow.
-            exhausted_ = true;
-            return false;
-        }
-        size_t take = std::min(length, plain_count_ - read_position_);
-        std::memcpy(to, shared().plain.data() + read_position_, take);
-        read_position_ += take;
-        delivered_ += static_cast<int64_t>(take);
-        to += take;
-        length -= take;
+    if (length > plain_.size() - read_position_) {
+        // Past the end every read fails, even where more bytes might follow.
+        damage("the data ends too early");
+        return false;
     }
+    std::memcpy(destination, plain_.data() + read_position_, length);
+    read_position_ += length;
     return true;
 }
 
@@ -307,7 +285,11 @@ bool CompressedFile::write_string(const std::string& text) {
 bool CompressedFile::read_string(std::string& text) {
     text.clear();
     int16_t length = 0;
-    if (!read_i16(length) || length < 0) return false;
+    if (!read_i16(length)) return false;
+    if (length < 0) {
+        damage("a text has a negative length");
+        return false;
+    }
     if (length == 0) return true;
     std::string bytes(static_cast<size_t>(length), '\0');
     if (!read_bytes(bytes.data(), bytes.size())) return false;

@@ -4,6 +4,12 @@
 // 4-byte little-endian length and one complete zlib stream of at most
 // 1,000,000 plain bytes.
 //
+// A file being read is taken whole, checked and inflated on `open`, within
+// bounds far above any real file, so a small hostile file can cost neither
+// much memory nor much time. Anything that is not whole (a block cut short
+// or damaged, bytes that are no block) makes the file damaged: reading then
+// fails as at the end of the data, and `problem` says why.
+//
 // A file being written is gathered in memory and only replaces the old one on
 // `close`, whole, through a synced temporary file: a crash or a full disk in
 // the middle of a save leaves the previous file as it was.
@@ -22,12 +28,18 @@ namespace bm {
 
 inline constexpr size_t PLAIN_CAPACITY = 1000000;
 inline constexpr size_t COMPRESSED_CAPACITY = 2000000;
+// Bounds of a file being read: its plain bytes in all, its blocks, and its
+// size on disk (compressed data is never much larger than the plain bytes).
+inline constexpr size_t MAX_PLAIN_BYTES = 8 * PLAIN_CAPACITY;
+inline constexpr int MAX_BLOCKS = 64;
+inline constexpr size_t MAX_FILE_BYTES = MAX_PLAIN_BYTES + MAX_PLAIN_BYTES / 8;
 // Longer texts are written as empty strings.
 inline constexpr size_t MAX_STRING_LENGTH = 9999;
 
-// What happens on a zlib failure, given its message ("inflate error: -3").
-// The game shows it and ends; a handler that returns (tests, fuzzing) makes
-// the failing block count as the end of the data.
+// What happens on a zlib failure while writing, given its message
+// ("deflate error: -2"). The game shows it and ends; a handler that returns
+// (tests) makes the write fail. A failure while reading only makes the file
+// damaged.
 using ZlibFailure = std::function<void(const std::string& message)>;
 
 // The game's handler: a message box, then exit status 1.
@@ -44,7 +56,9 @@ public:
 
     // `existing` true: reading a file that must exist. False: writing a new
     // file, which appears on `close`. Only one file may be open at a time
-    // (the staging buffers are shared); a second open answers false.
+    // (the staging buffers are shared); a second open answers false. A file
+    // that exists but cannot be read (a folder, too large, unreadable) also
+    // answers false, with `problem` set; a missing one sets `absent`.
     bool open(const std::string& path, bool existing);
     // Ends the file. A writer's flushed blocks replace the old file here (a
     // writer must flush first, or the buffered bytes are lost); false when
@@ -74,36 +88,38 @@ public:
 
     // Plain bytes the rest of a file being read can still give, so that
     // readers can turn away counts the file could never hold.
-    int64_t bytes_left() const { return exhausted_ ? 0 : readable_total_ - delivered_; }
-    // Every later read fails, as at the end of the data.
-    void end_reading() { exhausted_ = true; }
-    // A read has failed for lack of data (or end_reading was called).
+    int64_t bytes_left() const {
+        return exhausted_ ? 0 : static_cast<int64_t>(plain_.size() - read_position_);
+    }
+    // The reader found the data impossible: every later read fails, and the
+    // file counts as damaged for `problem`.
+    void damage(const std::string& problem);
+    // A read has failed for lack of data, or the file is damaged.
     bool exhausted() const { return exhausted_; }
+    // Why the file could not be opened, read whole or written; empty when
+    // nothing went wrong.
+    const std::string& problem() const { return problem_; }
+    // The file to read was not there.
+    bool absent() const { return absent_; }
 
 private:
     enum class Mode { Closed, Reading, Writing };
 
-    bool refill();
-    // Inflates the block at the file position into the plain buffer; false
-    // when there is no whole block there. `report` chooses whether a zlib
-    // failure is reported or just ends the scan.
-    bool inflate_block(bool report, bool& zlib_failed);
-    // The plain bytes of every readable block, found once when a file is opened.
-    int64_t count_readable_bytes();
+    // Checks and inflates every block of a file read whole into plain_.
+    void inflate_all(const std::string& raw);
     void zlib_failure(const char* call, int code);
     void release();
 
     ZlibFailure on_zlib_error_;
     Mode mode_ = Mode::Closed;
-    std::FILE* handle_ = nullptr;
     std::string path_;
     std::string output_;  // the blocks of a file being written
+    std::string plain_;   // the plain bytes of a file being read
+    std::string problem_;
+    bool absent_ = false;
     bool write_failed_ = false;
     size_t plain_count_ = 0;
     size_t read_position_ = 0;
-    size_t block_length_ = 0;
-    int64_t readable_total_ = 0;
-    int64_t delivered_ = 0;
     bool exhausted_ = false;
 };
 

@@ -13,11 +13,7 @@ namespace bm {
 
 namespace {
 
-// Damaged files can leave the three kill lists of unequal length.
-int32_t kill_entries(const Adventurer& adventurer) {
-    return static_cast<int32_t>(
-        std::min({adventurer.kill_names.size(), adventurer.kill_xp.size(), adventurer.kill_counts.size()}));
-}
+int32_t kill_entries(const Adventurer& adventurer) { return static_cast<int32_t>(adventurer.kill_names.size()); }
 
 // "Sir " before the name, when the adventurer's class has a title.
 std::string title_part(const Adventurer& adventurer) {

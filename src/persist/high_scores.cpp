@@ -7,9 +7,13 @@
 
 namespace bm {
 
-bool save_scores(World& world, const std::string& path, const ZlibFailure& on_zlib_error) {
+bool save_scores(World& world, const std::string& path, const ZlibFailure& on_zlib_error, std::string* problem) {
     CompressedFile file(on_zlib_error);
-    if (!file.open(path, false)) return false;
+    auto failed = [&] {
+        if (problem) *problem = file.problem().empty() ? "the file could not be opened" : file.problem();
+        return false;
+    };
+    if (!file.open(path, false)) return failed();
     file.write_i32(SAVE_FORMAT_VERSION);
     file.write_i32(static_cast<int32_t>(world.adventurers.size()));
     for (const auto& adventurer : world.adventurers) {
@@ -19,25 +23,32 @@ bool save_scores(World& world, const std::string& path, const ZlibFailure& on_zl
         write_adventurer(file, *adventurer);
     }
     file.flush();
-    return file.close();
+    return file.close() || failed();
 }
 
-void load_scores(World& world, const std::string& path, const ZlibFailure& on_zlib_error) {
-    CompressedFile file(on_zlib_error);
-    if (!file.open(path, true)) return;
-    int32_t version = 0;
-    file.read_i32(version);  // every version so far reads the same
+LoadResult load_scores(World& world, const std::string& path) {
+    CompressedFile file;
+    LoadResult opened = open_for_load(file, path);
+    if (opened.status != LoadStatus::Loaded) return opened;
+    // Read aside first: a damaged roll must add nobody to the world.
+    AdventurerList roll;
     const int32_t count = read_count(file, ADVENTURER_RECORD_MIN_BYTES);
-    for (int32_t i = 0; i < count && file.bytes_left() > 0; ++i) {
+    for (int32_t i = 0; i < count && !file.exhausted(); ++i) {
+        roll.push_back(std::make_unique<Adventurer>());
+        read_adventurer(file, *roll.back(), world.defs);
+    }
+    LoadResult result = finish_load(file, LoadStatus::Loaded);
+    if (result.status != LoadStatus::Loaded) return result;
+    for (auto& read : roll) {
         Adventurer& adventurer = world.restore_adventurer();
-        read_adventurer(file, adventurer, world.defs);
+        adventurer = std::move(*read);
         if (adventurer.id >= world.next_adventurer_id) {
             // The top id leaves the counter at the top, where it stays.
             world.next_adventurer_id =
                 adventurer.id == std::numeric_limits<int32_t>::max() ? adventurer.id : adventurer.id + 1;
         }
     }
-    file.close();
+    return result;
 }
 
 }  // namespace bm

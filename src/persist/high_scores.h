@@ -7,6 +7,7 @@
 #include <string>
 
 #include "persist/compressed_file.h"
+#include "persist/saved_game.h"
 
 namespace bm {
 
@@ -15,9 +16,11 @@ class World;
 // Writes every adventurer of the world, its known pits and target
 // announcement cleared first so both start fresh next game. False when the
 // file could not be opened or written; the old roll then stays as it was.
-bool save_scores(World& world, const std::string& path, const ZlibFailure& on_zlib_error);
+bool save_scores(World& world, const std::string& path, const ZlibFailure& on_zlib_error,
+                 std::string* problem = nullptr);
 // Appends the roll's adventurers to the world and moves its adventurer
-// counter past their ids; nothing when there is no file.
-void load_scores(World& world, const std::string& path, const ZlibFailure& on_zlib_error);
+// counter past their ids. When the file is damaged nothing is appended and
+// the counter stays.
+LoadResult load_scores(World& world, const std::string& path);
 
 }  // namespace bm

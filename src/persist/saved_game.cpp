@@ -1,5 +1,6 @@
 #include "persist/saved_game.h"
 
+#include <limits>
 #include <vector>
 
 #include "content/definitions.h"
@@ -25,6 +26,8 @@ void write_strings(CompressedFile& file, const std::vector<std::string>& list) {
     for (const std::string& text : list) file.write_string(text);
 }
 
+// Counts are checked against what is left before anything is allocated, so
+// a list costs at most a few times the bytes that hold it.
 template <class Number>
 void read_numbers(CompressedFile& file, std::vector<Number>& list) {
     list.resize(static_cast<size_t>(read_count(file, sizeof(Number))));
@@ -39,6 +42,60 @@ void read_strings(CompressedFile& file, std::vector<std::string>& list) {
     // An empty string takes two bytes: its length.
     list.assign(static_cast<size_t>(read_count(file, 2)), std::string());
     for (std::string& text : list) file.read_string(text);
+}
+
+// The type of a kobold or an adventurer: its definition, or when the
+// definitions do not know the id, the id itself, so a save keeps it.
+template <class Def>
+void write_type(CompressedFile& file, const Def* def, const std::string& unknown_type) {
+    if (def) {
+        file.write_u8(1);
+        file.write_string(def->id);
+    } else if (!unknown_type.empty()) {
+        file.write_u8(1);
+        file.write_string(unknown_type);
+    } else {
+        file.write_u8(0);
+    }
+}
+
+template <class Def, class Find>
+void read_type(CompressedFile& file, const Def*& def, std::string& unknown_type, Find find) {
+    if (!file.read_flag()) return;
+    std::string type_id;
+    file.read_string(type_id);
+    def = find(type_id);
+    if (!def) unknown_type = type_id;
+}
+
+template <class Number>
+void cut_to(std::vector<Number>& list, size_t size) {
+    if (list.size() > size) list.resize(size);
+}
+
+// Lists that belong together may come out of a file of unequal length; the
+// rules count on them being even, so they are cut here, once.
+void even_lists(Adventurer& adventurer) {
+    const size_t pits = std::min(adventurer.known_pit_x.size(), adventurer.known_pit_y.size());
+    cut_to(adventurer.known_pit_x, pits);
+    cut_to(adventurer.known_pit_y, pits);
+    const size_t kills = std::min({adventurer.kill_names.size(), adventurer.kill_xp.size(), adventurer.kill_counts.size()});
+    cut_to(adventurer.kill_names, kills);
+    cut_to(adventurer.kill_xp, kills);
+    cut_to(adventurer.kill_counts, kills);
+}
+
+void even_lists(CaveMap& map) {
+    const size_t pits = std::min(
+        {map.pit_x.size(), map.pit_y.size(), map.pit_coverer.size(), map.pit_critters.size(), map.pit_critter_name.size()});
+    cut_to(map.pit_x, pits);
+    cut_to(map.pit_y, pits);
+    cut_to(map.pit_coverer, pits);
+    cut_to(map.pit_critters, pits);
+    cut_to(map.pit_critter_name, pits);
+    const size_t entrances = std::min(map.entrance_x.size(), map.entrance_y.size());
+    cut_to(map.entrance_x, entrances);
+    cut_to(map.entrance_y, entrances);
 }
 
 // Reads a field only when all of its bytes are there, so a record cut short
@@ -61,25 +118,26 @@ void read_field(CompressedFile& file, Field& field) {
 // by `read`. Records stop where the data does: a record cut short is kept,
 // but none is made once nothing is left to fill it.
 template <class Restore, class Read>
-void read_records(CompressedFile& file, int64_t record_bytes, Restore restore, Read read) {
+void read_records(CompressedFile& file, int64_t record_bytes, Restore restore, Read read,
+                  int32_t most = std::numeric_limits<int32_t>::max()) {
     const int32_t count = read_count(file, record_bytes);
-    for (int32_t i = 0; i < count && file.bytes_left() > 0; ++i) read(restore());
+    if (count > most) {
+        file.damage("more creatures than the cave has cells");
+        return;
+    }
+    for (int32_t i = 0; i < count && !file.exhausted(); ++i) read(restore());
 }
 
 void write_kobold(CompressedFile& file, const Kobold& kobold) {
     file.write_i32(kobold.id);
     file.write_i32(kobold.carried);
-    if (file.write_flag(kobold.def)) file.write_string(kobold.def->id);
+    write_type(file, kobold.def, kobold.unknown_type);
 }
 
 void read_kobold(CompressedFile& file, Kobold& kobold, const Definitions& defs) {
     read_field(file, kobold.id);
     read_field(file, kobold.carried);
-    if (file.read_flag()) {
-        std::string type_id;
-        file.read_string(type_id);
-        kobold.def = defs.find_kobold_def(type_id);
-    }
+    read_type(file, kobold.def, kobold.unknown_type, [&](const std::string& id) { return defs.find_kobold_def(id); });
 }
 
 void write_critter(CompressedFile& file, const Critter& critter) {
@@ -146,7 +204,7 @@ int32_t read_count(CompressedFile& file, int64_t item_bytes) {
     int32_t count = 0;
     if (!file.read_i32(count)) return 0;
     if (count < 0 || int64_t{count} * item_bytes > file.bytes_left()) {
-        file.end_reading();
+        file.damage(count < 0 ? "a list has a negative length" : "a list is longer than the file");
         return 0;
     }
     return count;
@@ -164,7 +222,7 @@ void write_adventurer(CompressedFile& file, const Adventurer& adventurer) {
     write_numbers(file, adventurer.kill_counts);
     file.write_i32(adventurer.xp_budget);
     file.write_u8(adventurer.target_announced);
-    if (file.write_flag(adventurer.def)) file.write_string(adventurer.def->id);
+    write_type(file, adventurer.def, adventurer.unknown_type);
 }
 
 void read_adventurer(CompressedFile& file, Adventurer& adventurer, const Definitions& defs) {
@@ -179,16 +237,18 @@ void read_adventurer(CompressedFile& file, Adventurer& adventurer, const Definit
     read_numbers(file, adventurer.kill_counts);
     read_field(file, adventurer.xp_budget);
     read_field(file, adventurer.target_announced);
-    if (file.read_flag()) {
-        std::string type_id;
-        file.read_string(type_id);
-        adventurer.def = defs.find_adventurer_def(type_id);
-    }
+    read_type(file, adventurer.def, adventurer.unknown_type,
+              [&](const std::string& id) { return defs.find_adventurer_def(id); });
+    even_lists(adventurer);
 }
 
-bool save_game(World& world, const std::string& path, const ZlibFailure& on_zlib_error) {
+bool save_game(World& world, const std::string& path, const ZlibFailure& on_zlib_error, std::string* problem) {
     CompressedFile file(on_zlib_error);
-    if (!file.open(path, false)) return false;
+    auto failed = [&] {
+        if (problem) *problem = file.problem().empty() ? "the file could not be opened" : file.problem();
+        return false;
+    };
+    if (!file.open(path, false)) return failed();
 
     file.write_i32(SAVE_FORMAT_VERSION);
     file.write_i32(static_cast<int32_t>(world.adventurers.size()));
@@ -210,25 +270,58 @@ bool save_game(World& world, const std::string& path, const ZlibFailure& on_zlib
     file.write_i32(world.arrival_countdown);
 
     file.flush();
-    return file.close();
+    return file.close() || failed();
 }
 
-bool load_game(World& world, const std::string& path, const ZlibFailure& on_zlib_error) {
-    CompressedFile file(on_zlib_error);
-    if (!file.open(path, true)) return false;
+LoadResult finish_load(CompressedFile& file, LoadStatus status) {
+    LoadResult result;
+    if (file.exhausted()) {
+        result.status = LoadStatus::Damaged;
+        result.problem = file.problem().empty() ? "the data ends too early" : file.problem();
+    } else if (file.bytes_left() > 0) {
+        result.status = LoadStatus::Damaged;
+        result.problem = "bytes follow the data";
+    } else {
+        result.status = status;
+    }
+    file.close();
+    return result;
+}
 
-    int32_t version = 0;
-    file.read_i32(version);  // every version so far reads the same
+LoadResult open_for_load(CompressedFile& file, const std::string& path) {
+    LoadResult result;
+    if (file.open(path, true)) {
+        result.status = LoadStatus::Loaded;
+        int32_t version = 0;
+        if (file.read_i32(version) && version != SAVE_FORMAT_VERSION)
+            file.damage("unknown version " + std::to_string(version));
+        return result;
+    }
+    if (file.absent()) return result;
+    result.status = LoadStatus::Damaged;
+    result.problem = file.problem().empty() ? "the file could not be opened" : file.problem();
+    return result;
+}
+
+LoadResult load_game(World& world, const std::string& path) {
+    CompressedFile file;
+    LoadResult opened = open_for_load(file, path);
+    if (opened.status != LoadStatus::Loaded) return opened;
+
     const Definitions& defs = world.defs;
     read_records(file, ADVENTURER_RECORD_MIN_BYTES, [&]() -> Adventurer& { return world.restore_adventurer(); },
                  [&](Adventurer& adventurer) { read_adventurer(file, adventurer, defs); });
+    // Kobolds, critters and units live in the cave, never more of them than
+    // it has cells; a file with more would make every turn cost the square
+    // of its count. (Adventurers are the roll too, and only bounded by size.)
     read_records(file, KOBOLD_RECORD_MIN_BYTES, [&]() -> Kobold& { return world.restore_kobold(); },
-                 [&](Kobold& kobold) { read_kobold(file, kobold, defs); });
+                 [&](Kobold& kobold) { read_kobold(file, kobold, defs); }, MAP_CELLS);
     read_records(file, CRITTER_RECORD_MIN_BYTES, [&]() -> Critter& { return world.restore_critter(); },
-                 [&](Critter& critter) { read_critter(file, critter); });
+                 [&](Critter& critter) { read_critter(file, critter); }, MAP_CELLS);
     read_records(file, UNIT_RECORD_BYTES, [&]() -> Unit& { return world.restore_unit(); },
-                 [&](Unit& unit) { read_unit(file, unit); });
+                 [&](Unit& unit) { read_unit(file, unit); }, MAP_CELLS);
     read_map(file, world.map);
+    even_lists(world.map);
 
     read_field(file, world.naming_mode);
     read_field(file, world.next_unit_id);
@@ -238,8 +331,8 @@ bool load_game(World& world, const std::string& path, const ZlibFailure& on_zlib
     read_field(file, world.selected_kobold);
     read_field(file, world.arrival_countdown);
 
-    file.close();
-    return true;
+    // A game whose last kobold died is over; only a failed clean-up leaves it.
+    return finish_load(file, world.kobolds.empty() ? LoadStatus::Finished : LoadStatus::Loaded);
 }
 
 }  // namespace bm

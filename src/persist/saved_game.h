@@ -29,20 +29,42 @@ inline constexpr int64_t CRITTER_RECORD_MIN_BYTES = 16;
 inline constexpr int64_t UNIT_RECORD_BYTES = 16;
 
 // A list's count. One that cannot be read counts as 0; one that is negative,
-// or more than the rest of the file could hold at `item_bytes` each, ends
-// the reading as if the data had run out, and counts as 0.
+// or more than the rest of the file could hold at `item_bytes` each, makes
+// the file damaged, and counts as 0.
 int32_t read_count(CompressedFile& file, int64_t item_bytes);
+
+// How reading a saved game or the roll went. A file that cannot be read
+// whole is damaged: whatever was read of it must not be played on.
+enum class LoadStatus {
+    Absent,    // no file
+    Loaded,    // read whole
+    Finished,  // a saved game read whole, but without a living kobold
+    Damaged,   // unreadable, cut short, of an unknown version or impossible
+};
+struct LoadResult {
+    LoadStatus status = LoadStatus::Absent;
+    std::string problem;  // why a file is damaged
+};
+
+// The shared start and end of both loaders: opening the file and checking
+// its version; then whether everything was read and nothing is left over
+// (`status` when all is well).
+LoadResult open_for_load(CompressedFile& file, const std::string& path);
+LoadResult finish_load(CompressedFile& file, LoadStatus status);
 
 void write_adventurer(CompressedFile& file, const Adventurer& adventurer);
 // Fills a restored adventurer; fields the file no longer reaches keep their
-// empty values. A type id that no definition has gives no type.
+// empty values. A type id that no definition has is kept as unknown_type.
+// Parallel lists of unequal length are cut to the shortest.
 void read_adventurer(CompressedFile& file, Adventurer& adventurer, const Definitions& defs);
 
 // Replaces the file with the world's game; false when the file could not be
-// opened or written, and any older save is then left as it was.
-bool save_game(World& world, const std::string& path, const ZlibFailure& on_zlib_error);
-// Continues the saved game in a world that was just reset; false only when
-// the file cannot be opened. A file cut short loads what it holds.
-bool load_game(World& world, const std::string& path, const ZlibFailure& on_zlib_error);
+// opened or written, and any older save is then left as it was. `problem`
+// (when given) says why, for the player.
+bool save_game(World& world, const std::string& path, const ZlibFailure& on_zlib_error,
+               std::string* problem = nullptr);
+// Reads the saved game into a world that was just reset. Unless it answers
+// Loaded, the world may hold part of the file and must be reset again.
+LoadResult load_game(World& world, const std::string& path);
 
 }  // namespace bm

@@ -7,8 +7,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 #include <vector>
+
+#include "platform/files.h"
 
 namespace platform {
 
@@ -34,36 +37,40 @@ bool write_all(int fd, const char* bytes, size_t length) {
     return true;
 }
 
-std::string folder_of(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
 }  // namespace
 
 void set_atomic_write_hook(AtomicWriteHook hook) { write_hook() = std::move(hook); }
 
-bool write_file_atomically(const std::string& path, const std::string& bytes) {
+bool write_file_atomically(const std::string& path, const std::string& bytes, std::string* reason) {
+    // The first failure's reason is the one the player is told.
+    auto fail = [&](const char* what) {
+        if (reason && reason->empty()) *reason = std::string(what) + ": " + std::strerror(errno);
+        return false;
+    };
+    if (reason) reason->clear();
     std::string pattern = path + ".tmp-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     int fd = ::mkstemp(name.data());
-    if (fd < 0) return false;
+    if (fd < 0) return fail("cannot create a file in the folder");
     const std::string temporary(name.data());
 
     const size_t half = bytes.size() / 2;
-    bool ok = write_all(fd, bytes.data(), half) && reached(AtomicWriteStage::HalfWritten) &&
-              write_all(fd, bytes.data() + half, bytes.size() - half) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
+    bool ok = true;
+    if (!write_all(fd, bytes.data(), half)) ok = fail("write failed");
+    else if (!reached(AtomicWriteStage::HalfWritten)) ok = (errno = ENOSPC, fail("write failed"));
+    else if (!write_all(fd, bytes.data() + half, bytes.size() - half)) ok = fail("write failed");
+    else if (::fsync(fd) != 0) ok = fail("sync failed");
+    if (::close(fd) != 0 && ok) ok = fail("close failed");
     // The new file keeps ordinary permissions, not mkstemp's private ones.
     if (ok) {
         mode_t mask = ::umask(0);
         ::umask(mask);
         ::chmod(temporary.c_str(), 0666 & ~mask);
     }
-    if (!ok || !reached(AtomicWriteStage::Synced) || std::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (ok && !reached(AtomicWriteStage::Synced)) ok = (errno = EXDEV, fail("rename failed"));
+    else if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) ok = fail("rename failed");
+    if (!ok) {
         ::unlink(temporary.c_str());
         return false;
     }

@@ -8,8 +8,9 @@
 
 namespace platform {
 
-// False when anything failed; the old file is then untouched.
-bool write_file_atomically(const std::string& path, const std::string& bytes);
+// False when anything failed; the old file is then untouched, and `reason`
+// (when given) says what failed and why, for the player.
+bool write_file_atomically(const std::string& path, const std::string& bytes, std::string* reason = nullptr);
 
 // Points of a write where tests break in: half the bytes are in the
 // temporary file; the temporary file is whole and synced but not yet renamed;

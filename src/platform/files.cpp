@@ -1,12 +1,32 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 namespace fs = std::filesystem;
 
 namespace platform {
+
+namespace {
+
+std::string system_reason(int error) { return std::strerror(error); }
+
+}  // namespace
+
+std::string folder_of(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
 
 std::vector<std::string> list_directory(const std::string& dir) {
     std::vector<std::string> names;
@@ -22,6 +42,15 @@ std::vector<std::string> list_directory(const std::string& dir) {
     return names;
 }
 
+std::vector<std::string> list_regular_files(const std::string& dir) {
+    std::vector<std::string> names = list_directory(dir);
+    const std::string prefix = dir.empty() || dir.back() == '/' ? dir : dir + "/";
+    names.erase(std::remove_if(names.begin(), names.end(),
+                               [&](const std::string& name) { return !is_regular_file(prefix + name); }),
+                names.end());
+    return names;
+}
+
 bool make_directory(const std::string& path) {
     std::error_code error;
     fs::create_directory(path, error);
@@ -29,14 +58,112 @@ bool make_directory(const std::string& path) {
 }
 
 bool remove_file(const std::string& path) {
-    std::error_code error;
-    if (fs::is_directory(fs::symlink_status(path, error))) return false;
-    return fs::remove(path, error);
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0 || S_ISDIR(status.st_mode)) return false;
+    return ::unlink(path.c_str()) == 0;
+}
+
+bool exists(const std::string& path) {
+    struct stat status {};
+    return !path.empty() && ::lstat(path.c_str(), &status) == 0;
 }
 
 bool is_regular_file(const std::string& path) {
-    std::error_code error;
-    return fs::is_regular_file(path, error);
+    struct stat status {};
+    return !path.empty() && ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+bool rename_file(const std::string& from, const std::string& to, std::string& reason) {
+    if (std::rename(from.c_str(), to.c_str()) == 0) return true;
+    reason = system_reason(errno);
+    return false;
+}
+
+bool can_replace(const std::string& path, std::string& reason) {
+    if (::access(folder_of(path).c_str(), W_OK | X_OK) != 0) {
+        reason = system_reason(errno);
+        return false;
+    }
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return true;
+    if (!S_ISREG(status.st_mode)) {
+        reason = "not a regular file";
+        return false;
+    }
+    if (::access(path.c_str(), W_OK) != 0) {
+        reason = system_reason(errno);
+        return false;
+    }
+    return true;
+}
+
+bool InputFile::open(const std::string& path) {
+    close();
+    error_.clear();
+    size_ = 0;
+    if (path.empty()) {
+        error_ = "missing";
+        return false;
+    }
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a
+    // writer for ever. It changes nothing for a regular file.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        error_ = errno == ENOENT ? "missing" : system_reason(errno);
+        return false;
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        error_ = "not a regular file";
+        return false;
+    }
+    fd_ = fd;
+    size_ = static_cast<int64_t>(status.st_size);
+    return true;
+}
+
+void InputFile::close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+size_t InputFile::read(void* into, size_t length) {
+    if (fd_ < 0) return 0;
+    size_t done = 0;
+    auto* to = static_cast<char*>(into);
+    while (done < length) {
+        ssize_t got = ::read(fd_, to + done, length - done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        done += static_cast<size_t>(got);
+    }
+    return done;
+}
+
+ReadStatus read_whole_file(const std::string& path, size_t max_bytes, std::string& bytes, std::string& reason) {
+    bytes.clear();
+    InputFile file;
+    if (!file.open(path)) {
+        reason = file.error();
+        if (reason == "missing") return ReadStatus::Missing;
+        return reason == "not a regular file" ? ReadStatus::NotRegular : ReadStatus::Failed;
+    }
+    if (file.size() < 0 || static_cast<uint64_t>(file.size()) > max_bytes) {
+        reason = "larger than " + std::to_string(max_bytes) + " bytes";
+        return ReadStatus::TooLarge;
+    }
+    // The size may change while we read; never take more than the bound.
+    bytes.resize(static_cast<size_t>(file.size()));
+    size_t got = file.read(bytes.data(), bytes.size());
+    bytes.resize(got);
+    char probe = 0;
+    if (got == static_cast<size_t>(file.size()) && file.read(&probe, 1) != 0) {
+        reason = "grew while being read";
+        bytes.clear();
+        return ReadStatus::Failed;
+    }
+    return ReadStatus::Read;
 }
 
 }  // namespace platform

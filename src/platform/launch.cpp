@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <memory>
+#include <utility>
 
+#include "platform/files.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_platform.h"
@@ -27,40 +29,94 @@ bool parse_seed(const std::string& text, uint32_t& seed) {
 
 }  // namespace
 
+const std::vector<LaunchOption>& launch_option_table() {
+    static const std::vector<LaunchOption> table{
+        {"--headless", nullptr, "run without a window, driven by a script (needs --script)",
+         [](LaunchOptions& o, const std::string&, std::string&) {
+             o.headless = true;
+             return true;
+         }},
+        {"--terminal", nullptr, "play in this terminal instead of a window",
+         [](LaunchOptions& o, const std::string&, std::string&) {
+             o.terminal = true;
+             return true;
+         }},
+        {"--script", "FILE", "the script of a headless run",
+         [](LaunchOptions& o, const std::string& v, std::string&) {
+             o.script_path = v;
+             return true;
+         }},
+        {"--out", "FILE", "write a headless run's dumps to FILE instead of standard output",
+         [](LaunchOptions& o, const std::string& v, std::string&) {
+             o.out_path = v;
+             return true;
+         }},
+        {"--seed", "N", "seed the random numbers with N (0 to 4294967295), so a cave can be shared by its number",
+         [](LaunchOptions& o, const std::string& v, std::string& error) {
+             if (!parse_seed(v, o.seed)) {
+                 error = "--seed takes a number from 0 to 4294967295";
+                 return false;
+             }
+             o.seed_given = true;
+             return true;
+         }},
+        {"--data", "DIR", "read the game's data from DIR (or set BURROWMIRE_DATA)",
+         [](LaunchOptions& o, const std::string& v, std::string&) {
+             o.data_folder = v;
+             return true;
+         }},
+        {"--help", nullptr, "print this help and the folders in use, then exit",
+         [](LaunchOptions& o, const std::string&, std::string&) {
+             o.help = true;
+             return true;
+         }},
+        {"--version", nullptr, "print the version, then exit",
+         [](LaunchOptions& o, const std::string&, std::string&) {
+             o.version = true;
+             return true;
+         }},
+    };
+    return table;
+}
+
+std::string usage_text() {
+    std::string text = "Usage: burrowmire [OPTION]...\n"
+                       "       burrowmire --headless --script FILE [--seed N] [--out FILE]\n\nOptions:\n";
+    for (const LaunchOption& option : launch_option_table()) {
+        std::string left = std::string("  ") + option.name;
+        if (option.value_name) left += std::string(" ") + option.value_name;
+        left.resize(std::max<size_t>(left.size() + 2, 18), ' ');
+        text += left + option.help + "\n";
+    }
+    return text;
+}
+
 bool parse_launch_options(const std::vector<std::string>& args, LaunchOptions& options,
                           std::string& error) {
+    const auto& table = launch_option_table();
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        auto value = [&](std::string& into) {
+        auto row = std::find_if(table.begin(), table.end(),
+                                [&](const LaunchOption& option) { return arg == option.name; });
+        if (row == table.end()) {
+            error = (arg.rfind("-", 0) == 0 ? "unknown option " : "unexpected argument ") + arg;
+            return false;
+        }
+        std::string value;
+        if (row->value_name) {
             if (i + 1 >= args.size()) {
                 error = arg + " needs a value";
                 return false;
             }
-            into = args[++i];
-            return true;
-        };
-        if (arg == "--headless") {
-            options.headless = true;
-        } else if (arg == "--terminal") {
-            options.terminal = true;
-        } else if (arg == "--script") {
-            if (!value(options.script_path)) return false;
-        } else if (arg == "--out") {
-            if (!value(options.out_path)) return false;
-        } else if (arg == "--seed") {
-            std::string text;
-            if (!value(text)) return false;
-            if (!parse_seed(text, options.seed)) {
-                error = "--seed takes a number from 0 to 4294967295";
-                return false;
-            }
-            options.seed_given = true;
+            value = args[++i];
         }
+        if (!row->apply(options, value, error)) return false;
     }
     if (options.headless && options.terminal) {
         error = "--headless and --terminal cannot be used together";
         return false;
     }
+    if (options.help || options.version) return true;
     if (options.headless && options.script_path.empty()) {
         error = "--headless needs --script FILE";
         return false;
@@ -81,14 +137,12 @@ std::unique_ptr<Platform> make_platform(const LaunchOptions& options, KeyTokenRe
     }
     if (!options.headless) return make_sdl_platform(error, options.seed_given, options.seed);
 
-    std::ifstream file(options.script_path, std::ios::binary);
-    std::ostringstream text;
-    if (!file || !(text << file.rdbuf())) {
-        // An empty file reads as no characters; only a missing one is an error.
-        if (!file.is_open()) {
-            error = "cannot read script " + options.script_path;
-            return nullptr;
-        }
+    // An empty file is an empty script; one that cannot be opened, or is no
+    // regular file (a folder, a FIFO), is an error.
+    auto script = std::make_unique<InputFile>();
+    if (!script->open(options.script_path)) {
+        error = "unreadable script " + options.script_path + " (" + script->error() + ")";
+        return nullptr;
     }
     std::FILE* out = stdout;
     bool owns_out = false;
@@ -100,7 +154,7 @@ std::unique_ptr<Platform> make_platform(const LaunchOptions& options, KeyTokenRe
         }
         owns_out = true;
     }
-    return std::make_unique<HeadlessPlatform>(text.str(), out, owns_out, options.seed, resolver);
+    return std::make_unique<HeadlessPlatform>(std::move(script), out, owns_out, options.seed, resolver);
 }
 
 }  // namespace platform

@@ -126,8 +126,7 @@ public:
     virtual int exit_status(int game_status) { return game_status; }
 };
 
-// Command-line options the back ends understand; the rest of the command line
-// is left to the game.
+// The program's command-line options.
 struct LaunchOptions {
     bool headless = false;
     bool terminal = false;
@@ -135,15 +134,35 @@ struct LaunchOptions {
     std::string out_path;
     uint32_t seed = 1;
     bool seed_given = false;
+    std::string data_folder;  // --data: where the game's data is
+    bool help = false;
+    bool version = false;
 };
 
-// Reads the launch options; on a malformed option returns false and sets `error`.
+// One row of the option table: the option, the name of its value (null when
+// it takes none), its line in the usage, and what it sets.
+struct LaunchOption {
+    const char* name;
+    const char* value_name;
+    const char* help;
+    bool (*apply)(LaunchOptions& options, const std::string& value, std::string& error);
+};
+const std::vector<LaunchOption>& launch_option_table();
+
+// Reads the launch options; on an unknown or malformed option returns false
+// and sets `error`.
 bool parse_launch_options(const std::vector<std::string>& args, LaunchOptions& options,
                           std::string& error);
+// The usage lines: the synopsis and one line per option.
+std::string usage_text();
 
 // Turns a key token of a script (`ENTER`, `SHIFT+A`) into a virtual-key code
 // and a Shift flag; answers false for a token that names no key.
 using KeyTokenResolver = bool (*)(const std::string& token, int& key, bool& shift);
+
+// Shows a start-up error in a message box when a display is there to show
+// it; the caller has already printed it.
+void show_error_box(const std::string& caption, const std::string& text);
 
 // Makes the back end the options ask for. On failure returns null and sets `error`.
 std::unique_ptr<Platform> make_platform(const LaunchOptions& options, KeyTokenResolver resolver,

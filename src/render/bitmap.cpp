@@ -1,16 +1,12 @@
 #include "render/bitmap.h"
 
-#include <cstdio>
-#include <memory>
+#include <cstring>
 #include <utility>
+
+#include "platform/files.h"
 
 namespace bm {
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
 
 uint32_t read_u32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
@@ -23,11 +19,15 @@ constexpr long INFO_HEADER_SIZE = 40;
 }  // namespace
 
 std::optional<Bitmap> read_bmp_rgb(const std::string& path) {
-    File file(std::fopen(path.c_str(), "rb"));
-    if (!file) return std::nullopt;
-
-    uint8_t header[FILE_HEADER_SIZE + INFO_HEADER_SIZE];
-    if (std::fread(header, 1, sizeof header, file.get()) != sizeof header) return std::nullopt;
+    // The file is read whole, within a bound that any bitmap we accept fits
+    // in (its pixels, their row padding and a header), so a huge or endless
+    // file is refused before any of it is read.
+    constexpr size_t MAX_FILE_BYTES = MAX_BITMAP_BYTES + 3 * uint64_t(MAX_BITMAP_SIDE) + (1u << 20);
+    std::string file;
+    std::string reason;
+    if (platform::read_whole_file(path, MAX_FILE_BYTES, file, reason) != platform::ReadStatus::Read) return std::nullopt;
+    if (file.size() < size_t(FILE_HEADER_SIZE + INFO_HEADER_SIZE)) return std::nullopt;
+    const auto* header = reinterpret_cast<const uint8_t*>(file.data());
     if (header[0] != 'B' || header[1] != 'M') return std::nullopt;
     const uint8_t* info = header + FILE_HEADER_SIZE;
     const uint32_t pixel_offset = read_u32(header + 10);
@@ -40,7 +40,7 @@ std::optional<Bitmap> read_bmp_rgb(const std::string& path) {
     // bottom-up rows, 24 bits a pixel, no compression. A negative height
     // (top-down rows) would come out upside down, so it is refused too.
     if (info_size < INFO_HEADER_SIZE || bit_count != 24 || compression != 0) return std::nullopt;
-    if (width <= 0 || height <= 0) return std::nullopt;
+    if (width <= 0 || height <= 0 || width > MAX_BITMAP_SIDE || height > MAX_BITMAP_SIDE) return std::nullopt;
     const uint64_t size = uint64_t(width) * uint64_t(height) * 3;
     if (size > MAX_BITMAP_BYTES) return std::nullopt;
 
@@ -48,23 +48,18 @@ std::optional<Bitmap> read_bmp_rgb(const std::string& path) {
     // missing from a file cut short by a careless writer, its pixels may not.
     const uint64_t row_bytes = uint64_t(width) * 3;
     const uint64_t stride = (row_bytes + 3) & ~uint64_t(3);
-    if (std::fseek(file.get(), 0, SEEK_END) != 0) return std::nullopt;
-    const long file_size = std::ftell(file.get());
-    if (file_size < 0 || uint64_t(file_size) < pixel_offset) return std::nullopt;
+    if (file.size() < pixel_offset) return std::nullopt;
     const uint64_t needed = stride * uint64_t(height - 1) + row_bytes;
-    if (uint64_t(file_size) - pixel_offset < needed) return std::nullopt;
-    if (std::fseek(file.get(), long(pixel_offset), SEEK_SET) != 0) return std::nullopt;
+    if (file.size() - pixel_offset < needed) return std::nullopt;
 
     Bitmap bitmap;
     bitmap.width = width;
     bitmap.height = height;
     bitmap.pixels.resize(size);
+    const uint8_t* in = header + pixel_offset;
     for (int32_t row = 0; row < height; ++row) {
         uint8_t* out = bitmap.pixels.data() + uint64_t(row) * row_bytes;
-        if (std::fread(out, 1, row_bytes, file.get()) != row_bytes) return std::nullopt;
-        if (row + 1 < height && stride != row_bytes &&
-            std::fseek(file.get(), long(stride - row_bytes), SEEK_CUR) != 0)
-            return std::nullopt;
+        std::memcpy(out, in + uint64_t(row) * stride, row_bytes);
     }
     // Blue, green, red on disk.
     for (uint64_t i = 0; i < size; i += 3) std::swap(bitmap.pixels[i], bitmap.pixels[i + 2]);

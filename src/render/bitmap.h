@@ -18,8 +18,10 @@ struct Bitmap {
     std::vector<uint8_t> pixels;
 };
 
-// The most pixel data a bitmap may hold (width × height × 3 bytes).
-inline constexpr uint64_t MAX_BITMAP_BYTES = 64ull << 20;
+// The most pixel data a bitmap may hold (width × height × 3 bytes), and its
+// longest side: far beyond any art of ours, and within what a texture allows.
+inline constexpr uint64_t MAX_BITMAP_BYTES = 16ull << 20;
+inline constexpr int32_t MAX_BITMAP_SIDE = 8192;
 
 std::optional<Bitmap> read_bmp_rgb(const std::string& path);
 // As read_bmp_rgb, with alpha 0 for pure magenta (255, 0, 255) and 255 for

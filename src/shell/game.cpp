@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <utility>
 
 #include "content/text.h"
@@ -13,6 +14,7 @@
 #include "persist/high_score_screen.h"
 #include "persist/saved_game.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "world/game_screen.h"
 
 namespace bm {
@@ -45,7 +47,7 @@ bool Game::start_up() {
     if (!shell.command_line.empty()) log_game("Command Line: " + shell.command_line);
 
     DisplaySettings display;
-    read_init_file(INIT_FILE_PATH, settings, display);
+    read_init_file(platform::read_path(INIT_FILE_PATH), settings, display);
     interface.key_hold_ms = settings.key_hold_ms;
     interface.pointer_picture = settings.display_flags.test(MOUSE_PICTURE_FLAG);
     interface.guided = settings.guided_interface;
@@ -60,14 +62,14 @@ bool Game::start_up() {
         palette_bytes[i] = {byte(colour.red), byte(colour.green), byte(colour.blue)};
     }
     platform.use_palette(palette_bytes);
-    read_interface_file(interface);
+    read_interface_file(interface, platform::read_path(INTERFACE_FILE_PATH));
     if (settings.guided_interface) set_up_guided_interface();
 
     decide_display_mode();
     world.defs.load_object_files();
 
-    shell.windowed_font = shell.display.add_font(display.font_path, 16, 16);
-    shell.fullscreen_font = shell.display.add_font(display.fullscreen_font_path, 16, 16);
+    shell.windowed_font = shell.display.add_font(platform::read_path(display.font_path), 16, 16);
+    shell.fullscreen_font = shell.display.add_font(platform::read_path(display.fullscreen_font_path), 16, 16);
     shell.main_tile_window = shell.display.create_tile_window(
         shell.fullscreen == 1 ? shell.fullscreen_font : shell.windowed_font, ScreenBuffer::COLUMNS,
         ScreenBuffer::ROWS);
@@ -76,15 +78,20 @@ bool Game::start_up() {
     screen.set_clip(0, ScreenBuffer::COLUMNS - 1, 0, ScreenBuffer::ROWS - 1);
     random.seed_random([this] { return platform.seed_tick_count(); });
 
-    shell.pointer_picture = shell.display.add_picture("data/art/mouse.bmp", true, true);
-    shell.title_picture = shell.display.add_picture("data/art/title.bmp", true, true);
+    shell.pointer_picture = shell.display.add_picture(platform::read_path("data/art/mouse.bmp"), true, true);
+    shell.title_picture = shell.display.add_picture(platform::read_path("data/art/title.bmp"), true, true);
 
     // Failures (the folder exists already, a read-only disk) are noticed when saving.
-    platform::make_directory("data");
-    platform::make_directory("data/save");
-    // A save interrupted by a crash leaves its temporary file behind.
-    for (const std::string& name : platform::list_directory("data/save"))
-        if (name.find(".tmp-") != std::string::npos) platform::remove_file("data/save/" + name);
+    const std::string save_folder = platform::write_path("data/save");
+    store.save_path = platform::write_path(SAVE_PATH);
+    store.score_path = platform::write_path(SCORE_PATH);
+    if (!save_folder.empty()) {
+        platform::make_directory(std::filesystem::path(save_folder).parent_path().string());
+        platform::make_directory(save_folder);
+        // A save interrupted by a crash leaves its temporary file behind.
+        for (const std::string& name : platform::list_directory(save_folder))
+            if (name.find(".tmp-") != std::string::npos) platform::remove_file(save_folder + "/" + name);
+    }
 
     TitleChoices choices;
     if (settings.guided_interface) {
@@ -111,10 +118,12 @@ void Game::decide_display_mode() {
     if (!shell.command_line.empty() || settings.windowed_mode == 0) {
         fullscreen = 0;
     } else if (settings.windowed_mode != 1) {
+        // The settings file named is the one this run would read the
+        // player's own settings from.
         platform::Answer answer = platform.ask_yes_no(
             "Start FullScreen?",
-            "Run in Fullscreen Mode?  You can set your preferences in data\\init\\init.txt.\r"
-            "Unless you've changed your bindings, you can press F11 to toggle this setting any time.");
+            "Run in Fullscreen Mode?  You can set your preferences in " + platform::write_path(INIT_FILE_PATH) +
+                ".\nUnless you've changed your bindings, you can press F11 to toggle this setting any time.");
         if (answer != platform::Answer::Yes) fullscreen = 0;
     }
     shell.fullscreen = fullscreen;
@@ -144,7 +153,9 @@ void Game::set_up_guided_interface() {
 bool Game::peek_saved_game(std::string& cave_name) {
     // A scratch world, so the title's world stays empty; reading draws nothing.
     World scratch{random, sound_requests, word_lists};
-    if (!load_game(scratch, store.save_path, [](const std::string&) {})) return false;
+    // Only a save that Play would resume counts; a damaged one is set aside
+    // when Play reads it, not here.
+    if (load_game(scratch, store.save_path).status != LoadStatus::Loaded) return false;
     cave_name = scratch.map.cave_name;
     return true;
 }

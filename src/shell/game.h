@@ -44,8 +44,12 @@ public:
     SoundRequests sound_requests{sound, random};
     WordLists word_lists;  // the shell's sixteen lists, ids 0 to 15
     World world{random, sound_requests, word_lists};
-    // The saved game and the high scores; a zlib failure in them ends the program.
-    FileGameStore store{zlib_failure_ends_program(platform)};
+    // The saved game and the high scores; a zlib failure writing them ends
+    // the program, and whatever else goes wrong with them is shown.
+    FileGameStore store{zlib_failure_ends_program(platform),
+                        [this](const std::string& caption, const std::string& text) {
+                            platform.message_box(caption, text);
+                        }};
     ScreenContext context{screen, interface, sound, sound_requests, platform};
 
 private:

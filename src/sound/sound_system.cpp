@@ -2,6 +2,7 @@
 
 #include "content/text.h"
 #include "platform/audio.h"
+#include "platform/paths.h"
 
 namespace bm {
 
@@ -140,7 +141,7 @@ constexpr int32_t VARIANTS = 5;
 }  // namespace
 
 void load_game_sounds(SoundSystem& sound) {
-    const std::string folder = SOUND_FOLDER;
+    const std::string folder = platform::read_path(SOUND_FOLDER);
     sound.load_song(folder + "song_title.ogg", 0);
     sound.load_effect(folder + "click.ogg", 0, -1, 0);
     int32_t slot = 1;

@@ -260,9 +260,7 @@ int32_t CaveMap::spring_pit(int32_t x, int32_t y, int32_t& coverer, std::string&
     return count;
 }
 
-size_t CaveMap::pit_count() const {
-    return std::min({pit_x.size(), pit_y.size(), pit_coverer.size(), pit_critters.size(), pit_critter_name.size()});
-}
+size_t CaveMap::pit_count() const { return pit_x.size(); }
 
 int32_t CaveMap::find_pit(int32_t x, int32_t y) const {
     size_t pits = pit_count();
@@ -273,13 +271,6 @@ int32_t CaveMap::find_pit(int32_t x, int32_t y) const {
 }
 
 void CaveMap::add_pit(int32_t x, int32_t y) {
-    // Evens out lists a damaged file left uneven, so the new pit lines up.
-    size_t pits = pit_count();
-    pit_x.resize(pits);
-    pit_y.resize(pits);
-    pit_coverer.resize(pits);
-    pit_critters.resize(pits);
-    pit_critter_name.resize(pits);
     pit_x.push_back(static_cast<int16_t>(x));
     pit_y.push_back(static_cast<int16_t>(y));
     pit_coverer.push_back(-1);

@@ -85,15 +85,15 @@ public:
     void build_path(int32_t from_x, int32_t from_y, int32_t to_x, int32_t to_y, std::vector<int16_t>& path_x,
                     std::vector<int16_t>& path_y, const Unit* unit, RandomGenerator& random);
 
-    // Pits whose five entries all exist (a damaged file may leave the lists uneven).
     size_t pit_count() const;
-    size_t entrance_count() const { return std::min(entrance_x.size(), entrance_y.size()); }
+    size_t entrance_count() const { return entrance_x.size(); }
     // Index of the first pit at (x, y), or -1.
     int32_t find_pit(int32_t x, int32_t y) const;
     void add_pit(int32_t x, int32_t y);
     void clear_pits();
 
     std::array<CellKind, MAP_CELLS> cells{};
+    // Parallel lists, always of equal length (the loader evens them out).
     std::vector<int16_t> pit_x;
     std::vector<int16_t> pit_y;
     std::vector<int32_t> pit_coverer;

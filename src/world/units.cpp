@@ -18,8 +18,9 @@ constexpr int32_t MAX_PLACE_DRAWS = 10000;
 // Escorts may name their own kind or each other; past this depth a monster
 // comes without escort, so no data can recurse without end.
 constexpr int32_t MAX_PARTY_DEPTH = 32;
-// A budget restored from a damaged file can be enormous; one retirement
-// records at most this many slain monsters and keeps the rest of the budget.
+// A budget restored from a damaged file can be enormous; the retirements
+// of one game's end record at most this many slain monsters in all and keep
+// the rest of the budgets. A real game's budgets come to far less.
 constexpr int32_t MAX_RETIREMENT_FIGHTS = 100000;
 
 constexpr int32_t INT32_TOP = std::numeric_limits<int32_t>::max();
@@ -128,8 +129,7 @@ void Kobold::promote(World& world) {
 // --- Adventurers ---
 
 bool Adventurer::knows_pit(int32_t x, int32_t y) const {
-    size_t known = std::min(known_pit_x.size(), known_pit_y.size());
-    for (size_t i = 0; i < known; ++i) {
+    for (size_t i = 0; i < known_pit_x.size(); ++i) {
         if (known_pit_x[i] == x && known_pit_y[i] == y) return true;
     }
     return false;
@@ -137,9 +137,6 @@ bool Adventurer::knows_pit(int32_t x, int32_t y) const {
 
 void Adventurer::learn_pit(int32_t x, int32_t y) {
     if (knows_pit(x, y)) return;
-    size_t known = std::min(known_pit_x.size(), known_pit_y.size());
-    known_pit_x.resize(known);
-    known_pit_y.resize(known);
     known_pit_x.push_back(static_cast<int16_t>(x));
     known_pit_y.push_back(static_cast<int16_t>(y));
 }
@@ -155,15 +152,7 @@ void Adventurer::record_kill(World& world, const std::string& victim_name, int32
     promote(world);
 }
 
-void Adventurer::even_kill_lists() {
-    size_t entries = std::min({kill_names.size(), kill_xp.size(), kill_counts.size()});
-    kill_names.resize(entries);
-    kill_xp.resize(entries);
-    kill_counts.resize(entries);
-}
-
 void Adventurer::add_kill(const std::string& name, int32_t xp) {
-    even_kill_lists();
     for (size_t i = 0; i < kill_names.size(); ++i) {
         if (kill_names[i] == name && kill_xp[i] == xp) {
             if (kill_counts[i] < INT32_TOP) ++kill_counts[i];
@@ -183,10 +172,11 @@ void Adventurer::add_kill(const std::string& name, int32_t xp) {
 }
 
 int32_t Adventurer::total_xp() const {
-    size_t entries = std::min({kill_names.size(), kill_xp.size(), kill_counts.size()});
+    // Each product fits in 64 bits; the sum is pinned to the 32-bit range as
+    // it goes, so no list of kills can overflow it.
     int64_t total = 0;
-    for (size_t i = 0; i < entries; ++i) total += int64_t{kill_counts[i]} * kill_xp[i];
-    return clamp_to_int32(total);
+    for (size_t i = 0; i < kill_xp.size(); ++i) total = clamp_to_int32(total + int64_t{kill_counts[i]} * kill_xp[i]);
+    return static_cast<int32_t>(total);
 }
 
 void Adventurer::promote(World& world) {
@@ -214,6 +204,10 @@ void Adventurer::die(World& world, bool hurled, const std::string& critter_name)
 
 void Adventurer::retire(World& world) {
     int32_t fights = 0;
+    retire(world, fights);
+}
+
+void Adventurer::retire(World& world, int32_t& fights) {
     while (xp_budget > 0 && fights < MAX_RETIREMENT_FIGHTS) {
         const MonsterDef* leader = pick_paying_leader(world.defs, xp_budget, world.random);
         if (!leader) break;

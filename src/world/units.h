@@ -60,6 +60,9 @@ public:
     int32_t id = 0;
     int32_t carried = -1;  // id of the held Critter, -1 for empty hands
     const KoboldDef* def = nullptr;
+    // A type id from a file that the definitions do not know (they may be
+    // missing or damaged this run): kept so that saving writes it back.
+    std::string unknown_type;
 };
 
 class Adventurer {
@@ -77,12 +80,16 @@ public:
     void die(World& world, bool hurled, const std::string& critter_name);
     // Spends the experience budget on a history of slain monster parties.
     void retire(World& world);
+    // The same, counting fights in `fights`, shared by every retirement at
+    // one game's end so that together they stay bounded.
+    void retire(World& world, int32_t& fights);
     // Records one monster of type `leader` (already paid for) and as much of
     // its escort as the budget buys.
     void fight_party(World& world, const MonsterDef& leader);
 
     std::string name;
     int32_t id = 0;
+    // Parallel lists, always of equal length (the loaders even them out).
     std::vector<int16_t> known_pit_x;
     std::vector<int16_t> known_pit_y;
     std::vector<std::string> kill_names;
@@ -92,12 +99,11 @@ public:
     std::string death_place;
     int32_t xp_budget = 0;
     const AdventurerDef* def = nullptr;
+    std::string unknown_type;  // as Kobold::unknown_type
     uint8_t target_announced = 0;
 
 private:
     void fight_party(World& world, const MonsterDef& leader, int32_t depth, int32_t& fights);
-    // Cuts parallel lists that a damaged file left uneven to their common length.
-    void even_kill_lists();
 };
 
 class Critter {

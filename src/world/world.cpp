@@ -79,8 +79,9 @@ void World::leave_game() {
     if (!kobolds.empty()) {
         store_->save_game(*this);
     } else if (!adventurers.empty()) {
+        int32_t fights = 0;
         for (const auto& adventurer : adventurers) {
-            if (adventurer->death_text.empty()) adventurer->retire(*this);
+            if (adventurer->death_text.empty()) adventurer->retire(*this, fights);
         }
         store_->save_scores(*this);
     }

@@ -28,7 +28,11 @@ TEST(Headless, ScriptErrorsExitWithStatusTwoAndNameTheLine) {
     struct Case { std::string script, named; };
     for (const Case& c : {Case{"frames 1\nwiggle 3\ndump\n", "line 2"}, Case{"key PLUS1\n", "line 1"},
                           Case{"text a,b\n", "line 1"}, Case{"frames x\n", "line 1"},
-                          Case{"pointer 3\n", "line 1"}}) {
+                          Case{"pointer 3\n", "line 1"}, Case{"frames 1\npointer 80 0\n", "line 2: bad cell"},
+                          Case{"click 0 25\n", "line 1: bad cell"}, Case{"pointer -1 3\n", "line 1: bad cell"},
+                          Case{"click 1000000000 5\n", "line 1: bad cell"},
+                          Case{"frames 1\ntext " + std::string(70000, 'a') + "\ndump\n",
+                               "line 2: line longer than 65536 characters"}}) {
         auto run = game.run(c.script);
         EXPECT_EQ(run.status, 2) << c.script;
         EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;

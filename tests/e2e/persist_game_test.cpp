@@ -49,7 +49,7 @@ TEST(SavedGameInPlay, PlayResumesTheSaveAndTheEndOfTheGameRecordsItsAdventurers)
     ASSERT_TRUE(exists(bm::SCORE_PATH));
     test_support::PersistWorld roll;
     roll.world.defs.load_object_files();
-    bm::load_scores(roll.world, bm::SCORE_PATH, {});
+    bm::load_scores(roll.world, bm::SCORE_PATH);
     ASSERT_EQ(roll.world.adventurers.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
         const bm::Adventurer& recorded = *roll.world.adventurers[i];

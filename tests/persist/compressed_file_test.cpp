@@ -1,6 +1,9 @@
 #include "persist/compressed_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 
 #include "persist_fixture.h"
@@ -223,7 +226,9 @@ TEST(CompressedFile, TheOldFileStaysUntilTheNewOneIsWhole) {
     EXPECT_EQ(read_file("keep.dat"), "");
 }
 
-TEST(CompressedFile, DamagedBlocksEndTheDataOrReportZlibErrors) {
+// A file that is not whole gives no data at all, says why, and a zlib
+// failure in it is no reason to end the program.
+TEST(CompressedFile, DamagedFilesGiveNoDataAndSayWhy) {
     TempDir dir;
     const std::string stream = pattern_bytes(3000) + std::string(3000, 'z');
     ASSERT_TRUE(write_whole("good.dat", stream));
@@ -232,7 +237,7 @@ TEST(CompressedFile, DamagedBlocksEndTheDataOrReportZlibErrors) {
     struct Case {
         const char* name;
         std::string file;
-        bool zlib_error;
+        const char* problem;
     };
     std::string corrupt = good;
     corrupt[8] = static_cast<char>(corrupt[8] ^ 0x55);
@@ -243,46 +248,81 @@ TEST(CompressedFile, DamagedBlocksEndTheDataOrReportZlibErrors) {
         for (int i = 0; i < 4; ++i) file[i] = static_cast<char>((length >> (8 * i)) & 0xFF);
         return file;
     };
+    std::string zeros_block = good;  // a second block that inflates to nothing but is no zlib stream either
+    zeros_block += std::string("\x02\x00\x00\x00\x00\x00", 6);
+    std::string many_blocks;
+    for (int i = 0; i <= bm::MAX_BLOCKS; ++i) many_blocks += good;
     const Case cases[] = {
-        {"header cut", good.substr(0, 3), false},
-        {"block cut", good.substr(0, good.size() / 2), false},
-        {"zero length", with_length(0), false},
-        {"negative length", with_length(0x80000000u), false},
-        {"length past the buffer", with_length(2000001), false},
-        {"corrupt deflate data", corrupt, true},
-        {"bad checksum", bad_trailer, true},
+        {"empty file", "", "the file is empty"},
+        {"header cut", good.substr(0, 3), "the file is cut short"},
+        {"block cut", good.substr(0, good.size() / 2), "the file is cut short"},
+        {"zero length", with_length(0), "a block has an impossible length"},
+        {"negative length", with_length(0x80000000u), "a block has an impossible length"},
+        {"length past the buffer", with_length(2000001), "a block has an impossible length"},
+        {"corrupt deflate data", corrupt, "inflate error: -3"},
+        {"bad checksum", bad_trailer, "inflate error: -3"},
+        {"a block that is no zlib stream", zeros_block, "inflate error: -3"},
+        {"bytes after a block's stream", with_length(static_cast<uint32_t>(good.size() - 4 + 1)) + "x",
+         "a block holds bytes after its data"},
+        {"more blocks than a real file", many_blocks, "the file has more blocks than any real file"},
     };
     for (const Case& c : cases) {
         write_file("bad.dat", c.file);
         Failures failures;
         CompressedFile file(failures.handler());
         ASSERT_TRUE(file.open("bad.dat", true)) << c.name;
-        EXPECT_LE(file.bytes_left(), static_cast<int64_t>(stream.size())) << c.name;
-        std::string back(stream.size(), '\0');
-        size_t got = 0;
-        while (got < back.size() && file.read_bytes(&back[got], 1)) ++got;
-        EXPECT_LT(got, stream.size()) << c.name;
-        EXPECT_TRUE(back.compare(0, got, stream, 0, got) == 0) << c.name;
         EXPECT_EQ(file.bytes_left(), 0) << c.name;
-        if (c.zlib_error) {
-            ASSERT_EQ(failures.messages.size(), 1u) << c.name;
-            EXPECT_EQ(failures.messages[0].rfind("inflate error: ", 0), 0u) << failures.messages[0];
-        } else {
-            EXPECT_TRUE(failures.messages.empty()) << c.name;
-        }
+        char byte = 0;
+        EXPECT_FALSE(file.read_bytes(&byte, 1)) << c.name;
+        EXPECT_EQ(file.problem(), c.problem) << c.name;
+        EXPECT_TRUE(failures.messages.empty()) << c.name;
     }
 }
 
-TEST(CompressedFile, ExactZlibMessage) {
+// Too much data in all, though each block is whole: past the bound the file
+// is damaged, and what it would inflate to is never held.
+TEST(CompressedFile, DataBeyondAnyRealFileIsDamaged) {
     TempDir dir;
-    // A block whose zlib header is not one: inflate answers Z_DATA_ERROR.
-    write_file("bad.dat", std::string("\x02\x00\x00\x00\x00\x00", 6));
-    Failures failures;
-    CompressedFile file(failures.handler());
-    ASSERT_TRUE(file.open("bad.dat", true));
-    char byte;
-    EXPECT_FALSE(file.read_bytes(&byte, 1));
-    EXPECT_EQ(failures.messages, std::vector<std::string>{"inflate error: -3"});
+    const std::string million(bm::PLAIN_CAPACITY, '\0');
+    test_support::StreamBuilder one;
+    one.raw(million);
+    const std::string block = one.file();
+    std::string file;
+    for (size_t i = 0; i * bm::PLAIN_CAPACITY < bm::MAX_PLAIN_BYTES; ++i) file += block;
+    write_file("full.dat", file);
+    CompressedFile full;
+    ASSERT_TRUE(full.open("full.dat", true));
+    EXPECT_EQ(full.bytes_left(), static_cast<int64_t>(bm::MAX_PLAIN_BYTES));
+    EXPECT_TRUE(full.problem().empty());
+    full.close();
+    write_file("over.dat", file + block);
+    CompressedFile over;
+    ASSERT_TRUE(over.open("over.dat", true));
+    EXPECT_EQ(over.bytes_left(), 0);
+    EXPECT_EQ(over.problem(), "the data is larger than any real file");
+}
+
+TEST(CompressedFile, FilesThatCannotBeReadAreNotOpened) {
+    TempDir dir;
+    std::filesystem::create_directory("folder.dat");
+    ASSERT_EQ(mkfifo("fifo.dat", 0600), 0);
+    write_file("huge.dat", std::string(bm::MAX_FILE_BYTES + 1, 'x'));
+    const struct {
+        const char* path;
+        bool absent;
+        const char* problem;
+    } cases[] = {
+        {"missing.dat", true, ""},
+        {"folder.dat", false, "not a regular file"},
+        {"fifo.dat", false, "not a regular file"},
+        {"huge.dat", false, "larger than 9000000 bytes"},
+    };
+    for (const auto& c : cases) {
+        CompressedFile file;
+        EXPECT_FALSE(file.open(c.path, true)) << c.path;
+        EXPECT_EQ(file.absent(), c.absent) << c.path;
+        EXPECT_EQ(file.problem(), c.problem) << c.path;
+    }
 }
 
 // The game's handler shows the message in a box with the default caption and
@@ -295,17 +335,12 @@ public:
 };
 
 TEST(CompressedFileDeathTest, ZlibFailureShowsTheMessageAndExitsWithOne) {
-    TempDir dir;
-    write_file("bad.dat", std::string("\x02\x00\x00\x00\x00\x00", 6));
     EXPECT_EXIT(
         {
             BoxToStderr platform;
-            CompressedFile file(bm::zlib_failure_ends_program(platform));
-            file.open("bad.dat", true);
-            char byte;
-            file.read_bytes(&byte, 1);
+            bm::zlib_failure_ends_program(platform)("deflate error: -2");
         },
-        testing::ExitedWithCode(1), "\\[Error\\|inflate error: -3\\]");
+        testing::ExitedWithCode(1), "\\[Error\\|deflate error: -2\\]");
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // Replays a corpus of damaged saved games and rolls: a real file cut at many
 // points, flipped bytes, huge and negative counts, negative string lengths,
 // broken blocks. Nothing may crash, hang or grow without bound (the
-// sanitizer build runs this too), and the game must play on from whatever
-// was read.
+// sanitizer build runs this too); a file that cannot be read whole is moved
+// aside, byte for byte, the player is told, and the game goes on without it.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "persist/high_scores.h"
 #include "persist/saved_game.h"
 #include "persist_fixture.h"
+#include "platform/files.h"
 #include "replay.h"
 #include "support/screen_fixture.h"
 #include "support/temp_dir.h"
@@ -123,6 +124,7 @@ std::string with_i16(std::string stream, size_t at, int16_t value) {
 struct Damaged {
     std::string name;
     std::string file;
+    bool surely_damaged = true;  // a flipped byte may still leave a whole file
 };
 
 // Every kind of damage, to a real file whose logical stream is `stream`.
@@ -137,12 +139,12 @@ std::vector<Damaged> damaged_versions(const std::string& stream, const FieldOffs
     for (size_t i = 0; i < stream.size(); i += stream_step) {
         std::string flipped = stream;
         flipped[i] = static_cast<char>(flipped[i] ^ (i % 2 ? 0xFF : 0x80));
-        out.push_back({"stream byte flipped at " + std::to_string(i), block(flipped)});
+        out.push_back({"stream byte flipped at " + std::to_string(i), block(flipped), false});
     }
     for (size_t i = 0; i < whole.size(); i += raw_step) {
         std::string flipped = whole;
         flipped[i] = static_cast<char>(flipped[i] ^ 0x10);
-        out.push_back({"file byte flipped at " + std::to_string(i), flipped});
+        out.push_back({"file byte flipped at " + std::to_string(i), flipped, false});
     }
     for (size_t offset : at.counts) {
         for (int32_t count : {2147483647, 100000, -1})
@@ -187,41 +189,74 @@ protected:
         brom.kill_xp.push_back(5);
         brom.kill_counts.push_back(2);
     }
-    bm::ZlibFailure record_failures() {
-        return [this](const std::string& message) { ++zlib_failures; last_failure = message; };
+    bm::TellPlayer record_tells() {
+        return [this](const std::string&, const std::string& text) { told.push_back(text); };
+    }
+    // The files moved aside since the last call, removed after their bytes are taken.
+    std::vector<std::string> take_set_aside(const std::string& path) {
+        std::vector<std::string> bytes;
+        const std::string name = path.substr(path.find_last_of('/') + 1) + ".damaged-";
+        for (const std::string& entry : platform::list_directory("data/save")) {
+            if (entry.rfind(name, 0) != 0) continue;
+            bytes.push_back(test_support::read_file("data/save/" + entry));
+            platform::remove_file("data/save/" + entry);
+        }
+        return bytes;
+    }
+    // Every case either loads whole or is set aside whole, with a word to the player.
+    void check_outcome(const Damaged& c, const std::string& path, size_t told_before) {
+        const std::vector<std::string> aside = take_set_aside(path);
+        if (told.size() == told_before) {
+            EXPECT_FALSE(c.surely_damaged) << "a damaged file was taken for whole";
+            EXPECT_TRUE(aside.empty());
+            return;
+        }
+        EXPECT_NE(told.back().find(path + " could not be read whole"), std::string::npos) << told.back();
+        ASSERT_EQ(aside.size(), 1u) << told.back();
+        EXPECT_TRUE(aside[0] == c.file) << "the file moved aside is the file as it was";
     }
 
     TempDir dir;
     PersistWorld good;
-    int zlib_failures = 0;
-    std::string last_failure;
+    std::vector<std::string> told;
 };
 
-TEST_F(DamagedFiles, SavedGamesLoadWhatTheyHoldAndPlayOn) {
+TEST_F(DamagedFiles, DamagedSavesAreSetAsideAndNeverPlayedOn) {
     ASSERT_TRUE(bm::save_game(good.world, "good.dat", {}));
     const std::string stream = test_support::decode_stream(test_support::read_file("good.dat"));
     const FieldOffsets at = walk_save(stream);
     ASSERT_GT(at.counts.size(), 20u);
 
     PersistWorld player(3);
-    bm::FileGameStore files(record_failures());
+    player.world.map.generate(player.random);
+    const bm::CaveMap cave = player.world.map;
+    player.world.reset();
+    bm::FileGameStore files({}, record_tells());
     test_support::ReplayStore store(files);
+    store.new_cave = &cave;
     auto cases = damaged_versions(stream, at);
     for (Damaged& extra : hostile_files()) cases.push_back(std::move(extra));
+    bool zlib_failure_told = false;
     for (size_t i = 0; i < cases.size(); ++i) {
         const Damaged& c = cases[i];
         SCOPED_TRACE(c.name);
         store.write = i % 16 == 0;
+        const size_t told_before = told.size();
         test_support::replay_saved_game(player.world, store, c.file);
-        // What a damaged game wrote back reads again.
-        if (store.write && bm::load_game(player.world, bm::SAVE_PATH, record_failures())) player.world.reset();
+        check_outcome(c, bm::SAVE_PATH, told_before);
+        if (told.size() > told_before && told.back().find("inflate error") != std::string::npos)
+            zlib_failure_told = true;
+        // What the game wrote back reads again, whole.
+        if (store.write && std::filesystem::exists(bm::SAVE_PATH)) {
+            EXPECT_NE(bm::load_game(player.world, bm::SAVE_PATH).status, bm::LoadStatus::Damaged);
+            player.world.reset();
+        }
         ASSERT_TRUE(player.world.units.empty() && player.world.adventurers.empty());
     }
-    EXPECT_GT(zlib_failures, 0) << "flipped file bytes reach zlib";
-    EXPECT_EQ(last_failure.rfind("inflate error: ", 0), 0u) << last_failure;
+    EXPECT_TRUE(zlib_failure_told) << "flipped file bytes reach zlib";
 }
 
-TEST_F(DamagedFiles, RollsShowWhatTheyHoldAndPlayOn) {
+TEST_F(DamagedFiles, DamagedRollsAreSetAsideAndNeverShown) {
     ASSERT_TRUE(bm::save_scores(good.world, "good.dat", {}));
     const std::string stream = test_support::decode_stream(test_support::read_file("good.dat"));
     const FieldOffsets at = walk_roll(stream);
@@ -230,7 +265,7 @@ TEST_F(DamagedFiles, RollsShowWhatTheyHoldAndPlayOn) {
     PersistWorld player(5);
     player.world.map.generate(player.random);
     const bm::CaveMap cave = player.world.map;
-    bm::FileGameStore files(record_failures());
+    bm::FileGameStore files({}, record_tells());
     test_support::ReplayStore store(files);
     auto cases = damaged_versions(stream, at);
     for (Damaged& extra : hostile_files()) cases.push_back(std::move(extra));
@@ -238,43 +273,42 @@ TEST_F(DamagedFiles, RollsShowWhatTheyHoldAndPlayOn) {
         const Damaged& c = cases[i];
         SCOPED_TRACE(c.name);
         store.write = i % 16 == 0;
+        const size_t told_before = told.size();
         test_support::replay_roll(screens.context, player.world, store, cave, c.file);
+        check_outcome(c, bm::SCORE_PATH, told_before);
         if (store.write) {
-            bm::load_scores(player.world, bm::SCORE_PATH, record_failures());
+            EXPECT_EQ(bm::load_scores(player.world, bm::SCORE_PATH).status, bm::LoadStatus::Loaded);
             player.world.reset();
         }
     }
 }
 
-// A count the rest of the file cannot hold ends the reading there: nothing
-// is allocated for it, and what came before stays.
-TEST_F(DamagedFiles, ImpossibleCountsEndTheReading) {
+// A count the rest of the file cannot hold makes the file damaged before
+// anything is allocated for it.
+TEST_F(DamagedFiles, ImpossibleCountsMakeTheFileDamaged) {
     ASSERT_TRUE(bm::save_game(good.world, "good.dat", {}));
     const std::string stream = test_support::decode_stream(test_support::read_file("good.dat"));
     const FieldOffsets at = walk_save(stream);
     // at.counts: [0] adventurers, [1] Brom's known_pit_x, [2] known_pit_y, ...
     const struct {
+        size_t field;
         int32_t count;
-    } counts[] = {{2147483647}, {1 << 30}, {-1}};
-    for (auto c : counts) {
-        test_support::write_file("bad.dat", block(with_i32(stream, at.counts[2], c.count)));
+        const char* problem;
+    } cases[] = {
+        {2, 2147483647, "a list is longer than the file"},
+        {2, 1 << 30, "a list is longer than the file"},
+        {2, -1, "a list has a negative length"},
+        {0, 1000, "a list is longer than the file"},  // a thousand adventurers could never fit
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        test_support::write_file("bad.dat", block(with_i32(stream, at.counts[c.field], c.count)));
         PersistWorld loaded;
-        ASSERT_TRUE(bm::load_game(loaded.world, "bad.dat", record_failures()));
-        ASSERT_EQ(loaded.world.adventurers.size(), 1u) << c.count;
-        const bm::Adventurer& brom = *loaded.world.adventurers[0];
-        EXPECT_EQ(brom.name, "Brom");
-        EXPECT_EQ(brom.known_pit_x, (std::vector<int16_t>{3, -1}));
-        EXPECT_TRUE(brom.known_pit_y.empty());
-        EXPECT_TRUE(brom.kill_names.empty());
-        EXPECT_EQ(brom.def, nullptr);
-        EXPECT_TRUE(loaded.world.kobolds.empty());
-        EXPECT_EQ(loaded.world.next_unit_id, 0);
+        const bm::LoadResult result = bm::load_game(loaded.world, "bad.dat");
+        EXPECT_EQ(result.status, bm::LoadStatus::Damaged);
+        EXPECT_EQ(result.problem, c.problem);
+        EXPECT_LE(loaded.world.adventurers.size(), 1u);
     }
-    // A thousand adventurers could never fit in what is left.
-    test_support::write_file("bad.dat", block(with_i32(stream, at.counts[0], 1000)));
-    PersistWorld loaded;
-    ASSERT_TRUE(bm::load_game(loaded.world, "bad.dat", record_failures()));
-    EXPECT_TRUE(loaded.world.adventurers.empty());
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ TEST(HighScores, RollIsWrittenWithoutPitsOrAnnouncementsAndReadBackAfterEarlierI
 
     // A new game appends the roll after nothing and takes ids after it.
     PersistWorld next;
-    bm::load_scores(next.world, "score.dat", no_failure());
+    bm::load_scores(next.world, "score.dat");
     ASSERT_EQ(next.world.adventurers.size(), 2u);
     test_support::expect_same_adventurer(brom, *next.world.adventurers[0]);
     test_support::expect_same_adventurer(ilse, *next.world.adventurers[1]);
@@ -79,7 +79,7 @@ TEST(HighScores, RollIsWrittenWithoutPitsOrAnnouncementsAndReadBackAfterEarlierI
 
     // No file: nothing added, nothing changed.
     PersistWorld none;
-    bm::load_scores(none.world, "missing.dat", no_failure());
+    bm::load_scores(none.world, "missing.dat");
     EXPECT_TRUE(none.world.adventurers.empty());
     EXPECT_EQ(none.world.next_adventurer_id, 0);
 }
@@ -90,7 +90,7 @@ TEST(HighScores, TopIdDoesNotOverflowTheCounter) {
     adventurer_with(ended.world, 2147483647, "Last");
     ASSERT_TRUE(bm::save_scores(ended.world, "score.dat", no_failure()));
     PersistWorld next;
-    bm::load_scores(next.world, "score.dat", no_failure());
+    bm::load_scores(next.world, "score.dat");
     EXPECT_EQ(next.world.next_adventurer_id, 2147483647);
 }
 

@@ -3,25 +3,26 @@
 // roll, and does everything the game does with it: resume or start a game
 // and play some turns, leave it (which writes the files again), and show the
 // roll in both views. Shared by the damaged-file test and the fuzz target,
-// so it uses nothing of the test framework. Call it inside a scratch
-// working directory.
+// so it uses nothing of the test framework and builds no Game. Call it
+// inside a scratch working directory.
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "interface/interface.h"
+#include "interface/screen_context.h"
 #include "persist/file_game_store.h"
 #include "persist/high_score_screen.h"
 #include "persist/saved_game.h"
-#include "interface/interface.h"
-#include "interface/screen_context.h"
 #include "world/world.h"
 
 namespace test_support {
 
 inline void put_file(const std::string& path, const std::string& bytes) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (!folder.empty()) std::filesystem::create_directories(folder);
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
@@ -32,7 +33,20 @@ inline constexpr int REPLAY_TURNS = 3;
 class ReplayStore final : public bm::GameStore {
 public:
     explicit ReplayStore(bm::FileGameStore& files) : files_(files) {}
-    bool load_game(bm::World& world) override { return files_.load_game(world); }
+    // A file that does not load begins a new game, as open_game would, but
+    // in `new_cave` when one is given: carving a cave for each damaged file
+    // would cost more than everything else.
+    bool load_game(bm::World& world) override {
+        if (files_.load_game(world)) return true;
+        if (!new_cave) return false;
+        world.map = *new_cave;
+        world.next_unit_id = world.next_kobold_id = world.next_adventurer_id = world.next_critter_id = 0;
+        files_.load_scores(world);
+        world.create_starting_kobolds();
+        world.arrival_countdown = bm::ARRIVAL_INTERVAL;
+        world.naming_mode = 1;
+        return true;
+    }
     void save_game(bm::World& world) override {
         if (write) files_.save_game(world);
     }
@@ -43,6 +57,7 @@ public:
     void delete_game() override { files_.delete_game(); }
 
     bool write = false;
+    const bm::CaveMap* new_cave = nullptr;
 
 private:
     bm::FileGameStore& files_;

@@ -38,7 +38,7 @@ TEST(SavedGame, RoundTripKeepsEverySavedField) {
     ASSERT_TRUE(bm::save_game(saved.world, "save.dat", no_failure()));
 
     PersistWorld loaded;
-    ASSERT_TRUE(bm::load_game(loaded.world, "save.dat", no_failure()));
+    ASSERT_EQ(bm::load_game(loaded.world, "save.dat").status, bm::LoadStatus::Loaded);
     expect_same_game(saved.world, loaded.world);
     for (const auto& unit : loaded.world.units) {
         EXPECT_TRUE(unit->path_x.empty() && unit->path_y.empty());
@@ -64,13 +64,103 @@ TEST(SavedGame, TypesThatNoLongerExistLoadWithoutType) {
     ASSERT_TRUE(bm::save_game(saved.world, "save.dat", no_failure()));
 
     PersistWorld loaded;  // knows neither type
-    ASSERT_TRUE(bm::load_game(loaded.world, "save.dat", no_failure()));
+    ASSERT_EQ(bm::load_game(loaded.world, "save.dat").status, bm::LoadStatus::Loaded);
     ASSERT_EQ(loaded.world.adventurers.size(), 3u);
     EXPECT_EQ(loaded.world.adventurers[0]->def, nullptr);
     EXPECT_EQ(loaded.world.adventurers[0]->name, "Brom") << "the rest of the record reads on";
     EXPECT_EQ(loaded.world.kobolds[0]->def, nullptr);
     EXPECT_EQ(loaded.world.kobolds[0]->carried, 3);
     EXPECT_EQ(loaded.world.adventurers[2]->def, loaded.world.defs.find_adventurer_def("THIEF"));
+
+    // Definitions missing or damaged this run must not strip the types for
+    // good: saved again, the file is the same, byte for byte.
+    ASSERT_TRUE(bm::save_game(loaded.world, "again.dat", no_failure()));
+    EXPECT_EQ(read_file("again.dat"), read_file("save.dat"));
+    PersistWorld knowing;
+    knowing.world.defs.add_adventurer_def("PALADIN");
+    knowing.world.defs.add_kobold_def("KOBOLD_SHAMAN");
+    ASSERT_EQ(bm::load_game(knowing.world, "again.dat").status, bm::LoadStatus::Loaded);
+    EXPECT_EQ(test_support::type_of(knowing.world.adventurers[0]->def), "PALADIN");
+    EXPECT_EQ(test_support::type_of(knowing.world.kobolds[0]->def), "KOBOLD_SHAMAN");
+}
+
+// Lists that belong together but came out of the file uneven are cut to
+// their common length by the loader, once; the rules never see them uneven.
+TEST(SavedGame, UnevenListsAreEvenedAtLoad) {
+    TempDir dir;
+    PersistWorld saved;
+    fill_world(saved.world);
+    bm::Adventurer& brom = *saved.world.adventurers[0];
+    brom.known_pit_y.pop_back();
+    brom.kill_xp.pop_back();
+    saved.world.map.pit_y.resize(4);
+    saved.world.map.pit_critter_name.resize(6);
+    saved.world.map.entrance_x.pop_back();
+    ASSERT_TRUE(bm::save_game(saved.world, "save.dat", no_failure()));
+
+    PersistWorld loaded;
+    ASSERT_EQ(bm::load_game(loaded.world, "save.dat").status, bm::LoadStatus::Loaded);
+    const bm::Adventurer& back = *loaded.world.adventurers[0];
+    EXPECT_EQ(back.known_pit_x, std::vector<int16_t>{3});
+    EXPECT_EQ(back.known_pit_y, std::vector<int16_t>{4});
+    EXPECT_EQ(back.kill_names, std::vector<std::string>{"kobold chief"});
+    EXPECT_EQ(back.kill_counts, std::vector<int32_t>{1});
+    const bm::CaveMap& map = loaded.world.map;
+    for (size_t size : {map.pit_x.size(), map.pit_y.size(), map.pit_coverer.size(), map.pit_critters.size(),
+                        map.pit_critter_name.size()})
+        EXPECT_EQ(size, 4u);
+    EXPECT_EQ(map.entrance_x.size(), saved.world.map.entrance_x.size());
+    EXPECT_EQ(map.entrance_y.size(), map.entrance_x.size());
+}
+
+// Files the game did not write as they are: never loaded as a game to play on.
+TEST(SavedGame, FilesNotReadWholeAreDamagedOrFinished) {
+    TempDir dir;
+    PersistWorld saved;
+    fill_world(saved.world);
+    ASSERT_TRUE(bm::save_game(saved.world, "save.dat", no_failure()));
+    const std::string stream = decode_stream(read_file("save.dat"));
+    auto with_version = [&](int32_t version) {
+        std::string changed = stream;
+        for (int i = 0; i < 4; ++i) changed[i] = static_cast<char>((static_cast<uint32_t>(version) >> (8 * i)) & 0xFF);
+        return changed;
+    };
+    PersistWorld crowded_world;
+    fill_world(crowded_world.world);
+    while (crowded_world.world.units.size() <= static_cast<size_t>(bm::MAP_CELLS))
+        crowded_world.world.new_unit(bm::UnitKind::Adventurer, 0);
+    ASSERT_TRUE(bm::save_game(crowded_world.world, "crowded.dat", no_failure()));
+    const std::string crowded = decode_stream(read_file("crowded.dat"));
+    PersistWorld finished_world;
+    fill_world(finished_world.world);
+    while (!finished_world.world.kobolds.empty()) finished_world.world.kobolds.pop_back();
+    ASSERT_TRUE(bm::save_game(finished_world.world, "finished.dat", no_failure()));
+    const std::string finished = decode_stream(read_file("finished.dat"));
+
+    const struct {
+        const char* name;
+        std::string stream;
+        bm::LoadStatus status;
+        const char* problem;
+    } cases[] = {
+        {"whole", stream, bm::LoadStatus::Loaded, ""},
+        {"an older version", with_version(10000), bm::LoadStatus::Damaged, "unknown version 10000"},
+        {"a newer version", with_version(10002), bm::LoadStatus::Damaged, "unknown version 10002"},
+        {"cut by one byte", stream.substr(0, stream.size() - 1), bm::LoadStatus::Damaged, "the data ends too early"},
+        {"a byte too many", stream + "x", bm::LoadStatus::Damaged, "bytes follow the data"},
+        {"no living kobold", finished, bm::LoadStatus::Finished, ""},
+        {"more units than cells", crowded, bm::LoadStatus::Damaged, "more creatures than the cave has cells"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test_support::StreamBuilder file;
+        file.raw(c.stream);
+        test_support::write_file("case.dat", file.file());
+        PersistWorld loaded;
+        const bm::LoadResult result = bm::load_game(loaded.world, "case.dat");
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.problem, c.problem);
+    }
 }
 
 // Reads one adventurer record off the stream and checks it against the world's.
@@ -178,7 +268,7 @@ TEST(SavedGame, FileIsExactlyTheLayout) {
     EXPECT_TRUE(in.at_end());
 }
 
-TEST(SavedGame, FileCutAfterTheKoboldsLoadsAdventurersAndKoboldsOnly) {
+TEST(SavedGame, FileCutAfterTheKoboldsIsDamaged) {
     TempDir dir;
     PersistWorld saved;
     fill_world(saved.world);
@@ -199,18 +289,9 @@ TEST(SavedGame, FileCutAfterTheKoboldsLoadsAdventurersAndKoboldsOnly) {
     test_support::write_file("save.dat", cut.file());
 
     PersistWorld loaded;
-    ASSERT_TRUE(bm::load_game(loaded.world, "save.dat", no_failure()));
-    ASSERT_EQ(loaded.world.adventurers.size(), 3u);
-    ASSERT_EQ(loaded.world.kobolds.size(), 2u);
-    for (size_t i = 0; i < 3; ++i)
-        test_support::expect_same_adventurer(*saved.world.adventurers[i], *loaded.world.adventurers[i]);
-    EXPECT_EQ(loaded.world.kobolds[1]->id, 4);
-    EXPECT_TRUE(loaded.world.critters.empty());
-    EXPECT_TRUE(loaded.world.units.empty());
-    EXPECT_TRUE(loaded.world.map.pit_x.empty());
-    EXPECT_EQ(loaded.world.map.cave_name, "");
-    EXPECT_EQ(loaded.world.next_kobold_id, 0);
-    EXPECT_EQ(loaded.world.selected_kobold, -1);
+    const bm::LoadResult result = bm::load_game(loaded.world, "save.dat");
+    EXPECT_EQ(result.status, bm::LoadStatus::Damaged);
+    EXPECT_EQ(result.problem, "the data ends too early");
 }
 
 // The World reaches the files through the store.
@@ -293,7 +374,7 @@ TEST_F(StoredGames, KilledSaveLeavesTheOldFileWhole) {
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
 
         PersistWorld loaded;
-        ASSERT_TRUE(bm::load_game(loaded.world, bm::SAVE_PATH, no_failure()));
+        ASSERT_EQ(bm::load_game(loaded.world, bm::SAVE_PATH).status, bm::LoadStatus::Loaded);
         if (s.new_file_in_place) {
             expect_same_game(game.world, loaded.world);
         } else {

@@ -142,6 +142,27 @@ TEST(BitmapReading, HostileFilesYieldNothingWithoutLargeAllocations) {
     EXPECT_TRUE(bm::read_bmp_rgb("good.bmp"));
 }
 
+// A whole file with a side longer than any texture (a column of four
+// million pixels took seconds to read row by row) is refused; the longest
+// side allowed still reads, from every side.
+TEST(BitmapReading, ASideLongerThanAnyTextureIsRefused) {
+    test_support::TempDir dir;
+    const struct {
+        int32_t width, height;
+        bool reads;
+    } cases[] = {
+        {1, bm::MAX_BITMAP_SIDE, true},
+        {bm::MAX_BITMAP_SIDE, 1, true},
+        {1, bm::MAX_BITMAP_SIDE + 1, false},
+        {bm::MAX_BITMAP_SIDE + 1, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        BitmapFile::write_bytes("side.bmp", BitmapFile{c.width, c.height, pattern}.bytes());
+        EXPECT_EQ(bm::read_bmp_rgba("side.bmp").has_value(), c.reads);
+    }
+}
+
 // Alpha of an RGBA image drawn from a picture of '#' (opaque) and '.' (clear).
 std::vector<uint8_t> alpha_image(const std::vector<std::string>& rows) {
     std::vector<uint8_t> rgba;

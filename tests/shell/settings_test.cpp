@@ -118,7 +118,7 @@ TEST_F(StartUpTest, AsksForFullScreenOnlyWithoutCommandLineAndPromptSetting) {
         if (c.asked) {
             EXPECT_EQ(fake.boxes[0],
                       "Start FullScreen?: Run in Fullscreen Mode?  You can set your preferences in "
-                      "data\\init\\init.txt.\rUnless you've changed your bindings, you can press F11 to "
+                      "data/init/init.txt.\nUnless you've changed your bindings, you can press F11 to "
                       "toggle this setting any time.");
         }
     }

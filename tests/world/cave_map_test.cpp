@@ -302,21 +302,4 @@ TEST(Pits, CoveringShutsInTheCrittersAndSpringingHandsOutTheCoverer) {
     EXPECT_EQ(world.map.cell(3, 1), CellKind::OpenPit);
 }
 
-TEST(Pits, UnevenListsFromADamagedFileAreReadToTheirCommonLength) {
-    CaveMap map;
-    map.pit_x = {4, 5, 6};
-    map.pit_y = {4, 4};
-    map.pit_coverer = {-1, -1, -1};
-    map.pit_critters = {0, 0, 0};
-    map.pit_critter_name = {"", "", ""};
-    EXPECT_EQ(map.pit_count(), 2u);
-    EXPECT_EQ(map.find_pit(6, 4), -1);
-    map.add_pit(9, 9);
-    EXPECT_EQ(map.pit_count(), 3u);
-    EXPECT_EQ(map.find_pit(9, 9), 2);
-    int32_t coverer = 0;
-    std::string name;
-    EXPECT_EQ(map.spring_pit(9, 9, coverer, name), 0);
-}
-
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <utility>
 
 #include "content/definitions.h"
@@ -58,14 +59,31 @@ TEST(AddKill, KeepsEntriesByXpHighestFirstAndNewKindsAfterEqualOnes) {
         EXPECT_EQ(adventurer.total_xp(), c.total);
     }
 
-    // A damaged record with uneven lists is cut to its common length first.
-    Adventurer damaged;
-    damaged.kill_names = {"A", "B"};
-    damaged.kill_xp = {5};
-    damaged.kill_counts = {1, 1, 1};
-    EXPECT_EQ(damaged.total_xp(), 5);
-    damaged.add_kill("C", 7);
-    EXPECT_EQ(kills_of(damaged), (std::vector<Kill>{{"C", 7, 1}, {"A", 5, 1}}));
+}
+
+// Kills from a hostile roll: the score saturates at the 32-bit limits however
+// large the entries, and never wraps round to the other sign.
+TEST(AdventurerKills, ScoresSaturate) {
+    constexpr int32_t top = INT32_MAX;
+    constexpr int32_t bottom = INT32_MIN;
+    const struct Case {
+        const char* label;
+        std::vector<int32_t> xp, counts;
+        int32_t total;
+    } cases[] = {
+        {"one entry past the top", {top}, {2}, top},
+        {"many entries at the top", {top, top, top, top}, {top, top, top, top}, top},
+        {"entries at the bottom", {bottom, bottom, bottom}, {top, top, top}, bottom},
+        {"to the top and back", {top, -1}, {top, 5}, top - 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Adventurer adventurer;
+        adventurer.kill_xp = c.xp;
+        adventurer.kill_counts = c.counts;
+        adventurer.kill_names.assign(c.xp.size(), "X");
+        EXPECT_EQ(adventurer.total_xp(), c.total);
+    }
 }
 
 struct ClassTree {
@@ -253,6 +271,31 @@ TEST(Retire, EndsWhateverTheMonsterData) {
     adventurer.xp_budget = 5;
     adventurer.fight_party(world, free_leader);
     EXPECT_EQ(adventurer.xp_budget, 5);
+}
+
+// At a game's end every living adventurer retires; huge budgets from a
+// hostile roll share one bound of fights, while budgets of the size a game
+// gives are spent whole, exactly as one retirement alone spends them.
+TEST(Retire, OneGamesEndIsBoundedInAll) {
+    WorldFixture fixture;
+    bm::World& world = fixture.world;
+    bm::MonsterDef& rat = world.defs.add_monster_def("RAT");
+    rat.name = "Rat";
+    rat.xp = 1;
+    const int32_t real_budget = 30000;  // ten kills of the richest kobold type, at the most each can give
+    Adventurer& real = test_support::add_adventurer(world);
+    real.xp_budget = real_budget;
+    for (int i = 0; i < 200; ++i) test_support::add_adventurer(world).xp_budget = INT32_MAX;
+
+    int32_t fights = 0;  // as World::leave_game shares it
+    for (const auto& adventurer : world.adventurers) adventurer->retire(world, fights);
+    EXPECT_EQ(world.adventurers[0]->total_xp(), real_budget);
+    EXPECT_EQ(world.adventurers[0]->xp_budget, 0);
+    int64_t slain = 0;
+    for (const auto& adventurer : world.adventurers)
+        for (int32_t count : adventurer->kill_counts) slain += count;
+    EXPECT_EQ(slain, 100000);
+    EXPECT_EQ(fights, 100000);
 }
 
 TEST(NewCritter, IsNeverBlackOnBlack) {

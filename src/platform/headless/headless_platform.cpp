@@ -1,8 +1,8 @@
 #include "platform/headless/headless_platform.h"
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
+
+#include "platform/files.h"
 
 #include "platform/cp437.h"
 
@@ -19,10 +19,8 @@ void SilentAudio::close() { open_ = false; }
 
 int SilentAudio::load_sample(const std::string& path) {
     // A folder opens as a stream on some systems but holds no sound.
-    std::error_code ignored;
-    if (!open_ || !std::filesystem::is_regular_file(path, ignored)) return 0;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return 0;
+    InputFile file;
+    if (!open_ || !file.open(path)) return 0;
     labels_.emplace_back();
     return static_cast<int>(labels_.size());
 }
@@ -95,6 +93,10 @@ bool parse_signed(const std::string& text, int& value) {
 HeadlessPlatform::HeadlessPlatform(std::string script, std::FILE* out, bool owns_out,
                                    uint32_t seed, KeyTokenResolver resolver)
     : lines_(split_lines(script)), out_(out), owns_out_(owns_out), seed_(seed), resolver_(resolver) {}
+
+HeadlessPlatform::HeadlessPlatform(std::unique_ptr<InputFile> script, std::FILE* out, bool owns_out,
+                                   uint32_t seed, KeyTokenResolver resolver)
+    : script_file_(std::move(script)), out_(out), owns_out_(owns_out), seed_(seed), resolver_(resolver) {}
 
 HeadlessPlatform::~HeadlessPlatform() {
     if (owns_out_ && out_) std::fclose(out_);
@@ -178,17 +180,50 @@ void HeadlessPlatform::fail(const std::string& message) {
     script_status_ = 2;
 }
 
+bool HeadlessPlatform::next_script_line(std::string& line, std::string& error) {
+    if (next_line_ < lines_.size() || (line_source_ && refill())) {
+        line = lines_[next_line_++];
+        return true;
+    }
+    if (!script_file_) return false;
+    for (;;) {
+        const size_t feed = script_buffer_.find('\n', script_at_);
+        const size_t end = feed == std::string::npos ? script_buffer_.size() : feed;
+        if (end - script_at_ > MAX_SCRIPT_LINE) {
+            ++next_line_;
+            error = "line longer than " + std::to_string(MAX_SCRIPT_LINE) + " characters";
+            return false;
+        }
+        if (feed != std::string::npos || (script_file_ended_ && script_at_ < script_buffer_.size())) {
+            line.assign(script_buffer_, script_at_, end - script_at_);
+            // The same line ends as a whole script given as text.
+            if (feed != std::string::npos && !line.empty() && line.back() == '\r') line.pop_back();
+            script_at_ = feed == std::string::npos ? script_buffer_.size() : feed + 1;
+            ++next_line_;
+            return true;
+        }
+        if (script_file_ended_) return false;
+        script_buffer_.erase(0, script_at_);
+        script_at_ = 0;
+        char block[65536];
+        const size_t got = script_file_->read(block, sizeof block);
+        if (got == 0) script_file_ended_ = true;
+        script_buffer_.append(block, got);
+    }
+}
+
 bool HeadlessPlatform::advance_script() {
-    while (next_line_ < lines_.size() || (line_source_ && refill())) {
-        const std::string& line = lines_[next_line_++];
+    std::string line;
+    std::string error;
+    while (next_script_line(line, error)) {
         if (line.empty() || line[0] == '#') continue;
-        std::string error;
         if (!run_line(line, error)) {
             fail("script line " + std::to_string(next_line_) + ": " + error + ": " + line);
             return false;
         }
         if (!queue_.empty() || frames_wanted_ > 0) return true;
     }
+    if (!error.empty()) fail("script line " + std::to_string(next_line_) + ": " + error);
     return false;
 }
 
@@ -212,12 +247,16 @@ void HeadlessPlatform::queue_key(int key, bool shift) {
     queue_.push_back(up);
 }
 
-void HeadlessPlatform::queue_pointer(int column, int row) {
+bool HeadlessPlatform::queue_pointer(int column, int row) {
+    // Only a cell of the grid lies inside the window; the arithmetic is wide
+    // enough for any window size.
+    if (column < 0 || column >= 80 || row < 0 || row >= 25) return false;
     Message move;
     move.kind = MessageKind::MouseMove;
-    move.x = (2 * column + 1) * width_ / 160;
-    move.y = (2 * row + 1) * height_ / 50;
+    move.x = static_cast<int>((2 * int64_t{column} + 1) * width_ / 160);
+    move.y = static_cast<int>((2 * int64_t{row} + 1) * height_ / 50);
     queue_.push_back(move);
+    return true;
 }
 
 bool HeadlessPlatform::run_line(const std::string& line, std::string& error) {
@@ -267,11 +306,10 @@ bool HeadlessPlatform::run_line(const std::string& line, std::string& error) {
     }
     if ((command == "pointer" || command == "click") && words.size() == 2) {
         int column = 0, row = 0;
-        if (!parse_signed(words[0], column) || !parse_signed(words[1], row)) {
+        if (!parse_signed(words[0], column) || !parse_signed(words[1], row) || !queue_pointer(column, row)) {
             error = "bad cell";
             return false;
         }
-        queue_pointer(column, row);
         if (command == "click") {
             Message down;
             down.kind = MessageKind::LeftButtonDown;

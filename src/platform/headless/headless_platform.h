@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/audio.h"
+#include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/platform.h"
 
@@ -43,6 +45,10 @@ public:
     // `script` is the script's text; `out` receives the dumps and is closed
     // with the platform when `owns_out` is set.
     HeadlessPlatform(std::string script, std::FILE* out, bool owns_out, uint32_t seed,
+                     KeyTokenResolver resolver);
+    // The same, reading the script file line by line as it runs, so a huge
+    // script costs no more memory than its longest line.
+    HeadlessPlatform(std::unique_ptr<InputFile> script, std::FILE* out, bool owns_out, uint32_t seed,
                      KeyTokenResolver resolver);
     ~HeadlessPlatform() override;
     HeadlessPlatform(const HeadlessPlatform&) = delete;
@@ -82,20 +88,30 @@ public:
 
 private:
     static constexpr int64_t COUNTER_FREQUENCY = 1'000'000;
+    // No real line comes near this; a longer one is a script error.
+    static constexpr size_t MAX_SCRIPT_LINE = 65536;
 
     // Runs script lines until one of them gives the program something to do
     // (messages or frames) or the script ends. Answers false at the end.
     bool advance_script();
     bool refill();
+    // The next line of the script, from the text given or the file; false at
+    // the end, or with `error` set on a line too long.
+    bool next_script_line(std::string& line, std::string& error);
     bool run_line(const std::string& line, std::string& error);
     void queue_key(int key, bool shift);
-    void queue_pointer(int column, int row);
+    // False for a cell outside the grid, which is outside the window.
+    bool queue_pointer(int column, int row);
     void dump_glyphs();
     void dump_attrs();
     void dump_sounds();
     void fail(const std::string& message);
 
     std::vector<std::string> lines_;
+    std::unique_ptr<InputFile> script_file_;
+    std::string script_buffer_;
+    size_t script_at_ = 0;
+    bool script_file_ended_ = false;
     std::function<std::string()> line_source_;
     size_t next_line_ = 0;
     std::FILE* out_;

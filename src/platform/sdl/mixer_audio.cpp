@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include "platform/files.h"
+
 namespace platform {
 
 MixerAudio::~MixerAudio() { close(); }
@@ -50,13 +52,12 @@ void MixerAudio::close() {
 
 int MixerAudio::load_sample(const std::string& path) {
     if (!open_) return 0;
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    // Read here, not by SDL: a FIFO in place of a sound must not block.
+    std::string bytes;
+    std::string reason;
+    if (read_whole_file(path, MAX_SAMPLE_FILE_BYTES, bytes, reason) != ReadStatus::Read || bytes.empty()) return 0;
+    SDL_RWops* file = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!file) return 0;
-    Sint64 size = SDL_RWsize(file);
-    if (size <= 0 || size > MAX_SAMPLE_FILE_BYTES) {
-        SDL_RWclose(file);
-        return 0;
-    }
     Mix_Chunk* sample = Mix_LoadWAV_RW(file, 1);
     if (!sample) return 0;
     chunks_.push_back(sample);

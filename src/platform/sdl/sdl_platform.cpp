@@ -380,6 +380,12 @@ Answer SdlPlatform::ask_yes_no(const std::string& caption, const std::string& te
 
 }  // namespace
 
+void show_error_box(const std::string& caption, const std::string& text) {
+    // Without a display SDL could only pick a driver that shows nothing.
+    if (!has_text(std::getenv("DISPLAY")) && !has_text(std::getenv("WAYLAND_DISPLAY"))) return;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr);
+}
+
 std::unique_ptr<Platform> make_sdl_platform(std::string& error, bool seed_given, uint32_t seed) {
     // Closing the window is the game's Escape key, never the end of SDL; and
     // the shell itself minimises a full-screen window that loses the focus.

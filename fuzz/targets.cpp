@@ -1,0 +1,176 @@
+#include "targets.h"
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "content/definitions.h"
+#include "content/word_list.h"
+#include "fuzz_input.h"
+#include "interface/interface.h"
+#include "interface/interface_file.h"
+#include "interface/key_names.h"
+#include "platform/files.h"
+#include "platform/headless/headless_platform.h"
+#include "render/bitmap.h"
+#include "replay.h"
+#include "sample_world.h"
+#include "shell/settings.h"
+#include "support/fake_platform.h"
+#include "support/screen_fixture.h"
+
+namespace fuzz_targets {
+
+namespace {
+
+std::string as_text(const uint8_t* data, size_t size) { return std::string(reinterpret_cast<const char*>(data), size); }
+
+void put(const std::string& path, const uint8_t* data, size_t size) { test_support::put_file(path, as_text(data, size)); }
+
+// A world with the sample types, and a cave carved once.
+struct PersistHarness {
+    PersistHarness() {
+        // Monsters, so that retirements at a game's end have parties to fight.
+        bm::MonsterDef& rat = player.world.defs.add_monster_def("RAT");
+        rat.name = "Rat";
+        rat.xp = 1;
+        bm::MonsterDef& chief = player.world.defs.add_monster_def("CHIEF");
+        chief.name = "Rat Chief";
+        chief.xp = 7;
+        chief.subordinate_ids = {"RAT"};
+        chief.subordinate_chances = {80};
+        chief.subordinate_min = {1};
+        chief.subordinate_max = {4};
+        player.world.map.generate(player.random);
+        cave = player.world.map;
+        player.world.reset();
+        store.new_cave = &cave;
+    }
+    test_support::ScreenFixture screens;
+    test_support::PersistWorld player{11};
+    bm::CaveMap cave;
+    bm::FileGameStore files;
+    test_support::ReplayStore store{files};
+};
+
+PersistHarness& persist_harness() {
+    static PersistHarness* harness = new PersistHarness;
+    return *harness;
+}
+
+// The file as it lies on disk, or a plain stream made into one block.
+std::string persist_file(const uint8_t* data, size_t size, uint8_t& mode) {
+    mode = data[0];
+    const std::string rest = as_text(data + 1, size - 1);
+    return (mode & fuzz_input::PLAIN_STREAM) ? fuzz_input::one_block(rest) : rest;
+}
+
+// Damaged files are moved aside; the next input must not find them.
+void clear_save_folder() {
+    for (const std::string& name : platform::list_directory("data/save")) platform::remove_file("data/save/" + name);
+}
+
+}  // namespace
+
+void settings(const uint8_t* data, size_t size) {
+    put("init.txt", data, size);
+    bm::InitSettings settings;
+    bm::DisplaySettings display;
+    bm::read_init_file("init.txt", settings, display);
+}
+
+void interface_file(const uint8_t* data, size_t size) {
+    put("interface.txt", data, size);
+    test_support::ScreenFixture screens;
+    bm::Interface& interface = screens.interface;
+    bm::read_interface_file(interface, "interface.txt");
+    // What the game writes back must read the same.
+    const std::string text = bm::interface_file_text(interface);
+    test_support::put_file("interface.txt", text);
+    bm::read_interface_file(interface, "interface.txt");
+}
+
+void definitions(const uint8_t* data, size_t size) {
+    // The input joins a small kobold tree and a class tree, so that whatever
+    // kind of file it is, the rules below have every kind to work with.
+    std::filesystem::remove_all(bm::OBJECT_FOLDER);
+    const std::string folder = std::string(bm::OBJECT_FOLDER) + "/";
+    test_support::put_file(folder + "a_kobolds.txt",
+                           "[OBJECT:KOBOLD]\n[KOBOLD:WHELP][NAME:Whelp][XP:1]\n"
+                           "[KOBOLD:BIG][NAME:Big][PREDECESSOR:WHELP][XP:30]\n");
+    test_support::put_file(folder + "b_adventurers.txt",
+                           "[OBJECT:ADVENTURER]\n[ADVENTURER:LAD][NAME:Lad][XP:0]\n"
+                           "[ADVENTURER:HERO][NAME:Hero][PREDECESSOR:LAD][XP:40][TITLE:Sir]\n");
+    put(folder + "c_fuzzed.txt", data, size);
+    test_support::PersistWorld sample{3};
+    bm::World& world = sample.world;
+    world.defs = bm::Definitions();
+    world.defs.load_object_files();
+    // Everything the rules ask of the types: first picks, promotions, and a
+    // retirement that spends a large budget on monster parties.
+    bm::Adventurer& adventurer = world.new_adventurer();
+    adventurer.xp_budget = 100000;
+    for (int i = 0; i < 3; ++i) {
+        if (const bm::KoboldDef* kobold = world.defs.pick_first_kobold_def(world.random))
+            adventurer.record_kill(world, kobold->name, kobold->xp);
+    }
+    adventurer.retire(world);
+}
+
+void word_list(const uint8_t* data, size_t size) {
+    put("words.txt", data, size);
+    test_support::PersistWorld sample{5};
+    bm::WordList list("words.txt", 0);
+    list.count_lines();
+    bm::WordPieces pieces;
+    for (int i = 0; i < 4; ++i) list.pick_line(pieces, sample.random);
+}
+
+void bitmap(const uint8_t* data, size_t size) {
+    put("picture.bmp", data, size);
+    if (std::optional<bm::Bitmap> rgba = bm::read_bmp_rgba("picture.bmp"))
+        bm::soften_edges(rgba->pixels.data(), rgba->width, rgba->height, true);
+}
+
+void script(const uint8_t* data, size_t size) {
+    put("script.txt", data, size);
+    auto file = std::make_unique<platform::InputFile>();
+    if (!file->open("script.txt")) return;
+    std::FILE* out = std::fopen("dump.txt", "wb");
+    if (!out) return;
+    platform::HeadlessPlatform headless(std::move(file), out, true, 1, bm::resolve_script_key_token);
+    platform::WindowRequest window;
+    window.width = 640;
+    window.height = 300;
+    headless.create_window(window);
+    // A script may ask for a hundred million frames; a few thousand steps
+    // reach every command.
+    platform::Message message;
+    for (int step = 0; step < 20000; ++step) {
+        bool ended = false;
+        while (headless.peek_message(message)) ended = ended || message.kind == platform::MessageKind::EndSession;
+        if (ended) break;
+        headless.frame_started();
+    }
+}
+
+void saved_game(const uint8_t* data, size_t size) {
+    if (size == 0) return;
+    PersistHarness& harness = persist_harness();
+    uint8_t mode = 0;
+    const std::string file = persist_file(data, size, mode);
+    clear_save_folder();
+    test_support::replay_saved_game(harness.player.world, harness.store, file);
+}
+
+void high_scores(const uint8_t* data, size_t size) {
+    if (size == 0) return;
+    PersistHarness& harness = persist_harness();
+    uint8_t mode = 0;
+    const std::string file = persist_file(data, size, mode);
+    clear_save_folder();
+    test_support::replay_roll(harness.screens.context, harness.player.world, harness.store, harness.cave, file);
+}
+
+}  // namespace fuzz_targets

@@ -1,0 +1,209 @@
+// What the player is told about the files of saved games and high scores:
+// a damaged file is moved aside whole and named, never played on; a file
+// that could not be written is named with the reason; a finished game is
+// never resumed.
+
+#include "persist/file_game_store.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "content/log_lines.h"
+#include "persist/high_scores.h"
+#include "persist_fixture.h"
+#include "platform/atomic_file.h"
+#include "platform/files.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using test_support::fill_world;
+using test_support::PersistWorld;
+using test_support::read_file;
+using test_support::TempDir;
+
+struct Told {
+    std::string caption;
+    std::string text;
+};
+
+class PlayerIsTold : public testing::Test {
+protected:
+    PlayerIsTold() {
+        std::filesystem::create_directories("data/save");
+        game.world.set_store(&store);
+    }
+    // The files in data/save whose names start with `prefix`.
+    static std::vector<std::string> files_named(const std::string& prefix) {
+        std::vector<std::string> names;
+        for (const std::string& name : platform::list_directory("data/save"))
+            if (name.rfind(prefix, 0) == 0) names.push_back(name);
+        return names;
+    }
+    // A game with the given number of kobolds, saved where Play finds it.
+    std::string saved_game(size_t kobolds) {
+        PersistWorld sample;
+        fill_world(sample.world);
+        while (sample.world.kobolds.size() > kobolds) sample.world.kobolds.pop_back();
+        EXPECT_TRUE(bm::save_game(sample.world, bm::SAVE_PATH, {}));
+        return read_file(bm::SAVE_PATH);
+    }
+
+    TempDir dir;
+    PersistWorld game;
+    std::vector<Told> told;
+    bm::FileGameStore store{{}, [this](const std::string& caption, const std::string& text) {
+                                told.push_back({caption, text});
+                            }};
+};
+
+// One flipped bit in the zlib data, a file cut short, an unknown version:
+// the file is moved aside as it was, the player learns which file and where
+// it went, and a new game begins.
+TEST_F(PlayerIsTold, DamagedSaveIsMovedAsideAndANewGameBegins) {
+    const std::string good = saved_game(2);
+    std::string flipped = good;
+    flipped[good.size() / 2] = static_cast<char>(flipped[good.size() / 2] ^ 0x04);
+    std::string unknown_version = test_support::decode_stream(good);
+    unknown_version[0] = 2;
+    test_support::StreamBuilder newer;
+    newer.raw(unknown_version);
+    const struct {
+        const char* name;
+        std::string file;
+        const char* problem;
+    } cases[] = {
+        {"a bit flipped", flipped, "(inflate error: -3)"},
+        {"cut short", good.substr(0, good.size() - 10), "(the file is cut short)"},
+        {"unknown version", newer.file(), "(unknown version"},
+        {"empty", "", "(the file is empty)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        told.clear();
+        test_support::write_file(bm::SAVE_PATH, c.file);
+        game.world.open_game();
+        EXPECT_EQ(game.world.naming_mode, 1) << "a new game";
+        EXPECT_EQ(game.world.kobolds.size(), 10u);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].caption, "Damaged file");
+        EXPECT_EQ(told[0].text.rfind("data/save/save.dat could not be read whole ", 0), 0u) << told[0].text;
+        EXPECT_NE(told[0].text.find(c.problem), std::string::npos) << told[0].text;
+        const std::vector<std::string> aside = files_named("save.dat.damaged-");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_NE(told[0].text.find("it was moved to data/save/" + aside[0] + ". A new game begins."),
+                  std::string::npos)
+            << told[0].text;
+        EXPECT_TRUE(read_file("data/save/" + aside[0]) == c.file) << "moved aside as it was";
+        EXPECT_FALSE(std::filesystem::exists(bm::SAVE_PATH));
+        const auto log = test_support::error_log_lines();
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.back(), "Damaged file: " + told[0].text);
+        game.world.reset();
+        platform::remove_file("data/save/" + aside[0]);
+    }
+}
+
+// A save whose adventurer record is malformed, with no kobolds left: it is
+// never played on, so the game over it cannot rewrite the roll.
+TEST_F(PlayerIsTold, ADamagedSaveNeverRewritesTheRoll) {
+    PersistWorld roll;
+    for (int32_t i = 0; i < 9; ++i) test_support::adventurer_with(roll.world, i, "Hero " + std::to_string(i), "KNIGHT");
+    ASSERT_TRUE(bm::save_scores(roll.world, bm::SCORE_PATH, {}));
+    const std::string roll_file = read_file(bm::SCORE_PATH);
+    std::string stream = test_support::decode_stream(saved_game(0));
+    stream.resize(40);  // inside the first adventurer
+    test_support::StreamBuilder cut;
+    cut.raw(stream);
+    test_support::write_file(bm::SAVE_PATH, cut.file());
+
+    game.world.open_game();  // Play
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(game.world.adventurers.size(), 9u) << "the roll, for the new game";
+    // The new game is over at once.
+    store.delete_game();
+    while (!game.world.kobolds.empty()) game.world.kobolds.pop_back();
+    game.world.leave_game();
+    PersistWorld after;
+    ASSERT_EQ(bm::load_scores(after.world, bm::SCORE_PATH).status, bm::LoadStatus::Loaded);
+    ASSERT_EQ(after.world.adventurers.size(), 9u);
+    for (const auto& adventurer : after.world.adventurers) EXPECT_EQ(test_support::type_of(adventurer->def), "KNIGHT");
+    EXPECT_EQ(told.size(), 1u) << told.back().text;
+}
+
+TEST_F(PlayerIsTold, DamagedRollIsMovedAsideAndTheScoresStartAfresh) {
+    test_support::write_file(bm::SCORE_PATH, "not a roll at all");
+    game.world.open_game();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].text.rfind("data/save/score.dat could not be read whole (a block has an impossible length); "
+                                 "it was moved to data/save/score.dat.damaged-",
+                                 0),
+              0u)
+        << told[0].text;
+    EXPECT_NE(told[0].text.find("The high scores start afresh."), std::string::npos);
+    EXPECT_TRUE(game.world.adventurers.empty());
+    EXPECT_EQ(files_named("score.dat.damaged-").size(), 1u);
+    game.world.reset();
+    game.world.open_game();
+    EXPECT_EQ(told.size(), 1u) << "told once: the file is out of the way";
+}
+
+// A folder in the file's place cannot be read, written or removed; each
+// time the player hears of it.
+TEST_F(PlayerIsTold, AFolderInPlaceOfTheSave) {
+    std::filesystem::create_directories(bm::SAVE_PATH);
+    game.world.open_game();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].text.find("(not a regular file); it was moved to"), std::string::npos) << told[0].text;
+    std::filesystem::create_directories(bm::SAVE_PATH);
+    game.world.leave_game();
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[1].caption, "Not saved");
+    EXPECT_EQ(told[1].text,
+              "The game was not saved to data/save/save.dat (not a regular file). The last save is unchanged.");
+    store.delete_game();
+    ASSERT_EQ(told.size(), 3u);
+    EXPECT_EQ(told[2].text, "The finished game could not be removed from data/save/save.dat; it will not be continued.");
+}
+
+// A full disk, a failed sync or a refused rename: the old file stays, and
+// the player is told every time, with the reason.
+TEST_F(PlayerIsTold, FailedWritesAreToldWithTheReason) {
+    const std::string old_save = saved_game(2);
+    fill_world(game.world);
+    const struct {
+        platform::AtomicWriteStage stage;
+        const char* reason;
+    } cases[] = {
+        {platform::AtomicWriteStage::HalfWritten, "(write failed: No space left on device)"},
+        {platform::AtomicWriteStage::Synced, "(rename failed: Invalid cross-device link)"},
+    };
+    for (const auto& c : cases) {
+        told.clear();
+        platform::set_atomic_write_hook([&](platform::AtomicWriteStage reached) { return reached != c.stage; });
+        store.save_game(game.world);
+        store.save_scores(game.world);
+        platform::set_atomic_write_hook(nullptr);
+        ASSERT_EQ(told.size(), 2u);
+        EXPECT_EQ(told[0].text, std::string("The game was not saved to data/save/save.dat ") + c.reason +
+                                    ". The last save is unchanged.");
+        EXPECT_EQ(told[1].text, std::string("The high scores were not saved to data/save/score.dat ") + c.reason +
+                                    ". The last high scores are unchanged.");
+        EXPECT_TRUE(read_file(bm::SAVE_PATH) == old_save);
+        EXPECT_FALSE(std::filesystem::exists(bm::SCORE_PATH));
+    }
+}
+
+// A finished game left behind (its removal failed at the game's end) is
+// not resumed: Play begins a new game instead of ending at once for ever.
+TEST_F(PlayerIsTold, AFinishedSaveIsNotResumed) {
+    const std::string finished = saved_game(0);
+    game.world.open_game();
+    EXPECT_EQ(game.world.naming_mode, 1);
+    EXPECT_EQ(game.world.kobolds.size(), 10u);
+    EXPECT_TRUE(told.empty());
+    EXPECT_TRUE(read_file(bm::SAVE_PATH) == finished);
+}
+
+}  // namespace

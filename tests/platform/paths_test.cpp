@@ -1,0 +1,190 @@
+// Where the game finds its data and where it writes: the search order, the
+// two ways of running, the mapping of the classic names, and the lock that
+// keeps one copy per save folder.
+
+#include "platform/paths.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::GameFolders;
+
+// Restores the classic folders whatever a test chose.
+class PathsTest : public ::testing::Test {
+protected:
+    void TearDown() override { platform::use_game_folders(GameFolders{}); }
+
+    // A folder the search accepts as game data.
+    fs::path make_data(const fs::path& folder) const {
+        dir.write((folder / "init" / "init.txt").string(), "");
+        return dir.path() / folder;
+    }
+
+    platform::DataSearch search_with_user() const {
+        platform::DataSearch search;
+        search.user = {(dir.path() / "home-data").string(), (dir.path() / "home-config").string()};
+        return search;
+    }
+
+    test_support::TempDir dir;
+};
+
+TEST_F(PathsTest, ClassicNamesMapToTheFoldersOfTheRun) {
+    struct Case {
+        const char* name;
+        GameFolders folders;
+        std::string read_init, write_init, read_art, save, log;
+    };
+    GameFolders installed{"/usr/share/burrowmire/data", "/home/u/.local/share/burrowmire",
+                          "/home/u/.local/share/burrowmire", "/home/u/.config/burrowmire", true};
+    GameFolders beside{"/opt/game/data", "/opt/game/data/save", "/opt/game", "", false};
+    GameFolders homeless{"/usr/share/burrowmire/data", "", "", "", true};
+    for (const Case& c : {
+             Case{"classic", GameFolders{}, "data/init/init.txt", "data/init/interface.txt", "data/art/title.bmp",
+                  "data/save/save.dat", "errorlog.txt"},
+             Case{"installed", installed, "/usr/share/burrowmire/data/init/init.txt",
+                  "/home/u/.config/burrowmire/interface.txt", "/usr/share/burrowmire/data/art/title.bmp",
+                  "/home/u/.local/share/burrowmire/save.dat", "/home/u/.local/share/burrowmire/errorlog.txt"},
+             Case{"beside the executable", beside, "/opt/game/data/init/init.txt",
+                  "/opt/game/data/init/interface.txt", "/opt/game/data/art/title.bmp",
+                  "/opt/game/data/save/save.dat", "/opt/game/errorlog.txt"},
+             Case{"installed without a home", homeless, "/usr/share/burrowmire/data/init/init.txt", "", "", "", ""},
+         }) {
+        SCOPED_TRACE(c.name);
+        platform::use_game_folders(c.folders);
+        EXPECT_EQ(platform::read_path("data/init/init.txt"), c.read_init);
+        if (!c.write_init.empty()) {
+            EXPECT_EQ(platform::write_path("data/init/interface.txt"), c.write_init);
+        }
+        if (!c.read_art.empty()) {
+            EXPECT_EQ(platform::read_path("data/art/title.bmp"), c.read_art);
+        }
+        EXPECT_EQ(platform::write_path("data/save/save.dat"), c.save);
+        EXPECT_EQ(platform::log_path("errorlog.txt"), c.log);
+        // Names outside the layout are the caller's own.
+        EXPECT_EQ(platform::read_path("/tmp/script.txt"), "/tmp/script.txt");
+        EXPECT_EQ(platform::write_path("before.dat"), "before.dat");
+    }
+}
+
+TEST_F(PathsTest, TheUsersSettingsFileIsReadInPlaceOfTheShippedOneWhenPresent) {
+    GameFolders folders{"shipped", "saves", "saves", (dir.path() / "mine").string(), true};
+    platform::use_game_folders(folders);
+    EXPECT_EQ(platform::read_path("data/init/interface.txt"), "shipped/init/interface.txt");
+    dir.write("mine/interface.txt", "[BIND:...]");
+    EXPECT_EQ(platform::read_path("data/init/interface.txt"), (dir.path() / "mine" / "interface.txt").string());
+    EXPECT_EQ(platform::read_path("data/init/init.txt"), "shipped/init/init.txt");
+    // A folder in its place is not a settings file.
+    fs::create_directories(dir.path() / "mine" / "init.txt");
+    EXPECT_EQ(platform::read_path("data/init/init.txt"), "shipped/init/init.txt");
+}
+
+TEST_F(PathsTest, SearchOrderNamedThenWorkingDirectoryThenBesideTheExecutableThenPrefix) {
+    const fs::path working = make_data("work/data");
+    const fs::path exe_dir = dir.path() / "bin";
+    const fs::path beside = make_data("bin/data");
+    const fs::path prefix = make_data("share/burrowmire/data");
+    const fs::path named = make_data("mine/data");
+
+    platform::DataSearch search = search_with_user();
+    search.working_data = working.string();
+    search.executable_dir = exe_dir.string();
+    search.prefix_data = {(dir.path() / "elsewhere").string(), prefix.string()};
+    search.named = named.string();
+    search.named_by = "--data";
+
+    struct Step {
+        const char* name;
+        fs::path data;
+        bool installed;
+        fs::path removed_after;
+    };
+    for (const Step& s : {Step{"named", named, false, named}, Step{"working directory", working, false, working},
+                          Step{"beside the executable", beside, false, beside},
+                          Step{"prefix", prefix, true, prefix}}) {
+        SCOPED_TRACE(s.name);
+        platform::FolderChoice choice = platform::choose_game_folders(search);
+        ASSERT_TRUE(choice.found) << choice.problem;
+        EXPECT_EQ(choice.folders.data, s.data.string());
+        EXPECT_EQ(choice.folders.installed, s.installed);
+        if (s.installed) {
+            EXPECT_EQ(choice.folders.save, search.user.data);
+            EXPECT_EQ(choice.folders.logs, search.user.data);
+            EXPECT_EQ(choice.folders.settings, search.user.config);
+        } else {
+            EXPECT_EQ(choice.folders.save, (s.data / "save").string());
+            EXPECT_EQ(choice.folders.logs, s.data.parent_path().string());
+            EXPECT_TRUE(choice.folders.settings.empty());
+        }
+        fs::remove_all(s.removed_after);
+        if (s.data == named) search.named.clear();
+    }
+    platform::FolderChoice none = platform::choose_game_folders(search);
+    EXPECT_FALSE(none.found);
+    EXPECT_EQ(none.looked_in.size(), 4u);
+    for (const std::string& folder : none.looked_in)
+        EXPECT_NE(none.problem.find(folder), std::string::npos) << none.problem;
+}
+
+TEST_F(PathsTest, TheClassicStartKeepsItsRelativePathsAndANamedFolderMustHoldData) {
+    make_data("data");
+    platform::FolderChoice classic = platform::choose_game_folders(search_with_user());
+    ASSERT_TRUE(classic.found);
+    EXPECT_EQ(classic.folders.data, "data");
+    EXPECT_EQ(classic.folders.save, "data/save");
+    EXPECT_EQ(classic.folders.logs, "");
+
+    // A folder the player names is never passed over for another.
+    platform::DataSearch search = search_with_user();
+    search.named = (dir.path() / "empty").string();
+    search.named_by = platform::DATA_FOLDER_VARIABLE;
+    platform::FolderChoice named = platform::choose_game_folders(search);
+    EXPECT_FALSE(named.found);
+    EXPECT_NE(named.problem.find(platform::DATA_FOLDER_VARIABLE), std::string::npos) << named.problem;
+    EXPECT_NE(named.problem.find(search.named), std::string::npos) << named.problem;
+}
+
+TEST_F(PathsTest, AFolderThatCannotBeMadeIsOneSentenceAndNothingIsSaved) {
+    dir.write("plain-file", "x");
+    GameFolders folders{"data", (dir.path() / "plain-file" / "save").string(), "", "", false};
+    const std::string problem = platform::prepare_write_folders(folders);
+    EXPECT_NE(problem.find((dir.path() / "plain-file" / "save").string()), std::string::npos) << problem;
+    EXPECT_NE(problem.find("nothing will be saved"), std::string::npos) << problem;
+
+    GameFolders homeless{"data", "", "", "", true};
+    EXPECT_NE(platform::prepare_write_folders(homeless).find("nothing will be saved"), std::string::npos);
+
+    GameFolders installed{"data", (dir.path() / "a" / "b").string(), (dir.path() / "a" / "b").string(),
+                          (dir.path() / "c" / "d").string(), true};
+    EXPECT_EQ(platform::prepare_write_folders(installed), "");
+    EXPECT_TRUE(fs::is_directory(dir.path() / "a" / "b"));
+    EXPECT_TRUE(fs::is_directory(dir.path() / "c" / "d"));
+}
+
+TEST_F(PathsTest, OneLockPerSaveFolderReleasedWithItsHolder) {
+    fs::create_directories(dir.path() / "save");
+    const std::string folder = (dir.path() / "save").string();
+    bool held_elsewhere = false;
+    {
+        platform::FolderLock first;
+        ASSERT_TRUE(first.acquire(folder, held_elsewhere));
+        platform::FolderLock second;
+        EXPECT_FALSE(second.acquire(folder, held_elsewhere));
+        EXPECT_TRUE(held_elsewhere);
+    }
+    platform::FolderLock again;
+    EXPECT_TRUE(again.acquire(folder, held_elsewhere));
+    EXPECT_TRUE(fs::is_empty(folder)) << "the lock leaves no file behind";
+
+    platform::FolderLock missing;
+    EXPECT_FALSE(missing.acquire((dir.path() / "no-such").string(), held_elsewhere));
+    EXPECT_FALSE(held_elsewhere);
+}
+
+}  // namespace
