@@ -82,7 +82,8 @@ int main(int argc, char** argv) {
     auto system = platform::make_platform(options, bm::resolve_script_key_token, error);
     if (!system) {
         std::fprintf(stderr, "burrowmire: %s\n", error.c_str());
-        return options.headless ? 2 : 1;
+        // A scripted or terminal run that cannot start is a usage error.
+        return options.headless || options.terminal ? 2 : 1;
     }
     if (!unsaved.empty()) system->message_box("Burrowmire", unsaved);
     bm::Game game(*system, command_line);

@@ -12,6 +12,9 @@
 #include "platform/headless/headless_platform.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_platform.h"
+#ifdef BURROWMIRE_TERMINAL
+#include "platform/terminal/terminal_platform.h"
+#endif
 
 namespace platform {
 
@@ -38,6 +41,11 @@ const std::vector<LaunchOption>& launch_option_table() {
              o.headless = true;
              return true;
          }},
+        {"--terminal", nullptr, "play in this terminal instead of a window",
+         [](LaunchOptions& o, const std::string&, std::string&) {
+             o.terminal = true;
+             return true;
+         }},
         {"--script", "FILE", "the script of a headless run",
          [](LaunchOptions& o, const std::string& v, std::string&) {
              o.script_path = v;
@@ -48,7 +56,7 @@ const std::vector<LaunchOption>& launch_option_table() {
              o.out_path = v;
              return true;
          }},
-        {"--seed", "N", "seed a headless run's random numbers with N (0 to 4294967295; 1 by default)",
+        {"--seed", "N", "seed the random numbers with N (0 to 4294967295), so a cave can be shared by its number",
          [](LaunchOptions& o, const std::string& v, std::string& error) {
              if (!parse_seed(v, o.seed)) {
                  error = "--seed takes a number from 0 to 4294967295";
@@ -109,6 +117,10 @@ bool parse_launch_options(const std::vector<std::string>& args, LaunchOptions& o
         }
         if (!row->apply(options, value, error)) return false;
     }
+    if (options.headless && options.terminal) {
+        error = "--headless and --terminal cannot be used together";
+        return false;
+    }
     if (options.help || options.version) return true;
     if (options.headless && options.script_path.empty()) {
         error = "--headless needs --script FILE";
@@ -119,7 +131,16 @@ bool parse_launch_options(const std::vector<std::string>& args, LaunchOptions& o
 
 std::unique_ptr<Platform> make_platform(const LaunchOptions& options, KeyTokenResolver resolver,
                                         std::string& error) {
-    if (!options.headless) return make_sdl_platform(error);
+    // A seed given on the command line makes the same cave on every back end.
+    if (options.terminal) {
+#ifdef BURROWMIRE_TERMINAL
+        return make_terminal_platform(options.seed, options.seed_given, error);
+#else
+        error = "this build has no terminal back end";
+        return nullptr;
+#endif
+    }
+    if (!options.headless) return make_sdl_platform(error, options.seed_given, options.seed);
 
     // An empty file is an empty script; one that cannot be opened, or is no
     // regular file (a folder, a FIFO), is an error.

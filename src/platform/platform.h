@@ -4,6 +4,7 @@
 // virtual-key codes, a tick count and a performance counter); each back end
 // translates its own system into that model.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -113,6 +114,9 @@ public:
     // every frame for back ends that read it (a scripted run's dumps). The
     // view is valid only during the call.
     virtual void show_cells(const CellGrid& /*grid*/) {}
+    // The sixteen colours of the grid (red, green, blue), for back ends that
+    // show the grid with colours of their own (a terminal); others ignore it.
+    virtual void use_palette(const std::array<std::array<uint8_t, 3>, 16>& /*palette*/) {}
 
     // The sound output of this back end.
     virtual AudioDevice& audio() = 0;
@@ -125,6 +129,7 @@ public:
 // The program's command-line options.
 struct LaunchOptions {
     bool headless = false;
+    bool terminal = false;
     std::string script_path;
     std::string out_path;
     uint32_t seed = 1;

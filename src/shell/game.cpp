@@ -1,5 +1,7 @@
 #include "shell/game.h"
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <utility>
 
@@ -52,6 +54,14 @@ bool Game::start_up() {
     shell.windowed_size = display.windowed_size;
     shell.fullscreen_size = display.fullscreen_size;
     shell.display.palette = display.palette;
+    std::array<std::array<uint8_t, 3>, 16> palette_bytes{};
+    for (size_t i = 0; i < palette_bytes.size(); ++i) {
+        const Colour& colour = display.palette[i];
+        // The settings take any number; the screen shows 0 to 255.
+        auto byte = [](float level) { return static_cast<uint8_t>(std::clamp(level * 255.0f + 0.5f, 0.0f, 255.0f)); };
+        palette_bytes[i] = {byte(colour.red), byte(colour.green), byte(colour.blue)};
+    }
+    platform.use_palette(palette_bytes);
     read_interface_file(interface, platform::read_path(INTERFACE_FILE_PATH));
     if (settings.guided_interface) set_up_guided_interface();
 

@@ -362,7 +362,8 @@ private:
 
 TEST(SdlStart, RefusesToRunWithoutADisplay) {
     const char* expected =
-        "no display found; to run without a window use: burrowmire --headless --script FILE";
+        "no display found; to play in this terminal use: burrowmire --terminal; "
+        "to run without a window use: burrowmire --headless --script FILE";
     {
         ScopedEnvironment environment;
         environment.set("DISPLAY", nullptr);
@@ -391,6 +392,16 @@ TEST(SdlStart, RefusesToRunWithoutADisplay) {
         std::string error;
         EXPECT_NE(platform::make_sdl_platform(error), nullptr) << error;
     }
+}
+
+TEST(SdlStart, SeedFromTheCommandLineMakesTheCave) {
+    // --seed reaches the window too, so a cave can be shared by its number.
+    ScopedEnvironment environment;
+    environment.set("SDL_VIDEODRIVER", "offscreen");
+    std::string error;
+    auto seeded = platform::make_sdl_platform(error, true, 4000000000u);
+    ASSERT_NE(seeded, nullptr) << error;
+    EXPECT_EQ(seeded->seed_tick_count(), 4000000000u);
 }
 
 // --- Sound ---------------------------------------------------------------------

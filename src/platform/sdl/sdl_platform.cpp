@@ -16,7 +16,8 @@ namespace platform {
 namespace {
 
 constexpr const char* NO_DISPLAY_ERROR =
-    "no display found; to run without a window use: burrowmire --headless --script FILE";
+    "no display found; to play in this terminal use: burrowmire --terminal; "
+    "to run without a window use: burrowmire --headless --script FILE";
 
 bool has_text(const char* value) { return value && *value; }
 
@@ -29,7 +30,7 @@ Uint32 pixel_format_for(int colour_bits) {
 
 class SdlPlatform final : public Platform {
 public:
-    SdlPlatform() = default;
+    SdlPlatform(bool seed_given, uint32_t seed) : seed_given_(seed_given), seed_(seed) {}
     ~SdlPlatform() override;
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
@@ -52,7 +53,7 @@ public:
         return static_cast<int64_t>(SDL_GetPerformanceFrequency());
     }
     void sleep_ms(uint32_t milliseconds) override { SDL_Delay(milliseconds); }
-    uint32_t seed_tick_count() override { return tick_count(); }
+    uint32_t seed_tick_count() override { return seed_given_ ? seed_ : tick_count(); }
     void frame_started() override {}
     void message_box(const std::string& caption, const std::string& text) override;
     Answer ask_yes_no(const std::string& caption, const std::string& text) override;
@@ -75,6 +76,8 @@ private:
         return window_ && (window_id == 0 || window_id == window_id_);
     }
 
+    bool seed_given_ = false;
+    uint32_t seed_ = 0;
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     Uint32 window_id_ = 0;
@@ -383,7 +386,7 @@ void show_error_box(const std::string& caption, const std::string& text) {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr);
 }
 
-std::unique_ptr<Platform> make_sdl_platform(std::string& error) {
+std::unique_ptr<Platform> make_sdl_platform(std::string& error, bool seed_given, uint32_t seed) {
     // Closing the window is the game's Escape key, never the end of SDL; and
     // the shell itself minimises a full-screen window that loses the focus.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -414,7 +417,7 @@ std::unique_ptr<Platform> make_sdl_platform(std::string& error) {
     }
     // The game reads keys, never text; this keeps input methods out of the way.
     SDL_StopTextInput();
-    return std::make_unique<SdlPlatform>();
+    return std::make_unique<SdlPlatform>(seed_given, seed);
 }
 
 }  // namespace platform

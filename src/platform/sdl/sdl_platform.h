@@ -2,6 +2,7 @@
 // The windowed back end: SDL2 for the window, GL context, input, timing and
 // message boxes; SDL2_mixer for sound.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -9,7 +10,8 @@
 
 namespace platform {
 
-// Initialises SDL; on failure returns null and says why in `error`.
-std::unique_ptr<Platform> make_sdl_platform(std::string& error);
+// Initialises SDL; on failure returns null and says why in `error`. With
+// `seed_given`, `seed` replaces the clock as the random seed.
+std::unique_ptr<Platform> make_sdl_platform(std::string& error, bool seed_given = false, uint32_t seed = 0);
 
 }  // namespace platform

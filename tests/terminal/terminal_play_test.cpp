@@ -1,0 +1,261 @@
+// The real game in a terminal (tmux): what it shows, that it plays, and that
+// the terminal is always given back.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/run_game.h"
+#include "terminal/tmux_session.h"
+
+namespace {
+
+using test_support::GameSandbox;
+using test_support::shell_quote;
+using test_support::TmuxSession;
+
+constexpr int SEED = 7;
+
+// The game in the pane, then what the terminal is like after it: its exit
+// status, and whether the line discipline has flow control, canonical input
+// and echo back.
+std::string game_then_report(const std::string& arguments) {
+    return shell_quote(BURROWMIRE_EXE) + " " + arguments +
+           "; echo \"status=$?\"; stty -a | tr ' ;' '\\n\\n' | grep -x -e ixon -e -ixon -e icanon -e -icanon -e echo -e -echo |"
+           " tr '\\n' ' '; echo '<end>'; exec sleep 600";
+}
+
+std::string rtrim(std::string text) {
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\r')) text.pop_back();
+    return text;
+}
+
+// Where the kobolds are on a captured screen.
+std::set<std::pair<int, int>> kobolds(const std::vector<std::string>& rows) {
+    std::set<std::pair<int, int>> found;
+    for (int row = 0; row < 23 && row < int(rows.size()); ++row) {
+        // Columns count characters, not bytes: the cave is drawn in blocks.
+        int column = 0;
+        for (unsigned char c : rows[row]) {
+            if ((c & 0xC0) == 0x80) continue;
+            if (c == 'k') found.insert({column, row});
+            ++column;
+        }
+    }
+    return found;
+}
+
+TEST(TerminalPlay, TitleNamingAndTheSameCaveAsHeadless) {
+    // The first game screen of the seed, headless.
+    std::vector<std::string> expected;
+    {
+        GameSandbox headless;
+        auto run = headless.run("frames 1\nclick 38 18\nframes 2\ntext Testcave\nkey ENTER\nframes 30\ndump\n",
+                                "--seed " + std::to_string(SEED));
+        ASSERT_EQ(run.status, 0) << run.err;
+        expected = test_support::dump_rows(run.out, run.out.substr(0, run.out.find('\n')));
+        ASSERT_EQ(expected.size(), 25u) << run.out;
+    }
+
+    GameSandbox sandbox;
+    TmuxSession terminal(sandbox.dir().path(), game_then_report("--terminal --seed " + std::to_string(SEED)), 80, 25);
+    ASSERT_TRUE(terminal.wait_for_text("View High Scores")) << terminal.capture();
+    std::vector<std::string> title = terminal.rows();
+    ASSERT_GE(title.size(), 25u);
+    EXPECT_EQ(rtrim(title[18]), std::string(38, ' ') + "Play");
+    EXPECT_EQ(rtrim(title[24]), "Version 1.02");
+    // The title picture in half blocks above the menu.
+    int picture_cells = 0;
+    for (int row = 0; row < 17; ++row)
+        for (const char* half : {"\u2580", "\u2584"})
+            for (size_t at = title[row].find(half); at != std::string::npos; at = title[row].find(half, at + 1))
+                ++picture_cells;
+    EXPECT_GT(picture_cells, 200) << terminal.capture();
+
+    // Play is chosen with the mouse, as the terminal reports it (SGR form,
+    // cells counted from 1): press and release in one write.
+    terminal.literal("\x1b[<0;39;19M\x1b[<0;39;19m");
+    ASSERT_TRUE(terminal.wait_for_text("Name your cave:")) << terminal.capture();
+    terminal.literal("Testcave");
+    ASSERT_TRUE(terminal.wait_for_text("live in Testcave")) << terminal.capture();
+    terminal.keys("Enter");
+    ASSERT_TRUE(terminal.wait_for([](const std::string& screen) { return screen.find(" XP") != std::string::npos; }))
+        << terminal.capture();
+
+    // The same cave, character for character.
+    const std::vector<std::string> first = terminal.rows();
+    ASSERT_GE(first.size(), 25u);
+    for (int row = 0; row < 25; ++row) EXPECT_EQ(rtrim(first[row]), rtrim(expected[row])) << "row " << row;
+
+    // The arrow moves the selected kobold one cell right, the digit 4 back.
+    const auto before = kobolds(first);
+    terminal.keys("Right");
+    std::set<std::pair<int, int>> moved;
+    // A capture may fall between the two cells of the step: the same number
+    // of kobolds in other places is the step done.
+    ASSERT_TRUE(terminal.wait_for([&](const std::string&) {
+        moved = kobolds(terminal.rows());
+        return moved != before && moved.size() == before.size();
+    })) << terminal.capture();
+    std::vector<std::pair<int, int>> gone, came;
+    for (const auto& at : before)
+        if (!moved.count(at)) gone.push_back(at);
+    for (const auto& at : moved)
+        if (!before.count(at)) came.push_back(at);
+    ASSERT_EQ(gone.size(), 1u) << terminal.capture();
+    ASSERT_EQ(came.size(), 1u) << terminal.capture();
+    EXPECT_EQ(came[0], std::make_pair(gone[0].first + 1, gone[0].second));
+    terminal.literal("4");
+    EXPECT_TRUE(terminal.wait_for([&](const std::string&) { return kobolds(terminal.rows()) == before; }))
+        << terminal.capture();
+
+    // F10 opens the options menu.
+    terminal.keys("F10");
+    EXPECT_TRUE(terminal.wait_for_text("Return to Game")) << terminal.capture();
+}
+
+// How a run ends, and the status the pane's shell sees.
+struct Ending {
+    const char* name;
+    int signal;       // sent to the game; 0: keys end it
+    int status;       // -1: any status but 0 (a crash)
+    bool shrink;      // the pane shrinks below 80 x 25 and grows back first
+};
+
+TEST(TerminalPlay, TerminalIsGivenBack) {
+    const Ending endings[] = {
+        {"Escape on the title", 0, 0, false},
+        {"shrunk and grown, then Escape", 0, 0, true},
+        {"SIGTERM", SIGTERM, 128 + SIGTERM, false},
+        {"Ctrl+C", SIGINT, 128 + SIGINT, false},
+        {"SIGSEGV", SIGSEGV, -1, false},
+    };
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        GameSandbox sandbox;
+        TmuxSession terminal(sandbox.dir().path(), game_then_report("--terminal"), 80, 25);
+        ASSERT_TRUE(terminal.wait_for_text("View High Scores")) << terminal.capture();
+        EXPECT_EQ(terminal.format("#{alternate_on} #{cursor_flag} #{mouse_any_flag}"), "1 0 1");
+
+        if (ending.shrink) {
+            terminal.resize(60, 20);
+            ASSERT_TRUE(terminal.wait_for_text("Please enlarge the terminal to 80 x 25")) << terminal.capture();
+            terminal.resize(80, 25);
+            ASSERT_TRUE(terminal.wait_for([](const std::string& screen) {
+                return screen.find("View High Scores") != std::string::npos && screen.find("enlarge") == std::string::npos;
+            })) << terminal.capture();
+        }
+        if (ending.signal == SIGINT) {
+            terminal.keys("C-c");
+        } else if (ending.signal != 0) {
+            const int game = terminal.child_pid();
+            ASSERT_GT(game, 0);
+            ::kill(game, ending.signal);
+        } else {
+            terminal.keys("Escape");
+        }
+
+        ASSERT_TRUE(terminal.wait_for_text("<end>")) << terminal.capture();
+        const std::string screen = terminal.capture();
+        if (ending.status >= 0) {
+            EXPECT_NE(screen.find("status=" + std::to_string(ending.status) + "\n"), std::string::npos) << screen;
+        } else {
+            EXPECT_EQ(screen.find("status=0\n"), std::string::npos) << screen;
+        }
+        EXPECT_NE(screen.find("ixon icanon echo <end>"), std::string::npos) << screen;
+        // The normal screen, the cursor shown, mouse reports off.
+        EXPECT_EQ(terminal.format("#{alternate_on} #{cursor_flag} #{mouse_any_flag}"), "0 1 0");
+    }
+}
+
+TEST(TerminalPlay, CtrlZStopsAndFgResumes) {
+    GameSandbox sandbox;
+    // An interactive shell with job control, as a player has.
+    TmuxSession terminal(sandbox.dir().path(), "PS1='ready> ' exec bash --norc --noprofile -i", 80, 25);
+    ASSERT_TRUE(terminal.wait_for_text("ready>")) << terminal.capture();
+    terminal.literal(shell_quote(BURROWMIRE_EXE) + " --terminal");
+    terminal.keys("Enter");
+    ASSERT_TRUE(terminal.wait_for_text("View High Scores")) << terminal.capture();
+
+    terminal.keys("C-z");
+    ASSERT_TRUE(terminal.wait_for_text("Stopped")) << terminal.capture();
+    EXPECT_EQ(terminal.format("#{alternate_on} #{cursor_flag} #{mouse_any_flag}"), "0 1 0");
+
+    terminal.literal("fg");
+    terminal.keys("Enter");
+    ASSERT_TRUE(terminal.wait_for([](const std::string& screen) {
+        return screen.find("View High Scores") != std::string::npos && screen.find("ready>") == std::string::npos;
+    })) << terminal.capture();
+    EXPECT_EQ(terminal.format("#{alternate_on} #{cursor_flag} #{mouse_any_flag}"), "1 0 1");
+
+    terminal.keys("Escape");
+    ASSERT_TRUE(terminal.wait_for_text("ready>")) << terminal.capture();
+    EXPECT_EQ(terminal.format("#{alternate_on} #{cursor_flag} #{mouse_any_flag}"), "0 1 0");
+}
+
+// What the pane holds with its escape sequences (colours and attributes).
+std::vector<std::string> styled_rows(const TmuxSession& terminal) {
+    std::vector<std::string> rows;
+    std::string text = terminal.tmux("capture-pane -p -e -t game");
+    for (size_t at = 0, end; at < text.size(); at = end + 1) {
+        end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        rows.push_back(text.substr(at, end - at));
+    }
+    return rows;
+}
+
+TEST(TerminalPlay, ColoursFollowWhatTheTerminalOffers) {
+    // "Version 1.02" is bright black, (128, 128, 128) in the shipped palette.
+    const struct {
+        const char* term;
+        const char* version_line;  // how the pane starts the bottom row
+        bool picture;
+    } cases[] = {
+        {"tmux-direct", "\x1b[38;2;128;128;128mVersion 1.02", true},   // true colour
+        {"tmux-256color", "\x1b[38;5;244mVersion 1.02", true},         // the nearest of 256
+        {"xterm-16color", "\x1b[90mVersion 1.02", true},               // bright black of the sixteen
+        {"tmux", "\x1b[1mVersion 1.02", true},                         // eight colours: black in bold
+        {"vt100", "\x1b[1mVersion 1.02", false},                        // none: bold, and no picture
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.term);
+        GameSandbox sandbox;
+        TmuxSession terminal(sandbox.dir().path(), game_then_report("--terminal"), 80, 25, c.term);
+        ASSERT_TRUE(terminal.wait_for_text("Version 1.02")) << terminal.capture();
+        const std::vector<std::string> rows = styled_rows(terminal);
+        ASSERT_GE(rows.size(), 25u);
+        EXPECT_EQ(rows[24].rfind(c.version_line, 0), 0u) << rows[24];
+        const std::string plain = terminal.capture();
+        EXPECT_EQ(plain.find("\u2580") != std::string::npos, c.picture) << plain;
+    }
+}
+
+TEST(TerminalPlay, PlainAsciiWithoutAUtf8Locale) {
+    GameSandbox sandbox;
+    TmuxSession terminal(sandbox.dir().path(), "LC_ALL=C " + game_then_report("--terminal --seed 7"), 80, 25);
+    ASSERT_TRUE(terminal.wait_for_text("View High Scores")) << terminal.capture();
+    // Pressing Enter chooses nothing on the title; the mouse does.
+    terminal.literal("\x1b[<0;39;19M\x1b[<0;39;19m");
+    ASSERT_TRUE(terminal.wait_for_text("Name your cave:")) << terminal.capture();
+    const std::string screen = terminal.capture();
+    for (unsigned char c : screen) ASSERT_LT(c, 0x80) << screen;
+    // The walls are full blocks, here #.
+    EXPECT_EQ(terminal.rows()[0].substr(0, 10), "##########") << screen;
+}
+
+TEST(TerminalPlay, WithoutATerminalItSaysSoAndExits2) {
+    GameSandbox sandbox;
+    const std::string command = shell_quote(BURROWMIRE_EXE) + " --terminal </dev/null >out.txt 2>err.txt";
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 2);
+    EXPECT_EQ(sandbox.dir().read("err.txt"), "burrowmire: --terminal needs a terminal on standard input and output\n");
+    EXPECT_EQ(sandbox.dir().read("out.txt"), "");
+}
+
+}  // namespace
