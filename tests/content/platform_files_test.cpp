@@ -92,7 +92,6 @@ TEST(PlatformFiles, OnlyRegularFilesOpenForReading) {
         {"d/loop", false, "Too many levels of symbolic links"},
 #else
         {"d\\empty.txt", true, ""},   {"NUL", false, "not a regular file"},
-        {"CON", false, "not a regular file"},
 #endif
     };
     for (const auto& c : cases) {

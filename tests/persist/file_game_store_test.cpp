@@ -15,6 +15,9 @@
 #include "platform/atomic_file.h"
 #include "platform/files.h"
 #include "support/temp_dir.h"
+#ifdef _WIN32
+#include "platform/windows_text.h"
+#endif
 
 namespace {
 
@@ -174,10 +177,16 @@ TEST_F(PlayerIsTold, FailedWritesAreToldWithTheReason) {
     fill_world(game.world);
     const struct {
         platform::AtomicWriteStage stage;
-        const char* reason;
+        std::string reason;
     } cases[] = {
+#ifndef _WIN32
         {platform::AtomicWriteStage::HalfWritten, "(write failed: No space left on device)"},
         {platform::AtomicWriteStage::Synced, "(rename failed: Invalid cross-device link)"},
+#else
+        // Windows words its reasons itself (and wine in words of its own).
+        {platform::AtomicWriteStage::HalfWritten, "(write failed: " + platform::windows_reason(ERROR_DISK_FULL) + ")"},
+        {platform::AtomicWriteStage::Synced, "(rename failed: " + platform::windows_reason(ERROR_NOT_SAME_DEVICE) + ")"},
+#endif
     };
     for (const auto& c : cases) {
         told.clear();
