@@ -8,6 +8,7 @@ using test_support::dump_rows;
 using test_support::exit_status;
 using test_support::game_command;
 using test_support::NULL_DEVICE;
+using test_support::run_shell_command;
 using test_support::GameSandbox;
 using test_support::utf8_length;
 
@@ -41,8 +42,8 @@ TEST(Headless, ScriptErrorsExitWithStatusTwoAndNameTheLine) {
         EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
         EXPECT_EQ(run.out.find("=== frame 1"), std::string::npos) << "lines after the error ran";
     }
-    auto missing = std::system(
-        game_command(std::string("--headless --script /nonexistent/s.txt 2>") + NULL_DEVICE).c_str());
+    auto missing = run_shell_command(
+        game_command(std::string("--headless --script /nonexistent/s.txt 2>") + NULL_DEVICE));
     EXPECT_EQ(exit_status(missing), 2);
 }
 

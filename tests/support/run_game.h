@@ -41,6 +41,18 @@ inline int exit_status(int raw) {
 #endif
 }
 
+// Runs `command` through the shell. Under wine on a loaded machine the
+// command processor itself now and then fails to start (std::system answers
+// -1 and the game never ran); that says nothing about the game, so it is
+// tried again, a few times at most.
+inline int run_shell_command(const std::string& command) {
+    int raw = std::system(command.c_str());
+#ifdef _WIN32
+    for (int retry = 0; raw == -1 && retry < 3; ++retry) raw = std::system(command.c_str());
+#endif
+    return raw;
+}
+
 struct GameRun {
     int status = -1;
     std::string out;
@@ -86,7 +98,7 @@ public:
         std::string command =
             game_command("--headless --script script.txt " + extra_args + " >stdout.txt 2>stderr.txt");
         GameRun result;
-        result.status = exit_status(std::system(command.c_str()));
+        result.status = exit_status(run_shell_command(command));
         result.out = dir_.read("stdout.txt");
         result.err = dir_.read("stderr.txt");
         return result;
