@@ -258,9 +258,11 @@ const AdventurerDef* Definitions::pick_next_adventurer_def(const std::string& id
         random);
 }
 
-const MonsterDef* Definitions::pick_party_leader_def(int32_t budget, RandomGenerator& random) const {
+const MonsterDef* Definitions::pick_party_leader_def(int32_t budget, RandomGenerator& random,
+                                                     int32_t least_xp) const {
     return pick_matching(
-        monster_defs_, [&](const MonsterDef& def) { return def.xp <= budget && !def.subordinate_only; },
+        monster_defs_,
+        [&](const MonsterDef& def) { return def.xp >= least_xp && def.xp <= budget && !def.subordinate_only; },
         random);
 }
 

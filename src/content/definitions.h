@@ -108,7 +108,9 @@ public:
     const AdventurerDef* pick_first_adventurer_def(RandomGenerator& random) const;
     const AdventurerDef* pick_next_adventurer_def(const std::string& id, int32_t score,
                                                   RandomGenerator& random) const;
-    const MonsterDef* pick_party_leader_def(int32_t budget, RandomGenerator& random) const;
+    // A leader the budget affords; `least_xp` leaves out the cheapest types.
+    const MonsterDef* pick_party_leader_def(int32_t budget, RandomGenerator& random,
+                                            int32_t least_xp = INT32_MIN) const;
 
     const std::vector<ObjectDef*>& all_defs() const { return all_defs_; }
     const std::vector<const KoboldDef*>& kobold_defs() const { return kobold_defs_; }

@@ -10,7 +10,7 @@ namespace {
 
 std::string adventurer_name(World& world, int32_t adventurer_id) {
     const Adventurer* adventurer = world.find_adventurer(adventurer_id);
-    return adventurer ? adventurer_full_name(*adventurer) : std::string("An adventurer");
+    return adventurer ? adventurer->full_name() : std::string("An adventurer");
 }
 
 std::string critter_words(const std::string& name) { return name.empty() ? std::string("bug") : name; }

@@ -15,12 +15,6 @@ namespace {
 
 int32_t kill_entries(const Adventurer& adventurer) { return static_cast<int32_t>(adventurer.kill_names.size()); }
 
-// "Sir " before the name, when the adventurer's class has a title.
-std::string title_part(const Adventurer& adventurer) {
-    if (!adventurer.def || adventurer.def->title.empty()) return std::string();
-    return adventurer.def->title + " ";
-}
-
 }  // namespace
 
 HighScoreScreen::HighScoreScreen(ScreenContext& context, World& world, GameStore& store)
@@ -73,9 +67,7 @@ void HighScoreScreen::draw_list() {
         const int32_t row = 2 + 2 * k;
         screen.set_colour(7, 0, index == cursor ? 1 : 0);
         screen.move_cursor(row, 0);
-        screen.print(title_part(adventurer));
-        screen.print(adventurer.name);
-        if (adventurer.def) screen.print(", " + adventurer.def->name + ",");
+        screen.print(adventurer.full_name() + (adventurer.def ? "," : ""));
         if (!adventurer.death_text.empty()) {
             screen.print(adventurer.death_text);
             screen.move_cursor(row + 1, 1);
@@ -92,9 +84,7 @@ void HighScoreScreen::draw_detail(const Adventurer& adventurer) {
     screen.set_colour(7, 0, 1);
     screen.move_cursor(0, 0);
     screen.print("High Scores: ");
-    screen.print(title_part(adventurer));
-    screen.print(adventurer.name);
-    if (adventurer.def) screen.print(", " + adventurer.def->name);
+    screen.print(adventurer.full_name());
     screen.print(", " + int_to_text(adventurer.total_xp()) + " XP");
     if (!adventurer.death_text.empty()) screen.print(", Deceased");
 

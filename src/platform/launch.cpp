@@ -10,6 +10,7 @@
 
 #include "platform/files.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/numbers.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_platform.h"
 #ifdef BURROWMIRE_TERMINAL
@@ -21,13 +22,8 @@ namespace platform {
 namespace {
 
 bool parse_seed(const std::string& text, uint32_t& seed) {
-    if (text.empty() || text.size() > 10) return false;
     uint64_t value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + static_cast<uint64_t>(c - '0');
-    }
-    if (value > 0xFFFFFFFFull) return false;
+    if (!parse_whole_number(text, 0xFFFFFFFFull, value)) return false;
     seed = static_cast<uint32_t>(value);
     return true;
 }

@@ -41,14 +41,6 @@ std::string plural(int32_t count) { return count > 1 ? "s" : ""; }
 
 }  // namespace
 
-std::string adventurer_full_name(const Adventurer& adventurer) {
-    std::string text;
-    if (adventurer.def && !adventurer.def->title.empty()) text += adventurer.def->title + " ";
-    text += adventurer.name;
-    if (adventurer.def) text += ", " + adventurer.def->name;
-    return text;
-}
-
 GameScreen::GameScreen(ScreenContext& context, World& world, GameStore& store)
     : context_(context), world_(world), store_(store) {
     world_.open_game();
@@ -185,7 +177,7 @@ void GameScreen::draw_status() {
         if (adventurer) {
             screen.set_colour(7, 0, 1);
             screen.move_cursor(23, 0);
-            screen.print("Hurling at " + adventurer_full_name(*adventurer));
+            screen.print("Hurling at " + adventurer->full_name());
         }
         return;
     }
@@ -230,7 +222,7 @@ void GameScreen::draw_look_lines() {
     if (adventurer) {
         screen.set_colour(7, 0, 1);
         screen.move_cursor(23, 0);
-        screen.print("Looking at " + adventurer_full_name(*adventurer));
+        screen.print("Looking at " + adventurer->full_name());
     } else if (kobold) {
         screen.set_colour(7, 0, 1);
         screen.move_cursor(23, 0);

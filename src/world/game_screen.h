@@ -38,7 +38,5 @@ private:
 void open_game_screen(ScreenContext& context, World& world, GameStore& store, ScreenPlacement placement,
                       ViewScreen* anchor);
 
-// Title, name and class: "Title Name, Class".
-std::string adventurer_full_name(const Adventurer& adventurer);
 
 }  // namespace bm

@@ -23,23 +23,16 @@ constexpr int32_t MAX_PARTY_DEPTH = 32;
 // the rest of the budgets. A real game's budgets come to far less.
 constexpr int32_t MAX_RETIREMENT_FIGHTS = 100000;
 
+// Never a leader that costs nothing: a retirement spends its budget fight by
+// fight, and a free leader would let it fight for ever.
+constexpr int32_t PAYING_LEADER_XP = 1;
+
 constexpr int32_t INT32_TOP = std::numeric_limits<int32_t>::max();
 
 int32_t clamp_to_int32(int64_t value) {
     if (value > INT32_TOP) return INT32_TOP;
     if (value < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(value);
-}
-
-// A party leader the budget affords, as pick_party_leader_def chooses one,
-// but never a type that costs nothing: the budget must shrink with every fight.
-const MonsterDef* pick_paying_leader(const Definitions& defs, int32_t budget, RandomGenerator& random) {
-    std::vector<const MonsterDef*> matches;
-    for (const MonsterDef* def : defs.monster_defs()) {
-        if (def->xp > 0 && def->xp <= budget && !def->subordinate_only) matches.push_back(def);
-    }
-    if (matches.empty()) return nullptr;
-    return matches[random.random_below(static_cast<uint32_t>(matches.size()))];
 }
 
 }  // namespace
@@ -171,6 +164,14 @@ void Adventurer::add_kill(const std::string& name, int32_t xp) {
     kill_counts.push_back(1);
 }
 
+std::string Adventurer::full_name() const {
+    std::string text;
+    if (def && !def->title.empty()) text += def->title + " ";
+    text += name;
+    if (def) text += ", " + def->name;
+    return text;
+}
+
 int32_t Adventurer::total_xp() const {
     // Each product fits in 64 bits; the sum is pinned to the 32-bit range as
     // it goes, so no list of kills can overflow it.
@@ -209,7 +210,7 @@ void Adventurer::retire(World& world) {
 
 void Adventurer::retire(World& world, int32_t& fights) {
     while (xp_budget > 0 && fights < MAX_RETIREMENT_FIGHTS) {
-        const MonsterDef* leader = pick_paying_leader(world.defs, xp_budget, world.random);
+        const MonsterDef* leader = world.defs.pick_party_leader_def(xp_budget, world.random, PAYING_LEADER_XP);
         if (!leader) break;
         xp_budget -= leader->xp;
         fight_party(world, *leader, 0, fights);

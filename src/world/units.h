@@ -75,6 +75,9 @@ public:
     void add_kill(const std::string& name, int32_t xp);
     // The score: every kill entry's count times its xp.
     int32_t total_xp() const;
+    // "Sir Brom, Knight Errant": the class's title, the name and the class,
+    // as every screen and message names an adventurer.
+    std::string full_name() const;
     // Climbs the class tree as far as the score allows.
     void promote(World& world);
     void die(World& world, bool hurled, const std::string& critter_name);

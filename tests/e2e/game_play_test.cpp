@@ -245,7 +245,7 @@ TEST(GamePlay, AWholeGameThroughKeysAndClicks) {
         if (world.hurl_mode) {
             const Unit* target = world.find_unit(world.hurl_targets[world.hurl_choice]);
             const bm::Adventurer* adventurer = world.find_adventurer(target->link);
-            const std::string line = "Hurling at " + bm::adventurer_full_name(*adventurer);
+            const std::string line = "Hurling at " + adventurer->full_name();
             EXPECT_EQ(live.row(23).substr(0, line.size()), line);
             live.key("ENTER");
             // The thrower's hands are empty, if it lived through the turn.

@@ -9,74 +9,28 @@
 #include "platform/sdl/sdl_platform.h"
 #include "shell/game.h"
 #include "support/run_game.h"
+#include "support/window_spy_platform.h"
 
 namespace {
 
-// Passes everything to the real back end; on the chosen swap it keeps the
-// picture (read from the back buffer before the swap) and asks the window
-// to close.
-class ScreenshotPlatform final : public platform::Platform {
+// On the chosen swap it keeps the picture and asks the window to close.
+class ScreenshotPlatform final : public test_support::WindowSpyPlatform {
 public:
-    ScreenshotPlatform(platform::Platform& real, int shot_at) : real_(real), shot_at_(shot_at) {}
+    // Never wait for ever on a picture that does not come.
+    ScreenshotPlatform(platform::Platform& real, int shot_at) : WindowSpyPlatform(real, 500), shot_at_(shot_at) {}
 
-    bool create_window(const platform::WindowRequest& r) override { return real_.create_window(r); }
-    void destroy_window() override { real_.destroy_window(); }
-    bool has_window() const override { return real_.has_window(); }
-    void minimise_window() override { real_.minimise_window(); }
     void swap_buffers() override {
         if (++swaps == shot_at_) {
-            width = viewport_width;
-            height = viewport_height;
-            real_.graphics().read_pixels(0, 0, width, height, pixels);
-            post_close();
+            take_picture();
+            stop();
         }
         real_.swap_buffers();
     }
-    void post_close() {
-        platform::Message close;
-        close.kind = platform::MessageKind::Close;
-        real_.post_message(close);
-    }
-    platform::Graphics& graphics() override { return real_.graphics(); }
-    bool change_display_mode(int w, int h, int b) override { return real_.change_display_mode(w, h, b); }
-    void restore_display_mode() override { real_.restore_display_mode(); }
-    bool peek_message(platform::Message& out) override {
-        bool got = real_.peek_message(out);
-        if (got && out.kind == platform::MessageKind::SizeRestored) {
-            viewport_width = out.x;
-            viewport_height = out.y;
-        }
-        return got;
-    }
-    void wait_message() override { real_.wait_message(); }
-    void post_message(const platform::Message& m) override { real_.post_message(m); }
-    uint16_t key_state(int key) override { return real_.key_state(key); }
-    uint32_t tick_count() override { return real_.tick_count(); }
-    int64_t counter() override { return real_.counter(); }
-    int64_t counter_frequency() override { return real_.counter_frequency(); }
-    void sleep_ms(uint32_t ms) override { real_.sleep_ms(ms); }
-    uint32_t seed_tick_count() override { return real_.seed_tick_count(); }
-    void frame_started() override {
-        // Never wait for ever on a picture that does not come.
-        if (++frames == 500) post_close();
-        real_.frame_started();
-    }
-    void message_box(const std::string& c, const std::string& t) override { boxes.push_back(c + ": " + t); }
-    platform::Answer ask_yes_no(const std::string& c, const std::string& t) override {
-        boxes.push_back(c + ": " + t);
-        return platform::Answer::No;
-    }
-    void show_system_cursor(bool visible) override { real_.show_system_cursor(visible); }
-    void show_cells(const platform::CellGrid& grid) override { real_.show_cells(grid); }
-    platform::AudioDevice& audio() override { return real_.audio(); }
+    void stop() override { post(platform::MessageKind::Close); }
 
-    int swaps = 0, frames = 0, width = 0, height = 0;
-    int viewport_width = 1280, viewport_height = 600;
-    std::vector<uint8_t> pixels;  // RGBA, top row first
-    std::vector<std::string> boxes;
+    int swaps = 0;
 
 private:
-    platform::Platform& real_;
     int shot_at_;
 };
 

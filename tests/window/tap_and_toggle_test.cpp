@@ -12,75 +12,35 @@
 #include "platform/sdl/sdl_platform.h"
 #include "shell/game.h"
 #include "support/run_game.h"
+#include "support/window_spy_platform.h"
 
 namespace {
 
-// Passes everything to the real back end; runs a test's hook as each frame
-// starts, and keeps the picture of the first frame drawn in a chosen window
-// (counting the windows made).
-class HookedPlatform final : public platform::Platform {
+// Runs a test's hook as each frame starts, and keeps the picture of the
+// first frame drawn in a chosen window (counting the windows made).
+class HookedPlatform final : public test_support::WindowSpyPlatform {
 public:
-    explicit HookedPlatform(platform::Platform& real) : real_(real) {}
+    explicit HookedPlatform(platform::Platform& real) : WindowSpyPlatform(real, 600) {}
 
     bool create_window(const platform::WindowRequest& r) override {
         ++windows;
         return real_.create_window(r);
     }
-    void destroy_window() override { real_.destroy_window(); }
-    bool has_window() const override { return real_.has_window(); }
-    void minimise_window() override { real_.minimise_window(); }
     void swap_buffers() override {
         if (windows == shot_window && pixels.empty()) {
-            width = viewport_width;
-            height = viewport_height;
-            real_.graphics().read_pixels(0, 0, width, height, pixels);
-            end();
+            take_picture();
+            stop();
         }
         real_.swap_buffers();
     }
-    void end() {
-        platform::Message message;
-        message.kind = platform::MessageKind::EndSession;
-        real_.post_message(message);
-    }
-    platform::Graphics& graphics() override { return real_.graphics(); }
-    bool change_display_mode(int w, int h, int b) override { return real_.change_display_mode(w, h, b); }
-    void restore_display_mode() override { real_.restore_display_mode(); }
-    bool peek_message(platform::Message& out) override {
-        bool got = real_.peek_message(out);
-        if (got && out.kind == platform::MessageKind::SizeRestored) {
-            viewport_width = out.x;
-            viewport_height = out.y;
-        }
-        return got;
-    }
-    void wait_message() override { real_.wait_message(); }
-    void post_message(const platform::Message& m) override { real_.post_message(m); }
-    uint16_t key_state(int key) override { return real_.key_state(key); }
-    uint32_t tick_count() override { return real_.tick_count(); }
-    int64_t counter() override { return real_.counter(); }
-    int64_t counter_frequency() override { return real_.counter_frequency(); }
-    void sleep_ms(uint32_t ms) override { real_.sleep_ms(ms); }
-    uint32_t seed_tick_count() override { return real_.seed_tick_count(); }
     void frame_started() override {
         if (on_frame) on_frame(frames);
-        if (++frames == 600) end();  // never wait for ever
-        real_.frame_started();
+        WindowSpyPlatform::frame_started();
     }
-    void message_box(const std::string& c, const std::string& t) override { boxes.push_back(c + ": " + t); }
-    platform::Answer ask_yes_no(const std::string&, const std::string&) override { return platform::Answer::No; }
-    void show_system_cursor(bool visible) override { real_.show_system_cursor(visible); }
-    void show_cells(const platform::CellGrid& grid) override { real_.show_cells(grid); }
-    platform::AudioDevice& audio() override { return real_.audio(); }
+    void stop() override { post(platform::MessageKind::EndSession); }
 
     std::function<void(int)> on_frame;
-    int frames = 0, windows = 0, shot_window = -1, width = 0, height = 0;
-    int viewport_width = 1280, viewport_height = 600;
-    std::vector<uint8_t> pixels;
-    std::vector<std::string> boxes;
-
-private:
-    platform::Platform& real_;
+    int windows = 0, shot_window = -1;
 };
 
 void push_button(Uint32 type, int x, int y) {
@@ -133,7 +93,7 @@ TEST(WindowInput, ATapOnPlayOpensTheGame) {
         }
         if (frame == 15) {
             naming = game.screen.row_text(23);
-            hooked.end();
+            hooked.stop();
         }
     };
     EXPECT_EQ(game.run(), 0);

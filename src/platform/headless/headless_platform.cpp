@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/files.h"
+#include "platform/numbers.h"
 
 #include "platform/cp437.h"
 
@@ -69,13 +70,10 @@ std::vector<std::string> split_lines(const std::string& text) {
 }
 
 bool parse_count(const std::string& text, long long limit, long long& value) {
-    if (text.empty() || text.size() > 12) return false;
-    value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + (c - '0');
-    }
-    return value <= limit;
+    uint64_t whole = 0;
+    if (!parse_whole_number(text, static_cast<uint64_t>(limit), whole)) return false;
+    value = static_cast<long long>(whole);
+    return true;
 }
 
 bool parse_signed(const std::string& text, int& value) {

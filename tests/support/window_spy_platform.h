@@ -1,0 +1,83 @@
+#pragma once
+// A platform for window tests: passes everything to the real back end while
+// keeping what a test looks at: the viewport's size as the window reports
+// it, a picture read from the back buffer before a swap, the message boxes
+// (answered No), and a bound on the frames so no test waits for ever.
+// Tests override swap_buffers or frame_started to say when to act.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace test_support {
+
+class WindowSpyPlatform : public platform::Platform {
+public:
+    WindowSpyPlatform(platform::Platform& real, int frame_limit) : real_(real), frame_limit_(frame_limit) {}
+
+    bool create_window(const platform::WindowRequest& r) override { return real_.create_window(r); }
+    void destroy_window() override { real_.destroy_window(); }
+    bool has_window() const override { return real_.has_window(); }
+    void minimise_window() override { real_.minimise_window(); }
+    void swap_buffers() override { real_.swap_buffers(); }
+    platform::Graphics& graphics() override { return real_.graphics(); }
+    bool change_display_mode(int w, int h, int b) override { return real_.change_display_mode(w, h, b); }
+    void restore_display_mode() override { real_.restore_display_mode(); }
+    bool peek_message(platform::Message& out) override {
+        bool got = real_.peek_message(out);
+        if (got && out.kind == platform::MessageKind::SizeRestored) {
+            viewport_width = out.x;
+            viewport_height = out.y;
+        }
+        return got;
+    }
+    void wait_message() override { real_.wait_message(); }
+    void post_message(const platform::Message& m) override { real_.post_message(m); }
+    uint16_t key_state(int key) override { return real_.key_state(key); }
+    uint32_t tick_count() override { return real_.tick_count(); }
+    int64_t counter() override { return real_.counter(); }
+    int64_t counter_frequency() override { return real_.counter_frequency(); }
+    void sleep_ms(uint32_t ms) override { real_.sleep_ms(ms); }
+    uint32_t seed_tick_count() override { return real_.seed_tick_count(); }
+    void frame_started() override {
+        if (++frames == frame_limit_) stop();
+        real_.frame_started();
+    }
+    void message_box(const std::string& c, const std::string& t) override { boxes.push_back(c + ": " + t); }
+    platform::Answer ask_yes_no(const std::string& c, const std::string& t) override {
+        boxes.push_back(c + ": " + t);
+        return platform::Answer::No;
+    }
+    void show_system_cursor(bool visible) override { real_.show_system_cursor(visible); }
+    void show_cells(const platform::CellGrid& grid) override { real_.show_cells(grid); }
+    platform::AudioDevice& audio() override { return real_.audio(); }
+
+    // Keeps the frame being drawn, read before the swap (RGBA, top row first).
+    void take_picture() {
+        width = viewport_width;
+        height = viewport_height;
+        real_.graphics().read_pixels(0, 0, width, height, pixels);
+    }
+    void post(platform::MessageKind kind) {
+        platform::Message message;
+        message.kind = kind;
+        real_.post_message(message);
+    }
+    // How the test ends the run once it has what it wants.
+    virtual void stop() = 0;
+
+    int frames = 0, width = 0, height = 0;
+    int viewport_width = 1280, viewport_height = 600;
+    std::vector<uint8_t> pixels;
+    std::vector<std::string> boxes;
+
+protected:
+    platform::Platform& real_;
+
+private:
+    int frame_limit_;
+};
+
+}  // namespace test_support
