@@ -41,12 +41,7 @@ bool World::move_kobold(int32_t kobold_id, int16_t dx, int16_t dy) {
 bool World::cover_pit(int32_t kobold_id) {
     Unit* unit = nullptr;
     if (!acting_kobold(kobold_id, &unit) || !unit) return false;
-    if (!map.cover_pit(unit, units, critters, random)) {
-        GameEvent refused = kobold_event(EventKind::Refused, kobold_id);
-        refused.text = NO_OPEN_PIT;
-        record(std::move(refused));
-        return false;
-    }
+    if (!map.cover_pit(unit, units, critters, random)) return refuse(kobold_id, NO_OPEN_PIT);
     GameEvent covered = kobold_event(EventKind::KoboldCovers, kobold_id);
     const int32_t pit = map.find_pit(unit->x, unit->y);
     if (pit >= 0 && static_cast<size_t>(pit) < map.pit_critters.size())
@@ -64,12 +59,7 @@ bool World::pick_up_critter(int32_t kobold_id) {
     std::vector<Unit*> here;
     for (const auto& other : units)
         if (other->kind == UnitKind::Critter && other->x == unit->x && other->y == unit->y) here.push_back(other.get());
-    if (here.empty()) {
-        GameEvent refused = kobold_event(EventKind::Refused, kobold_id);
-        refused.text = NOTHING_TO_PICK_UP;
-        record(std::move(refused));
-        return false;
-    }
+    if (here.empty()) return refuse(kobold_id, NOTHING_TO_PICK_UP);
     Unit* taken = here[random.random_below(static_cast<uint32_t>(here.size()))];
     kobold->carried = taken->link;
     remove_unit(taken);
@@ -114,12 +104,7 @@ bool World::begin_throw(int32_t kobold_id) {
         if (other->kind != UnitKind::Adventurer) continue;
         if (map.trace_line(unit->x, unit->y, other->x, other->y, true)) hurl_targets.push_back(other->id);
     }
-    if (hurl_targets.empty()) {
-        GameEvent refused = kobold_event(EventKind::Refused, kobold_id);
-        refused.text = NOTHING_TO_THROW_AT;
-        record(std::move(refused));
-        return false;
-    }
+    if (hurl_targets.empty()) return refuse(kobold_id, NOTHING_TO_THROW_AT);
     hurl_mode = 1;
     hurl_choice = 0;
     return true;

@@ -184,6 +184,13 @@ void World::record(GameEvent event) {
     if (record_events && events.size() < EVENT_LIMIT) events.push_back(std::move(event));
 }
 
+bool World::refuse(int32_t kobold_id, const char* why) {
+    GameEvent refused = kobold_event(EventKind::Refused, kobold_id);
+    refused.text = why;
+    record(std::move(refused));
+    return false;
+}
+
 GameEvent World::kobold_event(EventKind kind, int32_t kobold_id) const {
     GameEvent event;
     event.kind = kind;

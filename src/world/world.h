@@ -138,6 +138,9 @@ public:
     void record(GameEvent event);
     // The event with a kobold's id and rank filled in.
     GameEvent kobold_event(EventKind kind, int32_t kobold_id) const;
+    // Records why a kobold's action could not be carried out; always false,
+    // so an operation can answer with it.
+    bool refuse(int32_t kobold_id, const char* why);
 
     void request_sound(int32_t kind) { sounds.request_sound(kind); }
     void play_sound_kind(int32_t kind) { sounds.play_sound_kind(kind); }
