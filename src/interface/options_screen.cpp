@@ -110,7 +110,7 @@ void KeyBindingScreen::logic() {
         const KeyEvent& event = interface.current;
         binding.key = event.key;
         // A binding made with Caps Lock on acts as the same key without it.
-        if (event.key >= 'A' && event.key <= 'Z' && event.caps != 0) binding.shift = 1 - event.shift;
+        if (event.key >= core::VKEY_A && event.key <= core::VKEY_Z && event.caps != 0) binding.shift = 1 - event.shift;
         else binding.shift = event.shift;
         awaiting_key = false;
         interface.consume_key_event();

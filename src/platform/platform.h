@@ -10,17 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "core/virtual_keys.h"
 #include "platform/cells.h"
 
 namespace platform {
 
 class Graphics;
 class AudioDevice;
-
-// Windows virtual-key codes the shell itself needs by name.
-inline constexpr int VK_SHIFT_KEY = 16;
-inline constexpr int VK_CAPITAL_KEY = 20;
-inline constexpr int VK_ESCAPE_KEY = 27;
 
 // Messages the window procedure understands, in the game's own values.
 enum class MessageKind : uint8_t {
@@ -46,7 +42,7 @@ enum class MessageKind : uint8_t {
 
 struct Message {
     MessageKind kind = MessageKind::None;
-    int key = 0;              // virtual-key code for key messages (may exceed 255)
+    int key = 0;              // core::VKEY_* code for key messages (may exceed 255)
     bool repeat = false;      // KeyDown: the key was already down (system auto-repeat)
     uint8_t shift_state = 0;  // KeyDown: non-zero when Shift was down
     uint8_t caps_state = 0;   // KeyDown: bit 0 Caps Lock on, bit 7 Caps Lock key down

@@ -158,7 +158,7 @@ void AppShell::window_procedure(const Message& message) {
         case MessageKind::Close:
             // Closing the window is a plain Escape press; the top screen decides.
             if (close_is_request) input.close_request = 1;
-            else input.push_key_event(platform::VK_ESCAPE_KEY, 0, 0);
+            else input.push_key_event(core::VKEY_ESCAPE, 0, 0);
             break;
         case MessageKind::KeyDown:
             if (message.key < 0 || message.key > 255) break;

@@ -138,7 +138,7 @@ bool Game::run_interface_frame() {
 
 void Game::set_up_guided_interface() {
     // The '?' key has no name of its own in the key table.
-    std::string& question = interface.key_display_overrides.text[KEY_SLASH][1];
+    std::string& question = interface.key_display_overrides.text[core::VKEY_SLASH][1];
     if (question.empty()) question = "?";
     // Closing the window keeps a game being played, as "Save/Quit" does.
     shell.close_is_request = true;

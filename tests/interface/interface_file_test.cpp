@@ -41,7 +41,7 @@ TEST_F(InterfaceFileTest, EntriesBindCommandsAndOverrideNames) {
     EXPECT_EQ(interface.bindings[LEAVESCREEN].shift, 1);
     EXPECT_EQ(interface.bindings[WAIT].key, '5');
     EXPECT_EQ(interface.bindings[CURSOR_UP].key, 38);  // read as written; folding makes it dead
-    EXPECT_EQ(interface.bindings[WAIT_FOR_ADVENTURER].key, KEY_F10);
+    EXPECT_EQ(interface.bindings[WAIT_FOR_ADVENTURER].key, core::VKEY_F10);
     EXPECT_EQ(interface.bindings[WAIT_FOR_ADVENTURER].shift, 1);
     EXPECT_EQ(interface.key_display_overrides.text['8'][0], "Up Arrow");
     EXPECT_EQ(interface.key_display_overrides.text['9'][1], "Shifted nine");
@@ -54,7 +54,7 @@ TEST_F(InterfaceFileTest, EntriesBindCommandsAndOverrideNames) {
 TEST_F(InterfaceFileTest, MissingFileChangesNothing) {
     read_interface_file(interface, "no-such-file.txt");
     for (const KeyBinding& binding : interface.bindings) {
-        EXPECT_EQ(binding.key, KEY_F10);
+        EXPECT_EQ(binding.key, core::VKEY_F10);
         EXPECT_EQ(binding.shift, 1);
     }
 }
@@ -69,14 +69,14 @@ TEST_F(InterfaceFileTest, GuidedCommandsTakeDefaultsAnOlderFileLeftFree) {
         uint8_t key, shift;
     };
     const Case cases[] = {
-        {"[SELECT:ENTER]", HELP, KEY_F1, 0},
-        {"[SELECT:ENTER]", HELP_ALTERNATE, KEY_SLASH, 1},
+        {"[SELECT:ENTER]", HELP, core::VKEY_F1, 0},
+        {"[SELECT:ENTER]", HELP_ALTERNATE, core::VKEY_SLASH, 1},
         {"[SELECT:ENTER]", MESSAGE_HISTORY, 'M', 0},
         {"[STRING_M:M]", MESSAGE_HISTORY, 'M', 0},              // typing keys do not count
-        {"[WAIT:M]", MESSAGE_HISTORY, KEY_F10, 1},              // taken on the game screen
-        {"[CURSOR_UP:F1]", HELP, KEY_F10, 1},
+        {"[WAIT:M]", MESSAGE_HISTORY, core::VKEY_F10, 1},              // taken on the game screen
+        {"[CURSOR_UP:F1]", HELP, core::VKEY_F10, 1},
         {"[HELP:H]", HELP, 'H', 0},                             // the file's own word
-        {"[HELP:H][MESSAGE_HISTORY:F1]", MESSAGE_HISTORY, KEY_F1, 0},
+        {"[HELP:H][MESSAGE_HISTORY:F1]", MESSAGE_HISTORY, core::VKEY_F1, 0},
     };
     for (const Case& c : cases) {
         test_support::FakePlatform fresh_platform;
@@ -124,7 +124,7 @@ TEST_F(InterfaceFileTest, ExportReadsBackToTheSameBindings) {
         interface.bindings[k].shift = k % 2;
     }
     interface.bindings[OPTIONS] = {17, 0, 0, 0};  // unsupported: written as NOT_SUPPORTED
-    interface.bindings[WAIT].key = KEY_F10;
+    interface.bindings[WAIT].key = core::VKEY_F10;
     interface.bindings[WAIT].shift = 1;
     interface.key_display_overrides.text[13][1] = "Big Enter";
     interface.key_display_overrides.text[17][0] = "Control";  // unsupported: not exported
@@ -168,7 +168,7 @@ TEST_F(InterfaceFileTest, ShippedFileBindsEveryCommandToAFiringKey) {
         const KeyBinding& binding = interface.bindings[k];
         EXPECT_TRUE(is_supported_key(binding.key)) << command_token(k);
         EXPECT_EQ(fold_key(binding.key), binding.key) << command_token(k) << " would never fire";
-        EXPECT_FALSE(binding.key == KEY_F10 && binding.shift == 1) << command_token(k) << " left unbound";
+        EXPECT_FALSE(binding.key == core::VKEY_F10 && binding.shift == 1) << command_token(k) << " left unbound";
     }
     EXPECT_EQ(interface.bindings[TOGGLE_FULLSCREEN].key, 122);  // the start-up question promises F11
     // Game commands must not collide with each other on the game screen.

@@ -52,11 +52,11 @@ protected:
 };
 
 TEST_F(InterfaceTest, EveryCommandStartsOnShiftF10) {
-    set_event(KEY_F10, 1, 0);
+    set_event(core::VKEY_F10, 1, 0);
     for (int16_t k = 0; k < INTERFACE_KEY_COUNT; ++k) EXPECT_TRUE(interface.command_fired(k)) << k;
     EXPECT_FALSE(interface.command_fired(-1));
     EXPECT_FALSE(interface.command_fired(INTERFACE_KEY_COUNT));
-    set_event(KEY_F10, 0, 0);
+    set_event(core::VKEY_F10, 0, 0);
     EXPECT_FALSE(interface.command_fired(SELECT));
     set_event(0, 1, 0);
     EXPECT_FALSE(interface.command_fired(SELECT));
@@ -249,7 +249,7 @@ TEST_F(InterfaceTest, LetterRepeatsOnlyWhileShiftMatches) {
     platform.tick = 500;
     interface.repeat_scan();
     EXPECT_TRUE(interface.event_queue.empty());  // Shift is up: no repeat
-    platform.hold(platform::VK_SHIFT_KEY, true);
+    platform.hold(core::VKEY_SHIFT, true);
     platform.tick = 510;
     interface.repeat_scan();  // the timer was refreshed while the binding was idle
     EXPECT_TRUE(interface.event_queue.empty());

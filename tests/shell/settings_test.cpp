@@ -128,7 +128,7 @@ TEST_F(StartUpTest, AsksForFullScreenOnlyWithoutCommandLineAndPromptSetting) {
 TEST_F(StartUpTest, WithoutAnInterfaceFileShiftF10FiresEverythingAndTogglesFirst) {
     Game game(platform, "-x");
     ASSERT_TRUE(game.start_up());
-    game.shell.input.push_key_event(KEY_F10, 1, 0);
+    game.shell.input.push_key_event(core::VKEY_F10, 1, 0);
     game.shell.input.push_key_event(27, 0, 0);
     game.run_interface_frame();
     ASSERT_FALSE(platform.messages.empty());

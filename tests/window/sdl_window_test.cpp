@@ -203,10 +203,10 @@ TEST_F(SdlWindow, KeysArriveAsVirtualKeyCodes) {
     // Lock keys report their state in bit 0, as GetKeyState does.
     SDL_Keymod saved = SDL_GetModState();
     SDL_SetModState(static_cast<SDL_Keymod>(KMOD_CAPS));
-    EXPECT_EQ(platform_->key_state(platform::VK_CAPITAL_KEY) & 1, 1);
+    EXPECT_EQ(platform_->key_state(core::VKEY_CAPITAL) & 1, 1);
     EXPECT_EQ(platform_->key_state(144) & 1, 0);
     SDL_SetModState(static_cast<SDL_Keymod>(KMOD_NUM));
-    EXPECT_EQ(platform_->key_state(platform::VK_CAPITAL_KEY) & 1, 0);
+    EXPECT_EQ(platform_->key_state(core::VKEY_CAPITAL) & 1, 0);
     EXPECT_EQ(platform_->key_state(144) & 1, 1);
     SDL_SetModState(saved);
 }
@@ -278,7 +278,7 @@ TEST_F(SdlWindow, PostedMessagesComeFirstAndEndWaiting) {
     EXPECT_EQ(first.kind, MessageKind::DisplayToggle);
     ASSERT_TRUE(platform_->peek_message(second));
     EXPECT_EQ(second.kind, MessageKind::KeyDown);
-    EXPECT_EQ(second.key, platform::VK_ESCAPE_KEY);
+    EXPECT_EQ(second.key, core::VKEY_ESCAPE);
 }
 
 TEST_F(SdlWindow, QuitArrivesAsEndSession) {

@@ -129,7 +129,7 @@ bool HeadlessPlatform::peek_message(Message& out) {
 uint16_t HeadlessPlatform::key_state(int key) {
     // Scripted presses are released at once, so no key is ever held; only
     // Caps Lock has a state.
-    if (key == VK_CAPITAL_KEY && caps_) return 1;
+    if (key == core::VKEY_CAPITAL && caps_) return 1;
     return 0;
 }
 

@@ -340,8 +340,8 @@ uint16_t SdlPlatform::key_state(int key) {
             break;
         }
     }
-    if ((key == 20 && (mod & KMOD_CAPS)) || (key == 144 && (mod & KMOD_NUM)) ||
-        (key == 145 && (mod & KMOD_SCROLL)))
+    if ((key == core::VKEY_CAPITAL && (mod & KMOD_CAPS)) || (key == core::VKEY_NUMLOCK && (mod & KMOD_NUM)) ||
+        (key == core::VKEY_SCROLL && (mod & KMOD_SCROLL)))
         state |= 1;
     return state;
 }
