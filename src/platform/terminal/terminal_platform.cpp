@@ -33,7 +33,6 @@ namespace platform {
 
 namespace {
 
-constexpr int GRID_COLUMNS = 80, GRID_ROWS = 25;
 constexpr wchar_t UPPER_HALF_BLOCK = 0x2580, LOWER_HALF_BLOCK = 0x2584;
 
 // Mouse reporting: buttons, motion with and without a button down, and the
