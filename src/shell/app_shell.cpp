@@ -161,14 +161,14 @@ void AppShell::window_procedure(const Message& message) {
             else input.push_key_event(core::VKEY_ESCAPE, 0, 0);
             break;
         case MessageKind::KeyDown:
-            if (message.key < 0 || message.key > 255) break;
+            if (message.key < 0 || message.key >= core::VKEY_COUNT) break;
             // The system's own auto-repeat is ignored: held commands repeat by
             // the interface's rule instead.
             if (!message.repeat) input.push_key_event(message.key, message.shift_state, message.caps_state);
             input.key_down[message.key] = 1;
             break;
         case MessageKind::KeyUp:
-            if (message.key >= 0 && message.key <= 255) input.key_down[message.key] = 0;
+            if (message.key >= 0 && message.key < core::VKEY_COUNT) input.key_down[message.key] = 0;
             break;
         case MessageKind::MouseMove:
             input.pointer_x = message.x;
