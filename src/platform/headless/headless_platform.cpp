@@ -265,6 +265,8 @@ bool HeadlessPlatform::queue_pointer(int column, int row) {
     return true;
 }
 
+// Every command of the script, one row each. Rows of one name are tried in
+// order and the first whose shape fits runs; a new command is a new row.
 const std::vector<HeadlessPlatform::ScriptCommand>& HeadlessPlatform::script_commands() {
     using Arguments = ScriptArguments;
     using Self = HeadlessPlatform;
