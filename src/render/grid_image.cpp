@@ -53,6 +53,18 @@ uint8_t blend(uint8_t source, uint8_t destination, uint8_t alpha) {
     return uint8_t(std::min(255, p[alpha][source] + p[255 - alpha][destination]));
 }
 
+// A cell of a font with white ink: each pixel the foreground where the
+// glyph's mask is set, the background elsewhere. WIDTH fixes the cell width
+// at compile time (0: width is used).
+template <int WIDTH>
+void select_ink(uint32_t* out, size_t stride, const uint32_t* masks, int width, int height, uint32_t fg,
+                uint32_t bg) {
+    const int w = WIDTH > 0 ? WIDTH : width;
+    const uint32_t difference = fg ^ bg;
+    for (int y = 0; y < height; ++y, out += stride, masks += w)
+        for (int x = 0; x < w; ++x) out[x] = bg ^ (difference & masks[x]);
+}
+
 }  // namespace
 
 PaletteBytes palette_bytes(const Palette& palette) {
@@ -151,7 +163,8 @@ bool GridImage::set_font(const Bitmap* font, int font_columns, int font_rows) {
 
 void GridImage::mark_cells_under(int x, int y, int width, int height) {
     const int x0 = std::max(0, x), y0 = std::max(0, y);
-    const int x1 = std::min(this->width(), x + width), y1 = std::min(this->height(), y + height);
+    const int x1 = int(std::min<int64_t>(this->width(), int64_t(x) + width));
+    const int y1 = int(std::min<int64_t>(this->height(), int64_t(y) + height));
     if (x0 >= x1 || y0 >= y1) return;
     for (int c = x0 / cell_width_; c <= (x1 - 1) / cell_width_; ++c)
         for (int r = y0 / cell_height_; r <= (y1 - 1) / cell_height_; ++r) dirty_[size_t(c) * rows_ + r] = 1;
@@ -225,9 +238,10 @@ void GridImage::compose_cell(int column, int row) {
     const size_t stride = size_t(width());
     if (glyph_white_[glyphs_[i]]) {
         // Ink takes the foreground, the rest shows the background.
-        const uint32_t difference = fg ^ bg;
-        for (int y = 0; y < cell_height_; ++y, out += stride, masks += cell_width_)
-            for (int x = 0; x < cell_width_; ++x) out[x] = bg ^ (difference & masks[x]);
+        if (cell_width_ == 8)
+            select_ink<8>(out, stride, masks, 8, cell_height_, fg, bg);  // our font: unrolled
+        else
+            select_ink<0>(out, stride, masks, cell_width_, cell_height_, fg, bg);
         return;
     }
     // A coloured font: the foreground is multiplied by the ink's colour.
@@ -248,9 +262,12 @@ void GridImage::compose_cell(int column, int row) {
 
 void GridImage::lay_picture(const PicturePlacement& placement, const PixelRect& area) {
     const PictureImage& picture = *placement.image;
+    if (picture.width <= 0 || picture.height <= 0 ||
+        picture.rgba.size() < size_t(picture.width) * size_t(picture.height) * 4)
+        return;
     const int x0 = std::max(area.x, placement.x), y0 = std::max(area.y, placement.y);
-    const int x1 = std::min(area.x + area.width, placement.x + picture.width);
-    const int y1 = std::min(area.y + area.height, placement.y + picture.height);
+    const int x1 = int(std::min<int64_t>(area.x + area.width, int64_t(placement.x) + picture.width));
+    const int y1 = int(std::min<int64_t>(area.y + area.height, int64_t(placement.y) + picture.height));
     if (x0 >= x1 || y0 >= y1) return;
     const auto& p = products().value;
     const uint8_t colour[4] = {colour_byte(placement.red), colour_byte(placement.green), colour_byte(placement.blue),
@@ -258,9 +275,24 @@ void GridImage::lay_picture(const PicturePlacement& placement, const PixelRect& 
     // As the picture's own quad would be drawn: mixed by alpha when it is
     // see-through or drawn see-through, otherwise copied.
     const bool mixed = picture.transparent || placement.alpha != 1.0f;
+    const bool white = colour[0] == 255 && colour[1] == 255 && colour[2] == 255 && colour[3] == 255;
     for (int y = y0; y < y1; ++y) {
         const uint8_t* in = &picture.rgba[(size_t(y - placement.y) * picture.width + (x0 - placement.x)) * 4];
         uint32_t* out = &image_[size_t(y) * width() + x0];
+        if (white) {
+            // The game's own case: see-through, half or whole texels.
+            for (int x = x0; x < x1; ++x, in += 4, ++out) {
+                if (in[3] == 0 && mixed) continue;
+                if (in[3] == 255 || !mixed) {
+                    *out = pack(in[0], in[1], in[2], 255);
+                    continue;
+                }
+                const Bytes under = unpack(*out);
+                *out = pack(blend(in[0], under.c[0], in[3]), blend(in[1], under.c[1], in[3]),
+                            blend(in[2], under.c[2], in[3]), 255);
+            }
+            continue;
+        }
         for (int x = x0; x < x1; ++x, in += 4, ++out) {
             const uint8_t alpha = p[colour[3]][in[3]];
             if (!mixed) {
