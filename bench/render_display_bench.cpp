@@ -4,6 +4,7 @@
 // by side, with the ratio of their times. Needs an X display: run it under
 //   xvfb-run -a -s "-screen 0 1600x1200x24" build/bench/render_display_bench
 
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -46,7 +47,7 @@ void fill_busy_screen() {
 // One frame: draw (the skip test is defeated), and either wait for the
 // drawing or show it as the game does.
 void frame(benchmark::State& state, bm::GlyphDrawing drawing, int width, int height, bool swap) {
-    platform::Graphics& graphics = window_platform->graphics();
+    platform::Graphics& graphics = *window_platform->window_graphics();
     graphics.configure_surface(width, height);
     display->set_glyph_drawing(drawing);
     display->load_tile_window_cells(grid, {cells.data(), 80, 25});
@@ -54,7 +55,7 @@ void frame(benchmark::State& state, bm::GlyphDrawing drawing, int width, int hei
         display->invalidate();
         display->render_frame(width, height);
         if (swap)
-            window_platform->swap_buffers();
+            SDL_GL_SwapWindow(SDL_GL_GetCurrentWindow());
         else
             graphics.finish();
     }
@@ -109,7 +110,7 @@ int main(int argc, char** argv) {
         std::printf("render_display_bench: skipped, no OpenGL window (%s)\n", error.c_str());
         return 0;
     }
-    display = std::make_unique<bm::Display>(*window_platform);
+    display = std::make_unique<bm::Display>(*window_platform->window_graphics());
     grid = display->create_tile_window(display->add_font(art("curses.bmp"), 16, 16), 80, 25);
     display->rebuild_textures();
     fill_busy_screen();
