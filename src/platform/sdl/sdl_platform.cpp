@@ -231,9 +231,10 @@ void SdlPlatform::wait_for_event(uint32_t timeout_ms) {
         SDL_WaitEvent(nullptr);
         return;
     }
-    // Input ends the wait early; the step that follows runs no frame before
-    // one is due.
-    SDL_WaitEventTimeout(nullptr, static_cast<int>(timeout_ms));
+    // A plain sleep: the wait is at most a frame, and SDL's timed wait, which
+    // input would cut short, costs an idle title a third more processor time
+    // (display_idle_bench).
+    SDL_Delay(timeout_ms);
 }
 
 void SdlPlatform::translate(const SDL_Event& event) {
