@@ -95,7 +95,7 @@ int main() {
             std::printf("%4dx%-4d  skipped: no OpenGL window of this size\n", width, height);
             continue;
         }
-        platform::Graphics& graphics = window->graphics();
+        platform::Graphics& graphics = *window->window_graphics();
         graphics.configure_surface(width, height);
 
         // The classic drawing, with the pointer.

@@ -12,6 +12,7 @@
 
 #include "core/virtual_keys.h"
 #include "platform/cells.h"
+#include "platform/frame.h"
 
 namespace platform {
 
@@ -59,6 +60,9 @@ struct WindowRequest {
 
 enum class Answer : uint8_t { Ok, Yes, No };
 
+// wait_for_event's timeout that waits for a message however long it takes.
+inline constexpr uint32_t WAIT_FOR_MESSAGE = 0xFFFFFFFFu;
+
 class Platform {
 public:
     virtual ~Platform() = default;
@@ -69,9 +73,6 @@ public:
     virtual void destroy_window() = 0;
     virtual bool has_window() const = 0;
     virtual void minimise_window() = 0;
-    virtual void swap_buffers() = 0;
-    // The drawing device of the current window (a null device when there is none).
-    virtual Graphics& graphics() = 0;
 
     // Display modes: change_display_mode switches the whole display for full
     // screen; restore_display_mode returns to the desktop mode.
@@ -80,8 +81,11 @@ public:
 
     // Message pump. peek_message removes the next waiting message, if any.
     virtual bool peek_message(Message& out) = 0;
-    virtual void wait_message() = 0;
     virtual void post_message(const Message& message) = 0;
+    // Waits until a message comes or `timeout_ms` passes, whichever is first
+    // (WAIT_FOR_MESSAGE: for a message only); returns at once when one waits.
+    // Only the loop that drives the program's steps waits.
+    virtual void wait_for_event(uint32_t timeout_ms) = 0;
 
     // Key state in GetKeyState's form: bit 15 set while the key is down, bit 0
     // set while a toggle key (Caps Lock, Num Lock) is on.
@@ -92,7 +96,6 @@ public:
     virtual uint32_t tick_count() = 0;
     virtual int64_t counter() = 0;
     virtual int64_t counter_frequency() = 0;
-    virtual void sleep_ms(uint32_t milliseconds) = 0;
     // The tick count the random generator is seeded with (a scripted run
     // substitutes its fixed seed).
     virtual uint32_t seed_tick_count() = 0;
@@ -106,13 +109,15 @@ public:
 
     virtual void show_system_cursor(bool visible) = 0;
 
-    // The game's character grid as the frame left it, handed over after
-    // every frame for back ends that read it (a scripted run's dumps). The
-    // view is valid only during the call.
-    virtual void show_cells(const CellGrid& /*grid*/) {}
-    // The sixteen colours of the grid (red, green, blue), for back ends that
-    // show the grid with colours of their own (a terminal); others ignore it.
-    virtual void use_palette(const std::array<std::array<uint8_t, 3>, 16>& /*palette*/) {}
+    // Every frame ends here: the grid, the palette and the pictures, shown
+    // the back end's own way (see Frame::show). Valid only during the call.
+    virtual void present_frame(const Frame& frame) = 0;
+    // How a back end with a window draws its frames; null draws nothing. The
+    // presenter must outlive its use or be taken back with null.
+    virtual void set_frame_presenter(FramePresenter* /*presenter*/) {}
+    // The drawing device of the current window, for tools and tests that
+    // draw or read pixels themselves; null without a window back end.
+    virtual Graphics* window_graphics() { return nullptr; }
 
     // The sound output of this back end.
     virtual AudioDevice& audio() = 0;

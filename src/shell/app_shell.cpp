@@ -3,45 +3,63 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/graphics.h"
-
 namespace bm {
 
 using platform::Message;
 using platform::MessageKind;
 
 AppShell::AppShell(platform::Platform& platform_, std::string command_line_)
-    : platform(platform_), display(platform_), command_line(std::move(command_line_)) {
+    : platform(platform_), command_line(std::move(command_line_)) {
     counter_frequency = platform.counter_frequency();
     frame_interval = counter_frequency / 100;
+    platform.set_frame_presenter(&presenter);
 }
+
+AppShell::~AppShell() { platform.set_frame_presenter(nullptr); }
 
 int AppShell::run(ShellHooks& hooks) {
-    window = WindowState{};
-    window.fullscreen = 1;
-    clear_key_down();
-
-    running = 1;
-    if (!hooks.start_up()) running = 0;
-    last_frame = platform.counter();
-
-    while (running == 1) {
-        window.fullscreen = fullscreen;
-        if (!create_window()) {
-            platform.message_box("Error", "Error Creating OpenGL Window");
-            running = 0;
-            break;
-        }
-        display.rebuild_textures();
-        pumping = 1;
-        while (pumping == 1) pump_once(hooks);
-        display.release_textures();
-        destroy_window();
+    for (;;) {
+        const StepResult result = step(hooks);
+        if (result.finished) return 0;
+        if (result.wait_ms > 0) platform.wait_for_event(result.wait_ms);
     }
-    return 0;
 }
 
-void AppShell::pump_once(ShellHooks& hooks) {
+StepResult AppShell::step(ShellHooks& hooks) {
+    switch (phase_) {
+        case Phase::Starting:
+            window = WindowState{};
+            window.fullscreen = 1;
+            clear_key_down();
+            running = 1;
+            if (!hooks.start_up()) running = 0;
+            last_frame = platform.counter();
+            phase_ = Phase::OpeningWindow;
+            return {};
+        case Phase::OpeningWindow:
+            if (running != 1) break;
+            window.fullscreen = fullscreen;
+            if (!create_window()) {
+                platform.message_box("Error", "Error Creating OpenGL Window");
+                running = 0;
+                break;
+            }
+            pumping = 1;
+            phase_ = Phase::Pumping;
+            return {};
+        case Phase::Pumping:
+            if (pumping == 1) return pump_once(hooks);
+            destroy_window();
+            phase_ = Phase::OpeningWindow;
+            return {};
+        case Phase::Finished:
+            break;
+    }
+    phase_ = Phase::Finished;
+    return {true, 0};
+}
+
+StepResult AppShell::pump_once(ShellHooks& hooks) {
     Message message;
     if (platform.peek_message(message)) {
         if (message.kind == MessageKind::Quit) {
@@ -49,16 +67,13 @@ void AppShell::pump_once(ShellHooks& hooks) {
         } else {
             window_procedure(message);
         }
-        return;
+        return {};
     }
-    if (window.active == 0) {
-        platform.wait_message();
-        return;
-    }
+    if (window.active == 0) return {false, platform::WAIT_FOR_MESSAGE};
     now = platform.counter();
     if (now > last_frame + frame_interval) {
         platform.frame_started();
-        display.begin_draw_frame();
+        frame_pictures_.clear();
         const bool ended = hooks.run_interface_frame();
         input.frame_seen_input();
         if (ended) {
@@ -70,14 +85,15 @@ void AppShell::pump_once(ShellHooks& hooks) {
             // The interval runs from the end of this frame's logic, so a slow
             // frame is never followed by catch-up frames.
             last_frame = platform.counter();
-            render_frame();
         }
+        finish_frame(hooks.frame_grid(), ended);
     }
-    if (running == 1) platform.sleep_ms(sleep_until_due());
+    if (running == 1) return {false, wait_until_due()};
+    return {};
 }
 
-uint32_t AppShell::sleep_until_due() {
-    // Sleeping until the next frame is due, rather than a millisecond at a
+uint32_t AppShell::wait_until_due() {
+    // Waiting until the next frame is due, rather than a millisecond at a
     // time, keeps an idle screen from waking a hundred times a frame.
     const int64_t wait = last_frame + frame_interval - platform.counter();
     if (wait <= 0 || counter_frequency <= 0) return 1;
@@ -111,6 +127,7 @@ bool AppShell::create_window() {
 }
 
 void AppShell::destroy_window() {
+    // The back end lets the presenter release what it made on the window.
     if (platform.has_window()) platform.destroy_window();
     if (window.fullscreen == 1) platform.restore_display_mode();
 }
@@ -118,7 +135,6 @@ void AppShell::destroy_window() {
 void AppShell::configure_surface(int32_t width, int32_t height) {
     input.viewport_width = width;
     input.viewport_height = height;
-    platform.graphics().configure_surface(width, height);
 }
 
 bool AppShell::change_display_mode(int32_t width, int32_t height, int32_t colour_bits) {
@@ -201,15 +217,27 @@ void AppShell::window_procedure(const Message& message) {
     }
 }
 
-void AppShell::present_cells(const platform::CellGrid& grid) {
-    display.load_tile_window_cells(main_tile_window, grid);
-    frame_flags |= RENDER_NEEDED;
+void AppShell::present_cells(const platform::CellGrid&) { frame_flags |= RENDER_NEEDED; }
+
+void AppShell::finish_frame(const platform::CellGrid& grid, bool ended) {
+    platform::Frame frame;
+    frame.grid = grid;
+    frame.palette = &display.palette;
+    frame.viewport_width = input.viewport_width;
+    frame.viewport_height = input.viewport_height;
+    frame.pictures = frame_pictures_.data();
+    frame.picture_count = static_cast<int>(frame_pictures_.size());
+    // The last frame of the program is never drawn.
+    frame.show = !ended && render_needed();
+    presenter.tile_window = main_tile_window;
+    platform.present_frame(frame);
+    if (!ended) frame_flags &= ~RENDER_NEEDED;
 }
 
-void AppShell::render_frame() {
-    if (!(frame_flags & RENDER_NEEDED)) return;
-    if (display.render_frame(input.viewport_width, input.viewport_height)) platform.swap_buffers();
-    frame_flags &= ~RENDER_NEEDED;
+platform::ImageView AppShell::picture_image(int32_t picture) const {
+    const Picture* found = display.picture(picture);
+    if (!found) return {DisplayPresenter::image_id(picture), 1, 0, 0, nullptr};
+    return bm::picture_image(*found, DisplayPresenter::image_id(picture));
 }
 
 void AppShell::toggle_fullscreen() {
@@ -219,16 +247,13 @@ void AppShell::toggle_fullscreen() {
 }
 
 void AppShell::draw_pointer(int32_t x, int32_t y) {
-    display.set_draw_colour(1, 1, 1, 1);
-    display.set_draw_origin(x, y, 0);
-    display.draw_picture(pointer_picture);
+    frame_pictures_.push_back({picture_image(pointer_picture), x, y, true});
 }
 
 void AppShell::show_system_cursor(bool visible) { platform.show_system_cursor(visible); }
 
 void AppShell::draw_picture(int32_t picture, int32_t x, int32_t y) {
-    display.set_draw_origin(x, y, 0);
-    display.draw_picture(picture);
+    frame_pictures_.push_back({picture_image(picture), x, y, false});
 }
 
 }  // namespace bm

@@ -37,9 +37,22 @@ Game::Game(platform::Platform& platform_, std::string command_line)
 }
 
 int Game::run() {
-    int status = platform.exit_status(shell.run(*this));
-    sound.close_sound();
-    return status;
+    for (;;) {
+        const StepResult result = step();
+        if (result.finished) return exit_status_;
+        if (result.wait_ms > 0) platform.wait_for_event(result.wait_ms);
+    }
+}
+
+StepResult Game::step() {
+    if (finished_) return {true, 0};
+    const StepResult result = shell.step(*this);
+    if (result.finished) {
+        finished_ = true;
+        exit_status_ = platform.exit_status(0);
+        sound.close_sound();
+    }
+    return result;
 }
 
 bool Game::start_up() {
@@ -54,14 +67,6 @@ bool Game::start_up() {
     shell.windowed_size = display.windowed_size;
     shell.fullscreen_size = display.fullscreen_size;
     shell.display.palette = display.palette;
-    std::array<std::array<uint8_t, 3>, 16> palette_bytes{};
-    for (size_t i = 0; i < palette_bytes.size(); ++i) {
-        const Colour& colour = display.palette[i];
-        // The settings take any number; the screen shows 0 to 255.
-        auto byte = [](float level) { return static_cast<uint8_t>(std::clamp(level * 255.0f + 0.5f, 0.0f, 255.0f)); };
-        palette_bytes[i] = {byte(colour.red), byte(colour.green), byte(colour.blue)};
-    }
-    platform.use_palette(palette_bytes);
     read_interface_file(interface, platform::read_path(INTERFACE_FILE_PATH));
     if (settings.guided_interface) set_up_guided_interface();
 
@@ -129,12 +134,7 @@ void Game::decide_display_mode() {
     shell.fullscreen = fullscreen;
 }
 
-bool Game::run_interface_frame() {
-    const bool end = interface.run_interface_frame();
-    // What the frame left in the grid, for back ends that read it.
-    platform.show_cells(screen.grid());
-    return end;
-}
+bool Game::run_interface_frame() { return interface.run_interface_frame(); }
 
 void Game::set_up_guided_interface() {
     // The '?' key has no name of its own in the key table.

@@ -30,9 +30,14 @@ public:
 
     // The whole program; answers the process exit status.
     int run();
+    // One step of it (the first one starts the game up); never waits. Once
+    // a step answers `finished`, exit_status() is the process exit status.
+    StepResult step();
+    int exit_status() const { return exit_status_; }
 
     bool start_up() override;
     bool run_interface_frame() override;
+    platform::CellGrid frame_grid() override { return screen.grid(); }
 
     platform::Platform& platform;
     InitSettings settings;
@@ -58,6 +63,9 @@ private:
     void set_up_guided_interface();
     // Whether a saved game waits, and the name of its cave.
     bool peek_saved_game(std::string& cave_name);
+
+    bool finished_ = false;
+    int exit_status_ = 0;
 };
 
 }  // namespace bm

@@ -32,7 +32,7 @@ protected:
         ASSERT_TRUE(image_.set_font(&*font_, 16, 16));
         title_image_ = *bm::load_picture_image(*display_->picture(title_));
         pointer_image_ = *bm::load_picture_image(*display_->picture(pointer_));
-        presenter_ = std::make_unique<bm::ImagePresenter>(platform_->graphics());
+        presenter_ = std::make_unique<bm::ImagePresenter>(*platform_->window_graphics());
     }
     void TearDown() override {
         if (presenter_) presenter_->release();
@@ -58,7 +58,7 @@ protected:
         const PixelRect changed = image_.compose(
             test_support::CellBytes(cells.data(), int32_t(cells.size())).grid(),
             bm::palette_bytes(display_->palette), std::span(pictures, show_pictures_ ? 2 : 0));
-        platform_->graphics().configure_surface(width, height);
+        platform_->window_graphics()->configure_surface(width, height);
         presenter_->draw(image_, changed, scaling, width, height, border);
         return read(width, height);
     }

@@ -69,20 +69,20 @@ protected:
         request.width = width;
         request.height = height;
         ASSERT_TRUE(platform_->create_window(request));
-        platform_->graphics().configure_surface(width, height);
+        platform_->window_graphics()->configure_surface(width, height);
     }
 
     // The frame drawn so far on a viewport of width × height.
     Frame read(int width, int height) {
         Frame frame{width, height, {}};
-        EXPECT_TRUE(platform_->graphics().read_pixels(0, 0, width, height, frame.rgba));
+        EXPECT_TRUE(platform_->window_graphics()->read_pixels(0, 0, width, height, frame.rgba));
         return frame;
     }
 
     // Renders `cells` (column-major 4-byte cells) with the pictures asked for.
     Frame render(const std::vector<uint8_t>& cells, int width, int height,
                  bm::GlyphDrawing drawing = bm::GlyphDrawing::Batched) {
-        platform_->graphics().configure_surface(width, height);
+        platform_->window_graphics()->configure_surface(width, height);
         display_->set_glyph_drawing(drawing);
         display_->load_tile_window_cells(window_, test_support::CellBytes(cells.data(), int32_t(cells.size())).grid());
         display_->invalidate();
@@ -91,7 +91,7 @@ protected:
     }
 
     void make_display(const std::string& font_path) {
-        display_ = std::make_unique<bm::Display>(*platform_);
+        display_ = std::make_unique<bm::Display>(*platform_->window_graphics());
         const int32_t font = display_->add_font(font_path, 16, 16);
         window_ = display_->create_tile_window(font, 80, 25);
     }

@@ -133,7 +133,9 @@ uint16_t HeadlessPlatform::key_state(int key) {
     return 0;
 }
 
-void HeadlessPlatform::sleep_ms(uint32_t) {
+void HeadlessPlatform::wait_for_event(uint32_t timeout_ms) {
+    // Waiting for a message takes no time: the script has one or ends.
+    if (timeout_ms == WAIT_FOR_MESSAGE) return;
     // Time moves only while the script wants frames, and then far enough that
     // the next check finds a frame due.
     if (frames_wanted_ > 0) now_ += COUNTER_FREQUENCY;
@@ -163,7 +165,8 @@ Answer HeadlessPlatform::ask_yes_no(const std::string& caption, const std::strin
     return Answer::No;
 }
 
-void HeadlessPlatform::show_cells(const CellGrid& grid) {
+void HeadlessPlatform::present_frame(const Frame& frame) {
+    const CellGrid& grid = frame.grid;
     cells_.assign(grid.cells, grid.cells + grid.count());
     columns_ = grid.count() > 0 ? grid.columns : 0;
     rows_ = grid.count() > 0 ? grid.rows : 0;

@@ -12,7 +12,6 @@
 
 #include "platform/audio.h"
 #include "platform/files.h"
-#include "platform/graphics.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -58,24 +57,21 @@ public:
     void destroy_window() override;
     bool has_window() const override { return window_open_; }
     void minimise_window() override {}
-    void swap_buffers() override {}
-    Graphics& graphics() override { return graphics_; }
     bool change_display_mode(int, int, int) override { return true; }
     void restore_display_mode() override {}
     bool peek_message(Message& out) override;
-    void wait_message() override {}
     void post_message(const Message& message) override;
+    void wait_for_event(uint32_t timeout_ms) override;
     uint16_t key_state(int key) override;
     uint32_t tick_count() override { return tick_; }
     int64_t counter() override { return now_; }
     int64_t counter_frequency() override { return COUNTER_FREQUENCY; }
-    void sleep_ms(uint32_t milliseconds) override;
     uint32_t seed_tick_count() override { return seed_; }
     void frame_started() override;
     void message_box(const std::string& caption, const std::string& text) override;
     Answer ask_yes_no(const std::string& caption, const std::string& text) override;
     void show_system_cursor(bool) override {}
-    void show_cells(const CellGrid& grid) override;
+    void present_frame(const Frame& frame) override;
     AudioDevice& audio() override { return audio_; }
     int exit_status(int game_status) override;
 
@@ -159,7 +155,6 @@ private:
     // dumps show blank cells).
     std::vector<Cell> cells_;
     int columns_ = 0, rows_ = 0;
-    NullGraphics graphics_;
     SilentAudio audio_;
 };
 

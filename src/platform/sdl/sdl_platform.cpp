@@ -39,20 +39,17 @@ public:
     void destroy_window() override;
     bool has_window() const override { return window_ != nullptr; }
     void minimise_window() override;
-    void swap_buffers() override;
-    Graphics& graphics() override { return graphics_; }
     bool change_display_mode(int width, int height, int colour_bits) override;
     void restore_display_mode() override { leave_fullscreen(); }
     bool peek_message(Message& out) override;
-    void wait_message() override;
     void post_message(const Message& message) override { queue_.push_back(message); }
+    void wait_for_event(uint32_t timeout_ms) override;
     uint16_t key_state(int key) override;
     uint32_t tick_count() override { return SDL_GetTicks(); }
     int64_t counter() override { return static_cast<int64_t>(SDL_GetPerformanceCounter()); }
     int64_t counter_frequency() override {
         return static_cast<int64_t>(SDL_GetPerformanceFrequency());
     }
-    void sleep_ms(uint32_t milliseconds) override { SDL_Delay(milliseconds); }
     uint32_t seed_tick_count() override { return seed_given_ ? seed_ : tick_count(); }
     void frame_started() override {}
     void message_box(const std::string& caption, const std::string& text) override;
@@ -61,8 +58,12 @@ public:
         SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
     }
     AudioDevice& audio() override { return audio_; }
+    void present_frame(const Frame& frame) override;
+    void set_frame_presenter(FramePresenter* presenter) override { presenter_ = presenter; }
+    Graphics* window_graphics() override { return &graphics_; }
 
 private:
+    void swap_buffers();
     void leave_fullscreen();
     void translate(const SDL_Event& event);
     void translate_window_event(const SDL_WindowEvent& event);
@@ -90,6 +91,7 @@ private:
     std::deque<Message> queue_;        // posted messages, and the second of a pair
     // The drawing device of the window; OpenGL drawing replaces this null one.
     GlGraphics graphics_;
+    FramePresenter* presenter_ = nullptr;
     MixerAudio audio_;
 };
 
@@ -136,10 +138,12 @@ bool SdlPlatform::create_window(const WindowRequest& request) {
     in_fullscreen_ = request.fullscreen;
     minimised_ = false;
     SDL_ShowWindow(window_);
+    if (presenter_) presenter_->window_opened(graphics_);
     return true;
 }
 
 void SdlPlatform::destroy_window() {
+    if (context_ && presenter_) presenter_->window_closing(graphics_);
     if (context_) {
         SDL_GL_MakeCurrent(window_, nullptr);
         SDL_GL_DeleteContext(context_);
@@ -160,6 +164,11 @@ void SdlPlatform::minimise_window() {
 
 void SdlPlatform::swap_buffers() {
     if (window_) SDL_GL_SwapWindow(window_);
+}
+
+void SdlPlatform::present_frame(const Frame& frame) {
+    if (!frame.show || !window_ || !presenter_) return;
+    if (presenter_->draw(frame, graphics_)) swap_buffers();
 }
 
 bool SdlPlatform::change_display_mode(int width, int height, int colour_bits) {
@@ -216,8 +225,16 @@ bool SdlPlatform::peek_message(Message& out) {
     return true;
 }
 
-void SdlPlatform::wait_message() {
-    if (queue_.empty()) SDL_WaitEvent(nullptr);
+void SdlPlatform::wait_for_event(uint32_t timeout_ms) {
+    if (!queue_.empty()) return;
+    if (timeout_ms == WAIT_FOR_MESSAGE) {
+        SDL_WaitEvent(nullptr);
+        return;
+    }
+    // A plain sleep: the wait is at most a frame, and SDL's timed wait, which
+    // input would cut short, costs an idle title a third more processor time
+    // (display_idle_bench).
+    SDL_Delay(timeout_ms);
 }
 
 void SdlPlatform::translate(const SDL_Event& event) {
