@@ -19,7 +19,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -27,6 +26,7 @@
 #include "platform/sdl/mixer_audio.h"
 #include "platform/terminal/half_block_picture.h"
 #include "platform/terminal/key_decoder.h"
+#include "platform/terminal/sanitizer_report.h"
 #include "platform/terminal/terminal_colours.h"
 #include "platform/terminal/terminal_graphics.h"
 
@@ -91,25 +91,6 @@ void give_back_stderr(bool replay) {
         while ((got = ::read(crash_restore.stderr_capture, buffer, sizeof buffer)) > 0)
             write_all(STDERR_FILENO, buffer, static_cast<size_t>(got));
     }
-}
-
-// Whether what standard error took meanwhile holds a sanitizer's report
-// (a build with them); such a report is never the player's to lose.
-bool capture_holds_sanitizer_report() {
-    if (crash_restore.stderr_capture < 0 || ::lseek(crash_restore.stderr_capture, 0, SEEK_SET) != 0) return false;
-    static constexpr char MARK[] = "Sanitizer";
-    constexpr size_t MARK_LENGTH = sizeof MARK - 1;
-    // Each block keeps the end of the one before, so a mark across two is found.
-    char buffer[4096 + MARK_LENGTH];
-    size_t carried = 0;
-    ssize_t got;
-    while ((got = ::read(crash_restore.stderr_capture, buffer + carried, sizeof buffer - carried)) > 0) {
-        const size_t length = carried + static_cast<size_t>(got);
-        if (std::string_view(buffer, length).find(MARK) != std::string_view::npos) return true;
-        carried = std::min(length, MARK_LENGTH - 1);
-        std::memmove(buffer, buffer + length - carried, carried);
-    }
-    return false;
 }
 
 // The terminal as it was, and what standard error took meanwhile, before
@@ -410,7 +391,7 @@ void TerminalPlatform::restore(bool replay) {
     screen_ = nullptr;
     std::fflush(stdout);
     std::fflush(stderr);
-    give_back_stderr(replay || capture_holds_sanitizer_report());
+    give_back_stderr(replay || holds_sanitizer_report(crash_restore.stderr_capture));
     if (crash_restore.real_stderr >= 0) ::close(crash_restore.real_stderr);
     if (crash_restore.stderr_capture >= 0) ::close(crash_restore.stderr_capture);
     crash_restore.real_stderr = crash_restore.stderr_capture = -1;
