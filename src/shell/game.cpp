@@ -60,14 +60,18 @@ bool Game::start_up() {
     if (!shell.command_line.empty()) log_game("Command Line: " + shell.command_line);
 
     DisplaySettings display;
-    read_init_file(platform::read_path(INIT_FILE_PATH), settings, display);
+    const std::string init_path = platform::read_path(INIT_FILE_PATH);
+    read_init_file(init_path, settings, display);
+    tell_if_unreadable(init_path, "the default settings are used");
     interface.key_hold_ms = settings.key_hold_ms;
     interface.pointer_picture = settings.display_flags.test(MOUSE_PICTURE_FLAG);
     interface.guided = settings.guided_interface;
     shell.windowed_size = display.windowed_size;
     shell.fullscreen_size = display.fullscreen_size;
     shell.display.palette = display.palette;
-    read_interface_file(interface, platform::read_path(INTERFACE_FILE_PATH));
+    const std::string interface_path = platform::read_path(INTERFACE_FILE_PATH);
+    read_interface_file(interface, interface_path);
+    tell_if_unreadable(interface_path, "the default key bindings are used");
     if (settings.guided_interface) set_up_guided_interface();
 
     decide_display_mode();
@@ -90,6 +94,14 @@ bool Game::start_up() {
     const std::string save_folder = platform::write_path("data/save");
     store.save_path = platform::write_path(SAVE_PATH);
     store.score_path = platform::write_path(SCORE_PATH);
+    if (const std::string& old = platform::game_folders().read_only_save; !old.empty()) {
+        // The game's own save folder cannot be written; its files are read
+        // until this run's own folder holds a game or a roll.
+        if (!platform::exists(store.save_path) && !platform::exists(store.score_path)) {
+            if (platform::exists(old + "/save.dat")) store.read_save_path = old + "/save.dat";
+            if (platform::exists(old + "/score.dat")) store.read_score_path = old + "/score.dat";
+        }
+    }
     if (!save_folder.empty()) {
         platform::make_directory(std::filesystem::path(save_folder).parent_path().string());
         platform::make_directory(save_folder);
@@ -144,10 +156,22 @@ void Game::set_up_guided_interface() {
     shell.close_is_request = true;
     interface.close_requested = [this] {
         if (!world.game_open()) return false;
-        if (world.kobolds.empty()) store.delete_game();  // a finished game is never saved
-        world.leave_game();
+        world.leave_game();  // a finished game is recorded, never saved
         return true;
     };
+}
+
+void Game::tell_if_unreadable(const std::string& path, const std::string& consequence) {
+    std::string what = platform::what_is_at(path);
+    if (what == "missing") return;
+    if (what.empty()) {
+        platform::InputFile probe;
+        if (probe.open(path)) return;
+        what = probe.error();
+    }
+    const std::string text = platform::shown_path(path) + " cannot be read (" + what + "): " + consequence + ".";
+    log_error("Unreadable file: " + text);
+    platform.message_box("Burrowmire", text);
 }
 
 bool Game::peek_saved_game(std::string& cave_name) {
@@ -155,7 +179,7 @@ bool Game::peek_saved_game(std::string& cave_name) {
     World scratch{random, sound_requests, word_lists};
     // Only a save that Play would resume counts; a damaged one is set aside
     // when Play reads it, not here.
-    if (load_game(scratch, store.save_path).status != LoadStatus::Loaded) return false;
+    if (load_game(scratch, store.reading_save_path()).status != LoadStatus::Loaded) return false;
     cave_name = scratch.map.cave_name;
     return true;
 }

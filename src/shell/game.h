@@ -61,6 +61,9 @@ private:
     void read_settings();
     void decide_display_mode();
     void set_up_guided_interface();
+    // A file there that cannot be read (a FIFO, a folder, no permission) is
+    // told, with what follows from it; a missing one is not.
+    void tell_if_unreadable(const std::string& path, const std::string& consequence);
     // Whether a saved game waits, and the name of its cave.
     bool peek_saved_game(std::string& cave_name);
 
