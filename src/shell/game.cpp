@@ -34,10 +34,15 @@ Game::Game(platform::Platform& platform_, std::string command_line)
         open_options_screen(context, save_and_quit, OnTop, nullptr);
     };
     world.set_store(&store);
+    platform.set_session_keeper([this] { keep_open_game(); });
 }
 
 int Game::run() {
-    int status = platform.exit_status(shell.run(*this));
+    const int game_status = shell.run(*this);
+    // The system ending the program (a signal, logging out, the terminal
+    // gone) must not cost the player the game.
+    if (shell.session_ended) keep_open_game();
+    int status = platform.exit_status(game_status);
     sound.close_sound();
     return status;
 }
@@ -142,12 +147,14 @@ void Game::set_up_guided_interface() {
     if (question.empty()) question = "?";
     // Closing the window keeps a game being played, as "Save/Quit" does.
     shell.close_is_request = true;
-    interface.close_requested = [this] {
-        if (!world.game_open()) return false;
-        if (world.kobolds.empty()) store.delete_game();  // a finished game is never saved
-        world.leave_game();
-        return true;
-    };
+    interface.close_requested = [this] { return keep_open_game(); };
+}
+
+bool Game::keep_open_game() {
+    if (!world.game_open()) return false;
+    if (world.kobolds.empty()) store.delete_game();  // a finished game is never saved
+    world.leave_game();
+    return true;
 }
 
 bool Game::peek_saved_game(std::string& cave_name) {

@@ -56,6 +56,9 @@ private:
     void read_settings();
     void decide_display_mode();
     void set_up_guided_interface();
+    // What "Save/Quit" does with a game being played (a finished one is
+    // recorded as finished, never saved); false when no game is open.
+    bool keep_open_game();
     // Whether a saved game waits, and the name of its cave.
     bool peek_saved_game(std::string& cave_name);
 };

@@ -116,7 +116,7 @@ bool HeadlessPlatform::peek_message(Message& out) {
         if (!advance_script()) {
             ended_ = true;
             Message end;
-            end.kind = MessageKind::EndSession;
+            end.kind = MessageKind::ScriptEnded;
             queue_.push_back(end);
         }
     }
@@ -329,6 +329,7 @@ bool HeadlessPlatform::run_line(const std::string& line, std::string& error) {
         queue_.push_back(close);
         return true;
     }
+    if (command == "end-session" && words.empty()) return queue_end_session();
     if (command == "frames" && words.size() == 1) {
         long long count = 0;
         if (!parse_count(words[0], 100'000'000LL, count)) {
@@ -352,6 +353,15 @@ bool HeadlessPlatform::run_line(const std::string& line, std::string& error) {
     }
     error = "unknown command";
     return false;
+}
+
+bool HeadlessPlatform::queue_end_session() {
+    // As the system ending the program would: whatever is still queued waits
+    // behind it and is never taken.
+    Message end;
+    end.kind = MessageKind::EndSession;
+    queue_.push_back(end);
+    return true;
 }
 
 void HeadlessPlatform::dump_glyphs() {

@@ -102,6 +102,8 @@ private:
     void queue_key(int key, bool shift);
     // False for a cell outside the grid, which is outside the window.
     bool queue_pointer(int column, int row);
+    // `end-session`: the system ends the program here.
+    bool queue_end_session();
     void dump_glyphs();
     void dump_attrs();
     void dump_sounds();
