@@ -24,6 +24,8 @@ public:
     void play_song(int32_t song) { sound_.play_song(song); }
     void stop_song() { sound_.stop_song(); }
     void request_sound(int32_t kind) { sounds_.request_sound(kind); }
+    // Sound was asked for and could not start.
+    bool sound_failed() const { return sound_.open_failed(); }
     // Milliseconds, for what blinks.
     uint32_t tick_count() const { return clock_.tick_count(); }
 

@@ -77,8 +77,8 @@ TEST(WindowSessionEnd, AnEndSignalDuringAGameSavesItAndPlayResumesIt) {
         bm::Game game(hooked, "");
         int signalled_at = -1;
         hooked.on_frame = [&](int frame) {
-            // One key or click a frame apart; "Play" is at column 38, row 18
-            // of 16 × 24 cells.
+            // Keys and clicks a few frames apart; "Play" is at column 38,
+            // row 18 of 16 × 24 cells. Typed without Shift, the name stays small.
             if (frame == 5) click(38 * 16 + 8, 18 * 24 + 12);
             constexpr SDL_Scancode NAME[] = {SDL_SCANCODE_D, SDL_SCANCODE_E, SDL_SCANCODE_E, SDL_SCANCODE_P,
                                              SDL_SCANCODE_W, SDL_SCANCODE_E, SDL_SCANCODE_L, SDL_SCANCODE_L,
@@ -99,7 +99,7 @@ TEST(WindowSessionEnd, AnEndSignalDuringAGameSavesItAndPlayResumesIt) {
         sandbox.set_guided_interface(true);
         auto resumed = sandbox.run("frames 1\ndump\nkey ENTER\nframes 3\ndump\n");
         ASSERT_EQ(resumed.status, 0) << resumed.err;
-        EXPECT_NE(resumed.out.find("Play resumes your kobolds in Deepwell."), std::string::npos) << resumed.out;
+        EXPECT_NE(resumed.out.find("Play resumes your kobolds in deepwell."), std::string::npos) << resumed.out;
         EXPECT_EQ(resumed.out.find("Name your cave"), std::string::npos) << resumed.out;
     }
 }
