@@ -27,6 +27,8 @@ public:
     void request_sound(int32_t kind) { sounds_.request_sound(kind); }
     // A message box (a line on the terminal, the dump in headless runs).
     void tell(const std::string& caption, const std::string& text) { clock_.message_box(caption, text); }
+    // Sound was asked for and could not start.
+    bool sound_failed() const { return sound_.open_failed(); }
     // Milliseconds, for what blinks.
     uint32_t tick_count() const { return clock_.tick_count(); }
 

@@ -34,6 +34,7 @@ Game::Game(platform::Platform& platform_, std::string command_line)
         open_options_screen(context, save_and_quit, OnTop, nullptr);
     };
     world.set_store(&store);
+    platform.set_session_keeper([this] { keep_open_game(); });
 }
 
 int Game::run() {
@@ -49,6 +50,9 @@ StepResult Game::step() {
     const StepResult result = shell.step(*this);
     if (result.finished) {
         finished_ = true;
+        // The system ending the program (a signal, logging out, the terminal
+        // gone) must not cost the player the game.
+        if (shell.session_ended) keep_open_game();
         exit_status_ = platform.exit_status(0);
         sound.close_sound();
     }
@@ -154,11 +158,13 @@ void Game::set_up_guided_interface() {
     if (question.empty()) question = "?";
     // Closing the window keeps a game being played, as "Save/Quit" does.
     shell.close_is_request = true;
-    interface.close_requested = [this] {
-        if (!world.game_open()) return false;
-        world.leave_game();  // a finished game is recorded, never saved
-        return true;
-    };
+    interface.close_requested = [this] { return keep_open_game(); };
+}
+
+bool Game::keep_open_game() {
+    if (!world.game_open()) return false;
+    world.leave_game();  // a finished game is recorded, never saved
+    return true;
 }
 
 void Game::tell_if_unreadable(const std::string& path, const std::string& consequence) {
