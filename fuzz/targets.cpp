@@ -11,7 +11,7 @@
 #include "interface/interface.h"
 #include "interface/interface_file.h"
 #include "interface/key_names.h"
-#include "platform/files.h"
+#include "system/files.h"
 #include "platform/headless/headless_platform.h"
 #include "render/bitmap.h"
 #include "replay.h"

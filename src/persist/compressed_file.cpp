@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/atomic_file.h"
-#include "platform/files.h"
+#include "system/atomic_file.h"
+#include "system/files.h"
 #include "platform/platform.h"
 
 namespace bm {

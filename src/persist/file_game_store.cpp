@@ -5,7 +5,7 @@
 
 #include "content/text.h"
 #include "persist/high_scores.h"
-#include "platform/files.h"
+#include "system/files.h"
 #include "world/world.h"
 
 namespace bm {

@@ -6,16 +6,16 @@
 #include <utility>
 
 #include "content/text.h"
-#include "interface/guided_game_screen.h"
-#include "interface/guided_title_screen.h"
+#include "screens/guided_game_screen.h"
+#include "screens/guided_title_screen.h"
 #include "interface/interface_file.h"
-#include "interface/options_screen.h"
-#include "interface/title_screen.h"
-#include "persist/high_score_screen.h"
+#include "screens/options_screen.h"
+#include "screens/title_screen.h"
+#include "screens/high_score_screen.h"
 #include "persist/saved_game.h"
-#include "platform/files.h"
-#include "platform/paths.h"
-#include "world/game_screen.h"
+#include "system/files.h"
+#include "system/paths.h"
+#include "screens/game_screen.h"
 
 namespace bm {
 

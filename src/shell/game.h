@@ -17,7 +17,7 @@
 #include "shell/settings.h"
 #include "sound/sound_requests.h"
 #include "sound/sound_system.h"
-#include "world/random.h"
+#include "core/random.h"
 #include "world/world.h"
 
 namespace bm {

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "interface/guided_game_screen.h"
+#include "screens/guided_game_screen.h"
 #include "interface/interface.h"
 #include "persist/high_scores.h"
 #include "persist/saved_game.h"

@@ -9,8 +9,8 @@
 
 
 #include "persist_fixture.h"
-#include "platform/atomic_file.h"
-#include "platform/files.h"
+#include "system/atomic_file.h"
+#include "system/files.h"
 #include "support/fake_platform.h"
 #include "support/temp_dir.h"
 

@@ -12,7 +12,7 @@
 #include "persist/high_scores.h"
 #include "persist/saved_game.h"
 #include "persist_fixture.h"
-#include "platform/files.h"
+#include "system/files.h"
 #include "replay.h"
 #include "support/screen_fixture.h"
 #include "support/temp_dir.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "persist/file_game_store.h"
-#include "persist/high_score_screen.h"
+#include "screens/high_score_screen.h"
 #include "persist/saved_game.h"
 #include "persist_fixture.h"
 #include "support/screen_fixture.h"

@@ -14,7 +14,7 @@
 #include "interface/interface.h"
 #include "interface/screen_context.h"
 #include "persist/file_game_store.h"
-#include "persist/high_score_screen.h"
+#include "screens/high_score_screen.h"
 #include "persist/saved_game.h"
 #include "world/world.h"
 

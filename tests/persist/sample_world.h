@@ -9,7 +9,7 @@
 #include "content/definitions.h"
 #include "platform/headless/headless_platform.h"
 #include "sound/sound_system.h"
-#include "world/random.h"
+#include "core/random.h"
 #include "world/world.h"
 
 namespace test_support {

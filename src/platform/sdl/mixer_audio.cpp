@@ -3,7 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include "platform/files.h"
+#include "system/files.h"
 
 namespace platform {
 

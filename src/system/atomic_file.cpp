@@ -1,4 +1,4 @@
-#include "platform/atomic_file.h"
+#include "system/atomic_file.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -17,8 +17,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/files.h"
-#include "platform/windows_text.h"
+#include "system/files.h"
+#include "system/windows_text.h"
 
 namespace platform {
 

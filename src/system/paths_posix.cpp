@@ -11,7 +11,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/paths.h"
+#include "system/paths.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "interface/options_screen.h"
+#include "screens/options_screen.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 // The platform's file helpers, through which every reader opens its files.
 
-#include "platform/files.h"
+#include "system/files.h"
 
 #include <gtest/gtest.h>
 #ifndef _WIN32

@@ -2,7 +2,7 @@
 // two ways of running, the mapping of the classic names, and the lock that
 // keeps one copy per save folder.
 
-#include "platform/paths.h"
+#include "system/paths.h"
 
 #include <gtest/gtest.h>
 

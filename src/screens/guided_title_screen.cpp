@@ -1,4 +1,4 @@
-#include "interface/guided_title_screen.h"
+#include "screens/guided_title_screen.h"
 
 #include <memory>
 #include <utility>

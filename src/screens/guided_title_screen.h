@@ -9,7 +9,7 @@
 
 #include "interface/display_controls.h"
 #include "interface/screen_context.h"
-#include "interface/title_screen.h"
+#include "screens/title_screen.h"
 #include "interface/view_screen.h"
 
 namespace bm {

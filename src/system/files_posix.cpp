@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/files.h"
+#include "system/files.h"
 
 namespace fs = std::filesystem;
 

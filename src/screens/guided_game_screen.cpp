@@ -1,14 +1,14 @@
-#include "interface/guided_game_screen.h"
+#include "screens/guided_game_screen.h"
 
 #include <algorithm>
 #include <utility>
 
 #include "content/text.h"
 #include "interface/interface.h"
-#include "interface/options_screen.h"
+#include "screens/options_screen.h"
 #include "render/screen_buffer.h"
 #include "world/game_store.h"
-#include "world/player_commands.h"
+#include "screens/player_commands.h"
 #include "world/world.h"
 
 namespace bm {

@@ -1,4 +1,4 @@
-#include "persist/high_score_screen.h"
+#include "screens/high_score_screen.h"
 
 #include <algorithm>
 #include <memory>

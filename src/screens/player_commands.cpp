@@ -1,4 +1,4 @@
-#include "world/player_commands.h"
+#include "screens/player_commands.h"
 
 #include "interface/interface.h"
 #include "interface/text_entry.h"

@@ -1,4 +1,4 @@
-#include "world/game_screen.h"
+#include "screens/game_screen.h"
 
 #include <memory>
 
@@ -6,8 +6,8 @@
 #include "interface/interface.h"
 #include "render/screen_buffer.h"
 #include "world/game_store.h"
-#include "world/player_commands.h"
-#include "world/random.h"
+#include "screens/player_commands.h"
+#include "core/random.h"
 #include "world/world.h"
 
 namespace bm {

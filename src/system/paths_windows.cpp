@@ -8,8 +8,8 @@
 #include <string>
 #include <system_error>
 
-#include "platform/paths.h"
-#include "platform/windows_text.h"
+#include "system/paths.h"
+#include "system/windows_text.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "world/game_screen.h"
+#include "screens/game_screen.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // handle_commands: the game screen's commands mapped to the World's actions,
 // in their order, by mode.
 
-#include "world/player_commands.h"
+#include "screens/player_commands.h"
 
 #include <gtest/gtest.h>
 

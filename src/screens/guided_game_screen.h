@@ -8,10 +8,10 @@
 #include <functional>
 #include <memory>
 
-#include "interface/message_log.h"
+#include "screens/message_log.h"
 #include "interface/screen_context.h"
 #include "interface/view_screen.h"
-#include "world/game_screen.h"
+#include "screens/game_screen.h"
 
 namespace bm {
 

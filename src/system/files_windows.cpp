@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/files.h"
-#include "platform/paths.h"
-#include "platform/windows_text.h"
+#include "system/files.h"
+#include "system/paths.h"
+#include "system/windows_text.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "interface/title_screen.h"
+#include "screens/title_screen.h"
 
 #include <memory>
 #include <utility>

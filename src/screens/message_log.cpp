@@ -1,7 +1,7 @@
-#include "interface/message_log.h"
+#include "screens/message_log.h"
 
 #include "content/text.h"
-#include "world/game_screen.h"
+#include "screens/game_screen.h"
 #include "world/world.h"
 
 namespace bm {
