@@ -14,7 +14,7 @@
 #include "system/files.h"
 #include "platform/headless/headless_platform.h"
 #include "render/bitmap.h"
-#include "replay.h"
+#include "support/replay.h"
 #include "sample_world.h"
 #include "shell/settings.h"
 #include "support/fake_platform.h"

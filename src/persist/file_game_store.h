@@ -20,7 +20,7 @@ using TellPlayer = std::function<void(const std::string& caption, const std::str
 
 class FileGameStore final : public GameStore {
 public:
-    // The game passes zlib_failure_ends_program (platform) and a message box.
+    // The game passes zlib_failure_ends_program (shell) and a message box.
     explicit FileGameStore(ZlibFailure on_zlib_error = {}, TellPlayer tell = {})
         : on_zlib_error_(std::move(on_zlib_error)), tell_(std::move(tell)) {}
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <utility>
 
@@ -18,6 +19,13 @@
 #include "screens/game_screen.h"
 
 namespace bm {
+
+ZlibFailure zlib_failure_ends_program(platform::Platform& platform) {
+    return [&platform](const std::string& message) {
+        platform.message_box("Error", message);
+        std::exit(1);
+    };
+}
 
 Game::Game(platform::Platform& platform_, std::string command_line)
     : platform(platform_),

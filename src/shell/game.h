@@ -22,6 +22,10 @@
 
 namespace bm {
 
+// The game's handler of a zlib failure while writing: a message box, then
+// exit status 1.
+ZlibFailure zlib_failure_ends_program(platform::Platform& platform);
+
 class Game final : public ShellHooks {
 public:
     Game(platform::Platform& platform, std::string command_line);

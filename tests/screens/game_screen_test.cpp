@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/screen_fixture.h"
-#include "world_fixture.h"
+#include "world/world_fixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "world_fixture.h"
+#include "world/world_fixture.h"
 
 namespace {
 

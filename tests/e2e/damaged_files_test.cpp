@@ -11,9 +11,9 @@
 #include "persist/file_game_store.h"
 #include "persist/high_scores.h"
 #include "persist/saved_game.h"
-#include "persist_fixture.h"
+#include "persist/persist_fixture.h"
 #include "system/files.h"
-#include "replay.h"
+#include "support/replay.h"
 #include "support/screen_fixture.h"
 #include "support/temp_dir.h"
 
