@@ -65,6 +65,12 @@ void FileGameStore::load_scores(World& world) {
         set_aside(score_path, result.problem, "The high scores start afresh.");
 }
 
+void FileGameStore::read_roll(const Definitions& defs, AdventurerList& roll) {
+    const LoadResult result = bm::read_roll(score_path, defs, roll);
+    if (result.status == LoadStatus::Damaged)
+        set_aside(score_path, result.problem, "The high scores start afresh.");
+}
+
 void FileGameStore::save_scores(World& world) {
     std::string problem;
     if (!bm::save_scores(world, score_path, on_zlib_error_, &problem))

@@ -12,6 +12,7 @@
 #include "persist/compressed_file.h"
 #include "persist/saved_game.h"
 #include "world/game_store.h"
+#include "world/units.h"
 
 namespace bm {
 
@@ -28,6 +29,9 @@ public:
     void save_game(World& world) override;
     void load_scores(World& world) override;
     void save_scores(World& world) override;
+    // The roll on its own, for the high-score screen: never into a world.
+    // A damaged roll is set aside, as when a game reads it.
+    void read_roll(const Definitions& defs, AdventurerList& roll);
     // The end of a game: it can no longer be continued. A missing file is no error.
     void delete_game() override;
 

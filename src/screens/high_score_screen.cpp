@@ -7,7 +7,6 @@
 #include "content/text.h"
 #include "interface/interface.h"
 #include "render/screen_buffer.h"
-#include "world/world.h"
 
 namespace bm {
 
@@ -17,14 +16,11 @@ int32_t kill_entries(const Adventurer& adventurer) { return static_cast<int32_t>
 
 }  // namespace
 
-HighScoreScreen::HighScoreScreen(ScreenContext& context, World& world, GameStore& store)
-    : context_(context), world_(world) {
-    // A fresh load each time, so nobody is counted twice.
-    world.reset();
-    store.load_scores(world);
+HighScoreScreen::HighScoreScreen(ScreenContext& context, const RollReader& read_roll) : context_(context) {
+    read_roll(roll_);
 
     std::vector<int32_t> scores;
-    for (const auto& adventurer : world.adventurers) {
+    for (const auto& adventurer : roll_) {
         ranking.push_back(adventurer.get());
         scores.push_back(adventurer->total_xp());
     }
@@ -124,11 +120,6 @@ void HighScoreScreen::list_commands() {
     if (interface.command_fired(LEAVESCREEN)) {
         context_.request_sound(SOUND_CLICK);
         state = Close;
-        // The roll was loaded only to be shown; nothing of it may stay in the
-        // world, where a later leave_game would retire the living and
-        // rewrite the file.
-        ranking.clear();
-        world_.reset();
     }
 }
 
@@ -142,9 +133,9 @@ void HighScoreScreen::detail_commands(const Adventurer& adventurer) {
     }
 }
 
-void open_high_score_screen(ScreenContext& context, World& world, GameStore& store, ScreenPlacement placement,
+void open_high_score_screen(ScreenContext& context, const RollReader& read_roll, ScreenPlacement placement,
                             ViewScreen* anchor) {
-    context.interface.place_screen(std::make_unique<HighScoreScreen>(context, world, store), placement, anchor);
+    context.interface.place_screen(std::make_unique<HighScoreScreen>(context, read_roll), placement, anchor);
 }
 
 }  // namespace bm

@@ -4,24 +4,27 @@
 // kills, twenty to a page.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "interface/screen_context.h"
 #include "interface/view_screen.h"
+#include "world/units.h"
 
 namespace bm {
 
-class Adventurer;
-class GameStore;
-class World;
+// Fills the list with the roll, in file order; empty when there is none.
+using RollReader = std::function<void(AdventurerList& roll)>;
 
 class HighScoreScreen final : public ViewScreen {
 public:
     static constexpr int32_t PAGE = 10;
     static constexpr int32_t KILL_PAGE = 20;
 
-    // Empties the world and fills it with the roll from the store.
-    HighScoreScreen(ScreenContext& context, World& world, GameStore& store);
+    // Reads the roll into a list of the screen's own; the
+    // game's world is never touched, so nothing shown here can be retired or
+    // written back.
+    HighScoreScreen(ScreenContext& context, const RollReader& read_roll);
     void logic() override;
 
     // Highest score first; equal scores keep the roll's order.
@@ -38,10 +41,10 @@ private:
     void detail_commands(const Adventurer& adventurer);
 
     ScreenContext& context_;
-    World& world_;
+    AdventurerList roll_;
 };
 
-void open_high_score_screen(ScreenContext& context, World& world, GameStore& store, ScreenPlacement placement,
+void open_high_score_screen(ScreenContext& context, const RollReader& read_roll, ScreenPlacement placement,
                             ViewScreen* anchor);
 
 }  // namespace bm

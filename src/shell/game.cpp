@@ -33,13 +33,7 @@ Game::Game(platform::Platform& platform_, std::string command_line)
       screen(&shell),
       interface(shell.input, platform_, shell) {
     interface.open_options_screen = [this](Interface&) {
-        // "Save/Quit" stores only a game being played: the world may hold the
-        // roll read for the high-score screen, which must not be retired or
-        // written back as if a game had ended.
-        auto save_and_quit = [this] {
-            if (world.game_open()) world.leave_game();
-        };
-        open_options_screen(context, save_and_quit, OnTop, nullptr);
+        open_options_screen(context, [this] { world.leave_game(); }, OnTop, nullptr);
     };
     world.set_store(&store);
 }
@@ -101,20 +95,22 @@ bool Game::start_up() {
             if (name.find(".tmp-") != std::string::npos) platform::remove_file(save_folder + "/" + name);
     }
 
+    // The high-score screen reads the roll into a list of its own.
+    RollReader read_roll = [this](AdventurerList& roll) { store.read_roll(world.defs, roll); };
     TitleChoices choices;
     if (settings.guided_interface) {
-        auto high_scores_below = [this](ViewScreen* anchor) {
-            open_high_score_screen(context, world, store, BelowAnchor, anchor);
+        auto high_scores_below = [this, read_roll](ViewScreen* anchor) {
+            open_high_score_screen(context, read_roll, BelowAnchor, anchor);
         };
         choices.play = [this, high_scores_below] {
             open_guided_game_screen(context, world, store, high_scores_below, OnTop, nullptr);
         };
-        choices.high_scores = [this] { open_high_score_screen(context, world, store, OnTop, nullptr); };
+        choices.high_scores = [this, read_roll] { open_high_score_screen(context, read_roll, OnTop, nullptr); };
         open_guided_title_screen(context, shell, shell.title_picture, std::move(choices),
                                  [this](std::string& cave) { return peek_saved_game(cave); }, OnTop, nullptr);
     } else {
         choices.play = [this] { open_game_screen(context, world, store, OnTop, nullptr); };
-        choices.high_scores = [this] { open_high_score_screen(context, world, store, OnTop, nullptr); };
+        choices.high_scores = [this, read_roll] { open_high_score_screen(context, read_roll, OnTop, nullptr); };
         open_title_screen(context, shell, shell.title_picture, std::move(choices), OnTop, nullptr);
     }
     create_word_lists(word_lists);

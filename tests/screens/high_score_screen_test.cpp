@@ -39,7 +39,7 @@ protected:
     // Writes the roll, then opens the screen on it.
     bm::HighScoreScreen& open(bm::World& roll) {
         EXPECT_TRUE(bm::save_scores(roll, bm::SCORE_PATH, no_failure()));
-        screen_ = std::make_unique<bm::HighScoreScreen>(screens.context, shown.world, store);
+        screen_ = std::make_unique<bm::HighScoreScreen>(screens.context, read_roll);
         return *screen_;
     }
     // One frame with `key` as the current key event (0: none).
@@ -60,8 +60,9 @@ protected:
     TempDir dir;
     test_support::ScreenFixture screens;
     PersistWorld roll;
-    PersistWorld shown;
+    PersistWorld shown;  // its definitions name the adventurers' types
     bm::FileGameStore store{no_failure()};
+    bm::RollReader read_roll = [this](bm::AdventurerList& list) { store.read_roll(shown.world.defs, list); };
     std::unique_ptr<bm::HighScoreScreen> screen_;
 };
 
@@ -83,9 +84,8 @@ TEST_F(HighScoreScreenTest, RanksByScoreKeepingRollOrderForTies) {
     EXPECT_EQ(ranked_ids(), (std::vector<int32_t>{1, 0, 2}));
 
     // Opening again reads the roll afresh: nobody twice.
-    screen_ = std::make_unique<bm::HighScoreScreen>(screens.context, shown.world, store);
+    screen_ = std::make_unique<bm::HighScoreScreen>(screens.context, read_roll);
     EXPECT_EQ(ranked_ids(), (std::vector<int32_t>{1, 0, 2}));
-    EXPECT_EQ(shown.world.adventurers.size(), 3u);
 }
 
 TEST_F(HighScoreScreenTest, ListEntriesShowTitleTypeFateAndScore) {
@@ -185,15 +185,6 @@ TEST_F(HighScoreScreenTest, DetailShowsKillsTwentyToAPageAndReturnsToTheSamePage
     frame();
     EXPECT_EQ(row(2), "Filler9 still adventuring, 0 XP.");
     EXPECT_EQ(screens.screen.cell(0, 4).bright, 1);
-}
-
-TEST_F(HighScoreScreenTest, LeavingEmptiesTheWorldSoSaveQuitCannotRewriteTheRoll) {
-    adventurer_with(roll.world, 0, "Brom");
-    bm::HighScoreScreen& screen = open(roll.world);
-    EXPECT_EQ(shown.world.adventurers.size(), 1u);
-    frame(27);
-    EXPECT_EQ(screen.state, bm::Close);
-    EXPECT_TRUE(shown.world.adventurers.empty());
 }
 
 TEST_F(HighScoreScreenTest, DamagedKillListsShowOnlyWholeEntries) {

@@ -55,6 +55,7 @@ public:
         if (write) files_.save_scores(world);
     }
     void delete_game() override { files_.delete_game(); }
+    void read_roll(const bm::Definitions& defs, bm::AdventurerList& roll) { files_.read_roll(defs, roll); }
 
     bool write = false;
     const bm::CaveMap* new_cave = nullptr;
@@ -84,7 +85,7 @@ inline void replay_roll(bm::ScreenContext& context, bm::World& world, ReplayStor
     std::filesystem::remove(bm::SAVE_PATH);
     put_file(bm::SCORE_PATH, bytes);
     {
-        bm::HighScoreScreen screen(context, world, store);
+        bm::HighScoreScreen screen(context, [&](bm::AdventurerList& roll) { store.read_roll(world.defs, roll); });
         context.interface.current = bm::KeyEvent{};
         screen.logic();
         const int32_t shown = static_cast<int32_t>(std::min<size_t>(screen.ranking.size(), 40));
