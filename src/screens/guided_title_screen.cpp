@@ -34,11 +34,10 @@ void GuidedTitleScreen::logic() {
     last_frame_ = interface.frame_number();
 
     const PointerCell pointer = interface.pointer_cell();
-    if (pointer.row != last_pointer_row_) {
-        for (int32_t i = 0; i < 3; ++i)
-            if (pointer.row == ITEM_ROWS[i]) selection = i;
-        last_pointer_row_ = pointer.row;
-    }
+    int32_t entry = -1;
+    for (int32_t i = 0; i < 3; ++i)
+        if (pointer.row == ITEM_ROWS[i]) entry = i;
+    hover_.follow(pointer.row, entry, selection);
 
     screen.clear_screen();
     screen.set_colour(0, 0, 1);

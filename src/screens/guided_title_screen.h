@@ -8,6 +8,7 @@
 #include <string>
 
 #include "interface/display_controls.h"
+#include "interface/menu_hover.h"
 #include "interface/screen_context.h"
 #include "screens/title_screen.h"
 #include "interface/view_screen.h"
@@ -36,7 +37,7 @@ private:
     uint64_t last_frame_ = 0;
     bool has_save_ = false;
     std::string cave_name_;
-    int16_t last_pointer_row_ = -1;
+    MenuHover hover_;
 };
 
 void open_guided_title_screen(ScreenContext& context, DisplayControls& display, int32_t picture, TitleChoices choices,

@@ -106,8 +106,7 @@ void HighScoreScreen::list_commands() {
         const PointerCell pointer = interface.pointer_cell();
         const int32_t index = (cursor / PAGE) * PAGE + (pointer.row - 2) / 2;
         const bool on_entry = pointer.row >= 2 && pointer.row < 2 + 2 * PAGE && index < static_cast<int32_t>(ranking.size());
-        if (pointer.row != last_pointer_row && on_entry) cursor = index;
-        last_pointer_row = pointer.row;
+        hover.follow(pointer.row, on_entry ? index : -1, cursor);
         clicked = on_entry && interface.pointer_clicked();
     }
     interface.menu_move(cursor, 0, static_cast<int32_t>(ranking.size()) - 1, PAGE, false);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "interface/menu_hover.h"
 #include "interface/screen_context.h"
 #include "interface/view_screen.h"
 #include "world/units.h"
@@ -32,7 +33,7 @@ public:
     int32_t cursor = 0;
     int32_t selected = -1;  // -1: the list; otherwise the ranking index shown in detail
     int32_t kill_scroll = 0;
-    int16_t last_pointer_row = -1;  // the guided interface highlights what the pointer moves onto
+    MenuHover hover;
 
 private:
     void draw_list();

@@ -22,9 +22,8 @@ void OptionsScreen::logic() {
     if (interface.guided) {
         // The mouse: the item under the pointer lights up, a click chooses it.
         const PointerCell pointer = interface.pointer_cell();
-        const bool on_item = pointer.row >= 2 && pointer.row <= 4;
-        if (pointer.row != last_pointer_row && on_item) selection = pointer.row - 2;
-        last_pointer_row = pointer.row;
+        const int32_t item = pointer.row >= 2 && pointer.row <= 4 ? pointer.row - 2 : -1;
+        const bool on_item = hover.follow(pointer.row, item, selection);
         clicked = on_item && interface.pointer_clicked();
     }
     screen.print_centred_title("  Options  ");
@@ -98,8 +97,7 @@ void KeyBindingScreen::logic() {
         const int32_t line = first + pointer.row - 2;
         const bool on_line = pointer.row >= 2 && pointer.row < 2 + PAGE && pointer.column >= 0 && pointer.column < 55 &&
                              line < static_cast<int32_t>(commands.size());
-        if (pointer.row != last_pointer_row && on_line) selection = line;
-        last_pointer_row = pointer.row;
+        hover.follow(pointer.row, on_line ? line : -1, selection);
         if (interface.pointer_clicked() && on_line) clicked = true;
         if (interface.pointer_clicked() && pointer.row == 2 && pointer.column >= 55) export_interface_file(interface);
     }

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "interface/menu_hover.h"
 #include "interface/screen_context.h"
 #include "interface/view_screen.h"
 
@@ -21,7 +22,7 @@ public:
     uint8_t kind() const override { return 1; }
 
     int32_t selection = 0;
-    int16_t last_pointer_row = -1;  // the guided interface highlights what the pointer moves onto
+    MenuHover hover;
 
 private:
     ScreenContext& context_;
@@ -38,7 +39,7 @@ public:
     std::vector<int32_t> commands;
     int32_t selection = 0;
     bool awaiting_key = false;
-    int16_t last_pointer_row = -1;
+    MenuHover hover;
 
 private:
     void draw();
