@@ -52,6 +52,7 @@ bool Game::start_up() {
     read_init_file(platform::read_path(INIT_FILE_PATH), settings, display);
     interface.key_hold_ms = settings.key_hold_ms;
     interface.pointer_picture = settings.display_flags.test(MOUSE_PICTURE_FLAG);
+    // Decided here once; from now on everyone, the start-up too, asks the interface.
     interface.guided = settings.guided_interface;
     shell.windowed_size = display.windowed_size;
     shell.fullscreen_size = display.fullscreen_size;
@@ -65,7 +66,7 @@ bool Game::start_up() {
     }
     platform.use_palette(palette_bytes);
     read_interface_file(interface, platform::read_path(INTERFACE_FILE_PATH));
-    if (settings.guided_interface) set_up_guided_interface();
+    if (interface.guided) set_up_guided_interface();
 
     decide_display_mode();
     world.defs.load_object_files();
@@ -98,7 +99,7 @@ bool Game::start_up() {
     // The high-score screen reads the roll into a list of its own.
     RollReader read_roll = [this](AdventurerList& roll) { store.read_roll(world.defs, roll); };
     TitleChoices choices;
-    if (settings.guided_interface) {
+    if (interface.guided) {
         auto high_scores_below = [this, read_roll](ViewScreen* anchor) {
             open_high_score_screen(context, read_roll, BelowAnchor, anchor);
         };
