@@ -46,10 +46,13 @@ GameScreen::GameScreen(ScreenContext& context, World& world, GameStore& store)
     world_.open_game();
 }
 
+GameScreen::~GameScreen() = default;
+
 void GameScreen::logic() {
     World& world = world_;
     context_.stop_song();
     if (world.kobolds.empty()) {
+        if (overlay_ && overlay_->end_game(*this)) return;
         // The game is over: nothing left to continue, the adventurers retire.
         store_.delete_game();
         world.leave_game();
@@ -57,8 +60,12 @@ void GameScreen::logic() {
         return;
     }
     draw_game_screen();
+    if (overlay_ && overlay_->draw_over(*this)) return;
+    if (overlay_) overlay_->before_commands();
     handle_commands(world, context_.interface);
-    if (world.turn_pending) world.run_turn();
+    const bool turn = world.turn_pending != 0;
+    if (turn) world.run_turn();
+    if (overlay_) overlay_->after_commands(turn);
 }
 
 void GameScreen::draw_game_screen() {

@@ -50,10 +50,9 @@ bool guided_command(const Interface& interface, int16_t command) { return interf
 
 }  // namespace
 
-GuidedGameScreen::GuidedGameScreen(ScreenContext& context, World& world, GameStore& store,
-                                   std::function<void(ViewScreen*)> high_scores)
-    : context_(context), world_(world), store_(store), high_scores_(std::move(high_scores)),
-      classic_(context, world, store) {
+GuidedGame::GuidedGame(ScreenContext& context, World& world, GameStore& store,
+                       std::function<void(ViewScreen*)> high_scores)
+    : context_(context), world_(world), store_(store), high_scores_(std::move(high_scores)) {
     world_.record_events = true;
     world_.events.clear();
     log.summary().cave_name = world_.map.cave_name;
@@ -62,20 +61,14 @@ GuidedGameScreen::GuidedGameScreen(ScreenContext& context, World& world, GameSto
         world_.selected_kobold = world_.kobolds.front()->id;
 }
 
-GuidedGameScreen::~GuidedGameScreen() {
+GuidedGame::~GuidedGame() {
     world_.record_events = false;
     world_.events.clear();
 }
 
-void GuidedGameScreen::logic() {
+bool GuidedGame::draw_over(GameScreen& /*screen*/) {
     World& world = world_;
     Interface& interface = context_.interface;
-    context_.stop_song();
-    if (world.kobolds.empty()) {
-        finish_game();
-        return;
-    }
-    classic_.draw_game_screen();
     draw_guidance();
     context_.screen.present();
 
@@ -83,29 +76,32 @@ void GuidedGameScreen::logic() {
         if (guided_command(interface, HELP) || guided_command(interface, HELP_ALTERNATE)) {
             interface.consume_key_event();
             interface.place_screen(std::make_unique<HelpScreen>(context_), OnTop, nullptr);
-            return;
+            return true;
         }
         if (guided_command(interface, MESSAGE_HISTORY)) {
             interface.consume_key_event();
             interface.place_screen(std::make_unique<MessageHistoryScreen>(context_, log), OnTop, nullptr);
-            return;
+            return true;
         }
     }
-
-    if (interface.current.key != 0 || interface.pointer_clicked()) log.clear_line();
-    const int32_t selected_index = kobold_index(world, world.selected_kobold);
-    const bool naming = world.naming_mode != 0;
-    handle_commands(world, interface);
-    if (naming && !world.naming_mode) log.summary().cave_name = world.map.cave_name;
-    if (world.turn_pending) {
-        world.run_turn();
-        log.turn_passed();
-    }
-    log.take_events(world);
-    reselect_after_death(selected_index);
+    return false;
 }
 
-void GuidedGameScreen::reselect_after_death(int32_t previous_index) {
+void GuidedGame::before_commands() {
+    const Interface& interface = context_.interface;
+    if (interface.current.key != 0 || interface.pointer_clicked()) log.clear_line();
+    selected_index_ = kobold_index(world_, world_.selected_kobold);
+    naming_ = world_.naming_mode != 0;
+}
+
+void GuidedGame::after_commands(bool turn_ran) {
+    if (naming_ && !world_.naming_mode) log.summary().cave_name = world_.map.cave_name;
+    if (turn_ran) log.turn_passed();
+    log.take_events(world_);
+    reselect_after_death(selected_index_);
+}
+
+void GuidedGame::reselect_after_death(int32_t previous_index) {
     World& world = world_;
     if (previous_index < 0 || world.kobolds.empty()) return;
     if (kobold_index(world, world.selected_kobold) >= 0) return;
@@ -117,7 +113,7 @@ void GuidedGameScreen::reselect_after_death(int32_t previous_index) {
             " is selected.");
 }
 
-void GuidedGameScreen::draw_guidance() {
+void GuidedGame::draw_guidance() {
     ScreenBuffer& screen = context_.screen;
     World& world = world_;
     if (world.naming_mode) return;
@@ -155,7 +151,7 @@ void GuidedGameScreen::draw_guidance() {
     }
 }
 
-void GuidedGameScreen::finish_game() {
+bool GuidedGame::end_game(GameScreen& screen) {
     // The end of the game first, exactly as ever: the save goes, the
     // adventurers retire into the high-score file.
     log.name_killers(world_);
@@ -164,8 +160,9 @@ void GuidedGameScreen::finish_game() {
     store_.delete_game();
     world_.leave_game();
     context_.interface.place_screen(std::make_unique<GameOverScreen>(context_, std::move(summary), high_scores_),
-                                    BelowAnchor, this);
-    state = Close;
+                                    BelowAnchor, &screen);
+    screen.state = Close;
+    return true;
 }
 
 // --- Help --------------------------------------------------------------------
@@ -369,8 +366,9 @@ void GameOverScreen::logic() {
 
 void open_guided_game_screen(ScreenContext& context, World& world, GameStore& store,
                              std::function<void(ViewScreen*)> high_scores, ScreenPlacement placement, ViewScreen* anchor) {
-    context.interface.place_screen(
-        std::make_unique<GuidedGameScreen>(context, world, store, std::move(high_scores)), placement, anchor);
+    auto screen = std::make_unique<GameScreen>(context, world, store);
+    screen->set_overlay(std::make_unique<GuidedGame>(context, world, store, std::move(high_scores)));
+    context.interface.place_screen(std::move(screen), placement, anchor);
 }
 
 }  // namespace bm

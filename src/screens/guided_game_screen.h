@@ -1,8 +1,9 @@
 #pragma once
-// The guided interface's game: the classic game screen, drawn and played
-// exactly as ever, with a message line over the top of the cave, a steady
-// mark on the selected kobold, the help and message-history screens, the
-// next kobold selected when the selected one dies, and a game-over summary.
+// The guided interface's game: a layer over the one game screen, which is
+// drawn and played exactly as ever. It adds a message line over the top of
+// the cave (the words of the world's events), a steady mark on the selected
+// kobold, the help and message-history screens, the next kobold selected
+// when the selected one dies, and a game-over summary.
 
 #include <cstdint>
 #include <functional>
@@ -18,26 +19,31 @@ namespace bm {
 class GameStore;
 class World;
 
-class GuidedGameScreen final : public ViewScreen {
+class GuidedGame final : public GameOverlay {
 public:
     // `high_scores` opens the roll just below a screen; the game-over screen
-    // goes on to it that way.
-    GuidedGameScreen(ScreenContext& context, World& world, GameStore& store, std::function<void(ViewScreen*)> high_scores);
-    ~GuidedGameScreen() override;
-    void logic() override;
+    // goes on to it that way. Made on a world whose game is open.
+    GuidedGame(ScreenContext& context, World& world, GameStore& store, std::function<void(ViewScreen*)> high_scores);
+    ~GuidedGame() override;
+
+    bool end_game(GameScreen& screen) override;
+    bool draw_over(GameScreen& screen) override;
+    void before_commands() override;
+    void after_commands(bool turn_ran) override;
 
     MessageLog log;
 
 private:
     void draw_guidance();
     void reselect_after_death(int32_t previous_index);
-    void finish_game();
 
     ScreenContext& context_;
     World& world_;
     GameStore& store_;
     std::function<void(ViewScreen*)> high_scores_;
-    GameScreen classic_;
+    // Read before the commands, for what they change.
+    int32_t selected_index_ = -1;
+    bool naming_ = false;
 };
 
 class HelpScreen final : public ViewScreen {

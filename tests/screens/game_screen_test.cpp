@@ -124,4 +124,47 @@ TEST_F(GameScreenTest, ThrowLineAndHurlingStatus) {
     EXPECT_EQ(row(23).find("Hurling"), std::string::npos);
 }
 
+// An overlay (the guided interface) sees each frame after the game is
+// drawn, may take the frame before the commands, and may end the game its way.
+class RecordingOverlay final : public bm::GameOverlay {
+public:
+    explicit RecordingOverlay(std::vector<std::string>& record) : calls(record) {}
+    bool end_game(bm::GameScreen&) override { calls.push_back("end"); return ends; }
+    bool draw_over(bm::GameScreen&) override { calls.push_back("draw"); return takes_frame; }
+    void before_commands() override { calls.push_back("before"); }
+    void after_commands(bool turn_ran) override { calls.push_back(turn_ran ? "after turn" : "after"); }
+
+    std::vector<std::string>& calls;
+    bool ends = false;
+    bool takes_frame = false;
+};
+
+TEST_F(GameScreenTest, AnOverlayIsToldOfEachFrameInOrder) {
+    struct Case {
+        bool kobold, takes_frame, ends;
+        std::vector<std::string> calls;
+        bm::ScreenState state;
+    };
+    const Case cases[] = {
+        {true, false, false, {"draw", "before", "after"}, bm::Active},
+        {true, true, false, {"draw"}, bm::Active},
+        {false, false, true, {"end"}, bm::Active},         // the overlay ends it its own way
+        {false, false, false, {"end"}, bm::BackToBottom},  // the classic end
+    };
+    for (const Case& c : cases) {
+        world.reset();
+        test_support::open_cave(world.map);
+        if (c.kobold) put_kobold(world, 5, 5);
+        std::vector<std::string> calls;
+        auto overlay = std::make_unique<RecordingOverlay>(calls);
+        overlay->takes_frame = c.takes_frame;
+        overlay->ends = c.ends;
+        screen->state = bm::Active;
+        screen->set_overlay(std::move(overlay));
+        screen->logic();
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(screen->state, c.state);
+    }
+}
+
 }  // namespace
