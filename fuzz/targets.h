@@ -24,11 +24,11 @@ struct Target {
     TARGET(settings) TARGET(interface_file) TARGET(definitions) TARGET(word_list) TARGET(bitmap) \
     TARGET(script) TARGET(saved_game) TARGET(high_scores)
 
-#define BURROWMIRE_DECLARE_FUZZ_TARGET(name) void name(const uint8_t* data, size_t size);
+#define BURROWMIRE_DECLARE_FUZZ_TARGET(NAME) void NAME(const uint8_t* data, size_t size);
 BURROWMIRE_FUZZ_TARGETS(BURROWMIRE_DECLARE_FUZZ_TARGET)
 #undef BURROWMIRE_DECLARE_FUZZ_TARGET
 
-#define BURROWMIRE_FUZZ_TARGET_ENTRY(name) Target{#name, name},
+#define BURROWMIRE_FUZZ_TARGET_ENTRY(NAME) Target{#NAME, NAME},
 inline constexpr Target TARGETS[] = {BURROWMIRE_FUZZ_TARGETS(BURROWMIRE_FUZZ_TARGET_ENTRY)};
 #undef BURROWMIRE_FUZZ_TARGET_ENTRY
 
