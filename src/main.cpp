@@ -9,7 +9,7 @@
 #include "content/text.h"
 #include "interface/key_names.h"
 #include "platform/entry.h"
-#include "platform/paths.h"
+#include "system/paths.h"
 #include "platform/platform.h"
 #include "shell/data_check.h"
 #include "shell/game.h"

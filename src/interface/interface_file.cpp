@@ -4,8 +4,8 @@
 
 #include "content/text.h"
 #include "interface/interface.h"
-#include "platform/atomic_file.h"
-#include "platform/paths.h"
+#include "system/atomic_file.h"
+#include "system/paths.h"
 
 namespace bm {
 

@@ -8,9 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/atomic_file.h"
-#include "platform/files.h"
-#include "platform/platform.h"
+#include "system/atomic_file.h"
+#include "system/files.h"
 
 namespace bm {
 
@@ -61,13 +60,6 @@ std::string inflate_one(const unsigned char* data, size_t length, size_t room, s
 }
 
 }  // namespace
-
-ZlibFailure zlib_failure_ends_program(platform::Platform& platform) {
-    return [&platform](const std::string& message) {
-        platform.message_box("Error", message);
-        std::exit(1);
-    };
-}
 
 CompressedFile::CompressedFile(ZlibFailure on_zlib_error) : on_zlib_error_(std::move(on_zlib_error)) {}
 

@@ -20,10 +20,6 @@
 #include <functional>
 #include <string>
 
-namespace platform {
-class Platform;
-}
-
 namespace bm {
 
 inline constexpr size_t PLAIN_CAPACITY = 1000000;
@@ -43,9 +39,6 @@ inline constexpr size_t MAX_STRING_LENGTH = 9999;
 // (tests) makes the write fail. A failure while reading only makes the file
 // damaged.
 using ZlibFailure = std::function<void(const std::string& message)>;
-
-// The game's handler: a message box, then exit status 1.
-ZlibFailure zlib_failure_ends_program(platform::Platform& platform);
 
 class CompressedFile {
 public:

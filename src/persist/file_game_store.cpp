@@ -6,7 +6,7 @@
 
 #include "content/text.h"
 #include "persist/high_scores.h"
-#include "platform/files.h"
+#include "system/files.h"
 #include "world/world.h"
 
 namespace bm {
@@ -121,6 +121,12 @@ void FileGameStore::load_scores(World& world) {
     const LoadResult result = bm::load_scores(world, path);
     if (result.status == LoadStatus::Damaged || result.status == LoadStatus::Unreadable)
         set_aside(path, result, "The high scores start afresh.");
+}
+
+void FileGameStore::read_roll(const Definitions& defs, AdventurerList& roll) {
+    const LoadResult result = bm::read_roll(score_path, defs, roll);
+    if (result.status == LoadStatus::Damaged)
+        set_aside(score_path, result.problem, "The high scores start afresh.");
 }
 
 void FileGameStore::save_scores(World& world) {

@@ -21,7 +21,7 @@ using TellPlayer = std::function<void(const std::string& caption, const std::str
 
 class FileGameStore final : public GameStore {
 public:
-    // The game passes zlib_failure_ends_program (platform) and a message box.
+    // The game passes zlib_failure_ends_program (shell) and a message box.
     explicit FileGameStore(ZlibFailure on_zlib_error = {}, TellPlayer tell = {})
         : on_zlib_error_(std::move(on_zlib_error)), tell_(std::move(tell)) {}
 
@@ -29,6 +29,9 @@ public:
     void save_game(World& world) override;
     void load_scores(World& world) override;
     void save_scores(World& world) override;
+    // The roll on its own, for the high-score screen: never into a world.
+    // A damaged roll is set aside, as when a game reads it.
+    void read_roll(const Definitions& defs, AdventurerList& roll);
     // The end of a game: it can no longer be continued. A missing file is no error.
     void delete_game() override;
     // The roll first, written whole, and only then the save removed; a roll

@@ -8,9 +8,9 @@
 #include <memory>
 #include <utility>
 
-#include "platform/files.h"
+#include "system/files.h"
 #include "platform/headless/headless_platform.h"
-#include "platform/numbers.h"
+#include "system/numbers.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_platform.h"
 #ifdef BURROWMIRE_TERMINAL

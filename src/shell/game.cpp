@@ -2,22 +2,30 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <utility>
 
 #include "content/text.h"
-#include "interface/guided_game_screen.h"
-#include "interface/guided_title_screen.h"
+#include "screens/guided_game_screen.h"
+#include "screens/guided_title_screen.h"
 #include "interface/interface_file.h"
-#include "interface/options_screen.h"
-#include "interface/title_screen.h"
-#include "persist/high_score_screen.h"
+#include "screens/options_screen.h"
+#include "screens/title_screen.h"
+#include "screens/high_score_screen.h"
 #include "persist/saved_game.h"
-#include "platform/files.h"
-#include "platform/paths.h"
-#include "world/game_screen.h"
+#include "system/files.h"
+#include "system/paths.h"
+#include "screens/game_screen.h"
 
 namespace bm {
+
+ZlibFailure zlib_failure_ends_program(platform::Platform& platform) {
+    return [&platform](const std::string& message) {
+        platform.message_box("Error", message);
+        std::exit(1);
+    };
+}
 
 Game::Game(platform::Platform& platform_, std::string command_line)
     : platform(platform_),
@@ -25,13 +33,7 @@ Game::Game(platform::Platform& platform_, std::string command_line)
       screen(&shell),
       interface(shell.input, platform_, shell) {
     interface.open_options_screen = [this](Interface&) {
-        // "Save/Quit" stores only a game being played: the world may hold the
-        // roll read for the high-score screen, which must not be retired or
-        // written back as if a game had ended.
-        auto save_and_quit = [this] {
-            if (world.game_open()) world.leave_game();
-        };
-        open_options_screen(context, save_and_quit, OnTop, nullptr);
+        open_options_screen(context, [this] { world.leave_game(); }, OnTop, nullptr);
     };
     world.set_store(&store);
     platform.set_session_keeper([this] { keep_open_game(); });
@@ -69,6 +71,7 @@ bool Game::start_up() {
     tell_if_unreadable(init_path, "the default settings are used");
     interface.key_hold_ms = settings.key_hold_ms;
     interface.pointer_picture = settings.display_flags.test(MOUSE_PICTURE_FLAG);
+    // Decided here once; from now on everyone, the start-up too, asks the interface.
     interface.guided = settings.guided_interface;
     shell.windowed_size = display.windowed_size;
     shell.fullscreen_size = display.fullscreen_size;
@@ -76,7 +79,7 @@ bool Game::start_up() {
     const std::string interface_path = platform::read_path(INTERFACE_FILE_PATH);
     read_interface_file(interface, interface_path);
     tell_if_unreadable(interface_path, "the default key bindings are used");
-    if (settings.guided_interface) set_up_guided_interface();
+    if (interface.guided) set_up_guided_interface();
 
     decide_display_mode();
     world.defs.load_object_files();
@@ -114,20 +117,22 @@ bool Game::start_up() {
             if (name.find(".tmp-") != std::string::npos) platform::remove_file(save_folder + "/" + name);
     }
 
+    // The high-score screen reads the roll into a list of its own.
+    RollReader read_roll = [this](AdventurerList& roll) { store.read_roll(world.defs, roll); };
     TitleChoices choices;
-    if (settings.guided_interface) {
-        auto high_scores_below = [this](ViewScreen* anchor) {
-            open_high_score_screen(context, world, store, BelowAnchor, anchor);
+    if (interface.guided) {
+        auto high_scores_below = [this, read_roll](ViewScreen* anchor) {
+            open_high_score_screen(context, read_roll, BelowAnchor, anchor);
         };
         choices.play = [this, high_scores_below] {
             open_guided_game_screen(context, world, store, high_scores_below, OnTop, nullptr);
         };
-        choices.high_scores = [this] { open_high_score_screen(context, world, store, OnTop, nullptr); };
+        choices.high_scores = [this, read_roll] { open_high_score_screen(context, read_roll, OnTop, nullptr); };
         open_guided_title_screen(context, shell, shell.title_picture, std::move(choices),
                                  [this](std::string& cave) { return peek_saved_game(cave); }, OnTop, nullptr);
     } else {
         choices.play = [this] { open_game_screen(context, world, store, OnTop, nullptr); };
-        choices.high_scores = [this] { open_high_score_screen(context, world, store, OnTop, nullptr); };
+        choices.high_scores = [this, read_roll] { open_high_score_screen(context, read_roll, OnTop, nullptr); };
         open_title_screen(context, shell, shell.title_picture, std::move(choices), OnTop, nullptr);
     }
     create_word_lists(word_lists);

@@ -17,10 +17,14 @@
 #include "shell/settings.h"
 #include "sound/sound_requests.h"
 #include "sound/sound_system.h"
-#include "world/random.h"
+#include "core/random.h"
 #include "world/world.h"
 
 namespace bm {
+
+// The game's handler of a zlib failure while writing: a message box, then
+// exit status 1.
+ZlibFailure zlib_failure_ends_program(platform::Platform& platform);
 
 class Game final : public ShellHooks {
 public:

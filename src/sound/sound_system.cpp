@@ -2,7 +2,7 @@
 
 #include "content/text.h"
 #include "platform/audio.h"
-#include "platform/paths.h"
+#include "system/paths.h"
 
 namespace bm {
 

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "content/critter_text.h"
-#include "world/random.h"
+#include "core/random.h"
 
 namespace bm {
 

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/paths.h"
+#include "system/paths.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "interface/interface.h"
-#include "shell/app_shell.h"
 #include "support/fake_platform.h"
+#include "support/screen_fixture.h"
 #include "support/temp_dir.h"
 
 namespace bm {
@@ -12,7 +12,7 @@ namespace {
 
 class InterfaceFileTest : public ::testing::Test {
 protected:
-    InterfaceFileTest() : shell(platform, ""), interface(shell.input, platform, shell) {}
+    InterfaceFileTest() : interface(input, platform, display) {}
 
     void read(const std::string& text) {
         dir.write("interface.txt", text);
@@ -22,7 +22,8 @@ protected:
 
     test_support::TempDir dir;
     test_support::FakePlatform platform;
-    AppShell shell;
+    InputRecord input;
+    test_support::RecordingDisplay display;
     Interface interface;
 };
 
@@ -80,8 +81,9 @@ TEST_F(InterfaceFileTest, GuidedCommandsTakeDefaultsAnOlderFileLeftFree) {
     };
     for (const Case& c : cases) {
         test_support::FakePlatform fresh_platform;
-        AppShell fresh_shell(fresh_platform, "");
-        Interface fresh(fresh_shell.input, fresh_platform, fresh_shell);
+        InputRecord fresh_input;
+        test_support::RecordingDisplay fresh_display;
+        Interface fresh(fresh_input, fresh_platform, fresh_display);
         dir.write("interface.txt", c.file);
         read_interface_file(fresh, "interface.txt");
         EXPECT_EQ(fresh.bindings[c.command].key, c.key) << c.file << " " << command_token(c.command);
@@ -135,8 +137,9 @@ TEST_F(InterfaceFileTest, ExportReadsBackToTheSameBindings) {
     EXPECT_NE(text.find(test_support::native_lines("[OPTIONS:NOT_SUPPORTED]\n")), std::string::npos);
 
     test_support::FakePlatform other_platform;
-    AppShell other_shell(other_platform, "");
-    Interface other(other_shell.input, other_platform, other_shell);
+    InputRecord other_input;
+    test_support::RecordingDisplay other_display;
+    Interface other(other_input, other_platform, other_display);
     read_interface_file(other, "out.txt");
     for (int16_t k = 0; k < INTERFACE_KEY_COUNT; ++k) {
         if (k == OPTIONS) continue;

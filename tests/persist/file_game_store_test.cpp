@@ -12,11 +12,11 @@
 #include "content/log_lines.h"
 #include "persist/high_scores.h"
 #include "persist_fixture.h"
-#include "platform/atomic_file.h"
-#include "platform/files.h"
+#include "system/atomic_file.h"
+#include "system/files.h"
 #include "support/temp_dir.h"
 #ifdef _WIN32
-#include "platform/windows_text.h"
+#include "system/windows_text.h"
 #endif
 
 namespace {

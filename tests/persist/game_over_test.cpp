@@ -10,7 +10,7 @@
 #include "persist/file_game_store.h"
 #include "persist/high_scores.h"
 #include "persist_fixture.h"
-#include "platform/atomic_file.h"
+#include "system/atomic_file.h"
 #include "support/temp_dir.h"
 #ifndef _WIN32
 #include <signal.h>

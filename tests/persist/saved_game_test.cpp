@@ -13,8 +13,8 @@
 
 #include "persist/file_game_store.h"
 #include "persist_fixture.h"
-#include "platform/atomic_file.h"
-#include "platform/files.h"
+#include "system/atomic_file.h"
+#include "system/files.h"
 #include "support/temp_dir.h"
 
 namespace {

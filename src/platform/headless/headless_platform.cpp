@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "platform/files.h"
-#include "platform/numbers.h"
+#include "system/files.h"
+#include "system/numbers.h"
 
 #include "platform/cp437.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/audio.h"
-#include "platform/files.h"
+#include "system/files.h"
 #include "platform/platform.h"
 
 namespace platform {

@@ -3,9 +3,9 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include "platform/files.h"
-#include "platform/paths.h"
 #include "platform/stderr_to_log.h"
+#include "system/files.h"
+#include "system/paths.h"
 
 namespace platform {
 
