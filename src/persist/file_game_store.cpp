@@ -124,9 +124,10 @@ void FileGameStore::load_scores(World& world) {
 }
 
 void FileGameStore::read_roll(const Definitions& defs, AdventurerList& roll) {
-    const LoadResult result = bm::read_roll(score_path, defs, roll);
-    if (result.status == LoadStatus::Damaged)
-        set_aside(score_path, result.problem, "The high scores start afresh.");
+    const std::string& path = read_score_path.empty() ? score_path : read_score_path;
+    const LoadResult result = bm::read_roll(path, defs, roll);
+    if (result.status == LoadStatus::Damaged || result.status == LoadStatus::Unreadable)
+        set_aside(path, result, "The high scores start afresh.");
 }
 
 void FileGameStore::save_scores(World& world) {

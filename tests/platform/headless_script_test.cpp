@@ -42,7 +42,7 @@ ScriptRun play(const std::string& script) {
                 continue;
             }
             run.messages.push_back(message);
-            if (message.kind == MessageKind::EndSession) break;
+            if (message.kind == MessageKind::ScriptEnded) break;
         }
         run.error = headless.script_error();
         run.status = headless.exit_status(0);
@@ -58,7 +58,7 @@ TEST(HeadlessScript, EveryCommandRunsWithoutError) {
     EXPECT_EQ(run.error, "");
     EXPECT_EQ(run.status, 0);
     ASSERT_FALSE(run.messages.empty());
-    EXPECT_EQ(run.messages.back().kind, MessageKind::EndSession);
+    EXPECT_EQ(run.messages.back().kind, MessageKind::ScriptEnded);
     EXPECT_NE(run.dumps.find("=== frame 3 ===\n"), std::string::npos) << run.dumps;
     EXPECT_NE(run.dumps.find("=== attrs 3 ===\n"), std::string::npos);
     EXPECT_NE(run.dumps.find("=== sounds 3 ===\n"), std::string::npos);

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/sdl/sdl_platform.h"
@@ -73,10 +74,10 @@ TEST(WindowSessionEnd, AnEndSignalDuringAGameSavesItAndPlayResumesIt) {
         if (!real) GTEST_SKIP() << error;
         test_support::GameSandbox sandbox;
         sandbox.dir().write("data/init/init.txt", "[WINDOWED:YES][SOUND:OFF]\n[WINDOWEDX:1280]\n[WINDOWEDY:600]\n");
-        HookedPlatform hooked(*real);
-        bm::Game game(hooked, "");
+        auto hooked = std::make_unique<HookedPlatform>(*real);
+        auto game = std::make_unique<bm::Game>(*hooked, "");
         int signalled_at = -1;
-        hooked.on_frame = [&](int frame) {
+        hooked->on_frame = [&](int frame) {
             // Keys and clicks a few frames apart; "Play" is at column 38,
             // row 18 of 16 × 24 cells. Typed without Shift, the name stays small.
             if (frame == 5) click(38 * 16 + 8, 18 * 24 + 12);
@@ -89,9 +90,12 @@ TEST(WindowSessionEnd, AnEndSignalDuringAGameSavesItAndPlayResumesIt) {
                 ::kill(::getpid(), signal_number);
             }
         };
-        EXPECT_EQ(game.run(), 0);
+        EXPECT_EQ(game->run(), 0);
         ASSERT_EQ(signalled_at, 60);
-        EXPECT_LT(hooked.frames, 70) << "the signal did not end the game";
+        EXPECT_LT(hooked->frames, 70) << "the signal did not end the game";
+        // Each lets go of the one beneath it, so they go top first.
+        game.reset();
+        hooked.reset();
         real.reset();
         ASSERT_TRUE(std::filesystem::exists(sandbox.dir().path() / "data/save/save.dat"));
 
