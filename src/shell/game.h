@@ -61,6 +61,8 @@ private:
     void read_settings();
     void decide_display_mode();
     void set_up_guided_interface();
+    // Keeps the window's size, place and state in the player's settings.
+    void remember_window();
     // Whether a saved game waits, and the name of its cave.
     bool peek_saved_game(std::string& cave_name);
 
