@@ -199,6 +199,10 @@ void AppShell::window_procedure(const Message& message) {
             configure_surface(message.x, message.y);
             display.invalidate();
             image_presenter.invalidate();
+            // The window system may hand the drawable its new size a little
+            // after saying so: the frames that follow are drawn again, so the
+            // last one is the whole picture.
+            if (sized_) settling_frames_ = 10;
             break;
         case MessageKind::SizeMinimised:
             window.active = 0;
@@ -295,6 +299,11 @@ void AppShell::finish_frame(const platform::CellGrid& grid, bool ended) {
     frame.picture_count = static_cast<int>(frame_pictures_.size());
     // The last frame of the program is never drawn.
     frame.show = !ended && render_needed();
+    if (settling_frames_ > 0) {
+        --settling_frames_;
+        image_presenter.invalidate();
+        frame.show = !ended;
+    }
     presenter.tile_window = main_tile_window;
     platform.present_frame(frame);
     if (!ended) frame_flags &= ~RENDER_NEEDED;

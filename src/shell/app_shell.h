@@ -134,6 +134,8 @@ private:
     // The drawable's pixels of a window of any size.
     int32_t surface_width_ = 0, surface_height_ = 0;
     bool sized_ = false;
+    // Frames still drawn after the window's size changed, quiet or not.
+    int settling_frames_ = 0;
     // The pointer is over the border around the grid.
     bool pointer_on_border_ = false;
     // The pictures the current frame asked for, in order.

@@ -48,6 +48,18 @@ public:
         WindowSpyPlatform::frame_started();
     }
     void stop() override { post(platform::MessageKind::Close); }
+    // The Alt key held, as far as the game asks.
+    uint16_t key_state(int key) override {
+        if (alt_down && key == core::VKEY_MENU) return 0x8000;
+        return WindowSpyPlatform::key_state(key);
+    }
+    bool alt_down = false;
+    void press(int key) {
+        platform::Message message;
+        message.kind = platform::MessageKind::KeyDown;
+        message.key = key;
+        real_.post_message(message);
+    }
 
     Shot shot() {
         take_picture();
@@ -202,6 +214,68 @@ TEST_F(AnySizeWindow, AResizedWindowIsDrawnAtItsNewSizeAndTheSizeIsKept) {
     EXPECT_NE(kept.find("[WINDOWEDX:1400]"), std::string::npos) << kept;
     EXPECT_NE(kept.find("[WINDOWEDY:700]"), std::string::npos) << kept;
     EXPECT_NE(kept.find("[WINDOW_SCALING:WHOLE]"), std::string::npos) << kept;
+}
+
+// Full screen at the desktop's resolution, on F11 and on Alt+Enter; leaving
+// it gives the window back its size and place.
+TEST_F(AnySizeWindow, FullScreenCoversTheDesktopAndLeavingRestoresTheWindow) {
+    const Shot& native = native_title();
+    WindowRun run;
+    ASSERT_TRUE(run.open(900, 500));
+    SDL_DisplayMode desktop{};
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
+    struct Place {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    auto place = [] {
+        Place p;
+        SDL_Window* window = SDL_GL_GetCurrentWindow();
+        SDL_GetWindowPosition(window, &p.x, &p.y);
+        SDL_GetWindowSize(window, &p.width, &p.height);
+        return p;
+    };
+    Place before, after_alt;
+    bool covered = false;
+    Shot full, windowed;
+    bm::Game* game = nullptr;
+    // A size change is drawn over the ten frames that follow it: a later one
+    // before the next change counts.
+    const int settle = 9;
+    std::vector<StepsPlatform::Step> steps{[&](StepsPlatform&) {
+        before = place();
+        game->shell.toggle_fullscreen();  // F11's command
+    }};
+    for (int i = 0; i < settle; ++i)
+        steps.push_back([&](StepsPlatform& s) {
+            full = s.shot();
+            covered = SDL_GetWindowFlags(SDL_GL_GetCurrentWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        });
+    steps.push_back([&](StepsPlatform& s) {
+        s.alt_down = true;
+        s.press(core::VKEY_RETURN);
+    });
+    for (int i = 0; i < settle; ++i) steps.push_back([&](StepsPlatform& s) {
+        s.alt_down = false;
+        windowed = s.shot();
+        after_alt = place();
+    });
+    StepsPlatform spy(*run.real, steps);
+    bm::Game running(spy, "");
+    game = &running;
+    EXPECT_EQ(running.run(), 0);
+    // The drawable takes the desktop's size. (Without a window manager the X
+    // server leaves the window itself as it was, so its pixels are not
+    // compared here.)
+    EXPECT_TRUE(covered);
+    EXPECT_EQ(full.width, desktop.w);
+    EXPECT_EQ(full.height, desktop.h);
+    ASSERT_EQ(windowed.width, 900);
+    ASSERT_EQ(windowed.height, 500);
+    expect_scaled_copy(windowed, native);
+    EXPECT_EQ(after_alt.width, before.width);
+    EXPECT_EQ(after_alt.height, before.height);
+    EXPECT_EQ(after_alt.x, before.x);
+    EXPECT_EQ(after_alt.y, before.y);
 }
 
 }  // namespace
