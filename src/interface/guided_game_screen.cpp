@@ -117,6 +117,27 @@ void GuidedGameScreen::reselect_after_death(int32_t previous_index) {
             " is selected.");
 }
 
+void draw_selection_status(ScreenBuffer& screen, int32_t kobold_id) {
+    constexpr int32_t ROW = ScreenBuffer::ROWS - 1;
+    int32_t room = ScreenBuffer::COLUMNS;
+    for (int32_t x = ScreenBuffer::COLUMNS - 1; x >= 0; --x) {
+        if (screen.cell(x, ROW).glyph != ' ') {
+            room = ScreenBuffer::COLUMNS - x - 2;
+            break;
+        }
+    }
+    const std::string name = MessageLog::kobold_name(kobold_id);
+    const size_t hash = name.find('#');
+    const std::string number = hash == std::string::npos ? name : name.substr(hash);
+    for (const std::string& text : {"Selected: " + name, name, number}) {
+        if (static_cast<int32_t>(text.size()) > room) continue;
+        screen.set_colour(6, 0, 1);
+        screen.move_cursor(ROW, ScreenBuffer::COLUMNS - static_cast<int32_t>(text.size()));
+        screen.print(text);
+        return;
+    }
+}
+
 void GuidedGameScreen::draw_guidance() {
     ScreenBuffer& screen = context_.screen;
     World& world = world_;
@@ -134,12 +155,7 @@ void GuidedGameScreen::draw_guidance() {
         }
         break;
     }
-    if (kobold_index(world, world.selected_kobold) >= 0) {
-        const std::string name = "Selected: " + MessageLog::kobold_name(world.selected_kobold);
-        screen.set_colour(6, 0, 1);
-        screen.move_cursor(24, ScreenBuffer::COLUMNS - static_cast<int32_t>(name.size()));
-        screen.print(name);
-    }
+    if (kobold_index(world, world.selected_kobold) >= 0) draw_selection_status(screen, world.selected_kobold);
 
     std::string joined;
     for (const std::string& message : log.line()) joined += (joined.empty() ? "" : "  ") + message;
@@ -156,12 +172,11 @@ void GuidedGameScreen::draw_guidance() {
 }
 
 void GuidedGameScreen::finish_game() {
-    // The end of the game first, exactly as ever: the save goes, the
-    // adventurers retire into the high-score file.
+    // The end of the game first, exactly as ever: the adventurers retire
+    // into the high-score file, then the save goes.
     log.name_killers(world_);
     GameSummary summary = log.summary();
     if (summary.cave_name.empty()) summary.cave_name = world_.map.cave_name;
-    store_.delete_game();
     world_.leave_game();
     context_.interface.place_screen(std::make_unique<GameOverScreen>(context_, std::move(summary), high_scores_),
                                     BelowAnchor, this);

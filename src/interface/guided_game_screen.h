@@ -74,6 +74,11 @@ private:
     std::function<void(ViewScreen*)> high_scores_;
 };
 
+// Writes which kobold is selected at the right end of the bottom row, in the
+// room the classic status texts there leave (one column apart from them):
+// "Selected: Kobold #N", or "Kobold #N" or "#N" when that is all that fits.
+void draw_selection_status(ScreenBuffer& screen, int32_t kobold_id);
+
 void open_guided_game_screen(ScreenContext& context, World& world, GameStore& store,
                              std::function<void(ViewScreen*)> high_scores, ScreenPlacement placement, ViewScreen* anchor);
 

@@ -13,6 +13,7 @@ namespace {
 constexpr int32_t ITEM_ROWS[3] = {TitleScreen::PLAY_ROW, TitleScreen::HIGH_SCORES_ROW, TitleScreen::QUIT_ROW};
 constexpr int32_t ITEM_COLUMNS[3] = {38, 32, 38};
 constexpr const char* ITEM_TEXT[3] = {"Play", "View High Scores", "Quit"};
+constexpr const char* SOUND_OFF_TEXT = "Sound is off: no sound device could be opened.";
 
 }  // namespace
 
@@ -32,6 +33,10 @@ void GuidedTitleScreen::logic() {
         has_save_ = saved_cave_ && saved_cave_(cave_name_);
     }
     last_frame_ = interface.frame_number();
+    if (!sound_checked_) {
+        sound_checked_ = true;
+        sound_note_ = context_.sound_failed();
+    }
 
     const PointerCell pointer = interface.pointer_cell();
     if (pointer.row != last_pointer_row_) {
@@ -54,6 +59,11 @@ void GuidedTitleScreen::logic() {
         std::string line = "Play resumes your kobolds in " + (cave_name_.empty() ? std::string("their cave") : cave_name_) + ".";
         if (line.size() > 80) line.resize(80);
         screen.move_cursor(RESUME_ROW, (80 - static_cast<int32_t>(line.size())) / 2);
+        screen.print(line);
+    }
+    if (sound_note_) {
+        const std::string line = SOUND_OFF_TEXT;
+        screen.move_cursor(SOUND_ROW, (80 - static_cast<int32_t>(line.size())) / 2);
         screen.print(line);
     }
     screen.set_colour(0, 0, 1);
@@ -85,6 +95,7 @@ void GuidedTitleScreen::logic() {
 
 void GuidedTitleScreen::choose(int32_t item) {
     context_.request_sound(SOUND_CLICK);
+    sound_note_ = false;
     if (item == 0 && choices_.play) choices_.play();
     else if (item == 1 && choices_.high_scores) choices_.high_scores();
     else if (item == 2) state = EndProgram;

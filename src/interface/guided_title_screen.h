@@ -1,7 +1,7 @@
 #pragma once
 // The title menu of the guided interface: the classic title's picture and
-// items, worked with the keys as well as the mouse, and a line saying when
-// Play resumes a saved game.
+// items, worked with the keys as well as the mouse, a line saying when Play
+// resumes a saved game, and one saying when sound could not start.
 
 #include <cstdint>
 #include <functional>
@@ -17,6 +17,7 @@ namespace bm {
 class GuidedTitleScreen final : public ViewScreen {
 public:
     static constexpr int32_t RESUME_ROW = 16;
+    static constexpr int32_t SOUND_ROW = 23;
 
     // `saved_cave` answers whether a saved game waits, and its cave's name.
     GuidedTitleScreen(ScreenContext& context, DisplayControls& display, int32_t picture, TitleChoices choices,
@@ -37,6 +38,9 @@ private:
     bool has_save_ = false;
     std::string cave_name_;
     int16_t last_pointer_row_ = -1;
+    // Sound could not start: said on the title until the player first leaves it.
+    bool sound_checked_ = false;
+    bool sound_note_ = false;
 };
 
 void open_guided_title_screen(ScreenContext& context, DisplayControls& display, int32_t picture, TitleChoices choices,

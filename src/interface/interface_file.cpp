@@ -115,8 +115,15 @@ std::string interface_file_text(const Interface& interface) {
     return text;
 }
 
-bool export_interface_file(const Interface& interface, const std::string& path) {
-    return platform::write_text_file_atomically(platform::write_path(path), interface_file_text(interface));
+bool export_interface_file(const Interface& interface, const std::string& path, std::string* problem) {
+    const std::string target = platform::write_path(path);
+    std::string reason;
+    if (platform::write_text_file_atomically(target, interface_file_text(interface), &reason)) return true;
+    const std::string text =
+        "The key bindings were not exported to " + target + " (" + reason + "). The last file is unchanged.";
+    log_error("Not saved: " + text);
+    if (problem) *problem = text;
+    return false;
 }
 
 }  // namespace bm

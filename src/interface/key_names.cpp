@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <string_view>
 #include <unordered_map>
 
 #include "interface/keys.h"
@@ -105,13 +106,23 @@ int code_of_token(const std::string& token) {
     return found == codes.end() ? -1 : found->second;
 }
 
-// Removes every "SHIFT+" and answers whether there was one.
+// Removes every "SHIFT+", also those that only form once an inner one is
+// gone, and answers whether there was one. One pass over the text: a token
+// in an interface file may be megabytes long. (No two "SHIFT+" can overlap,
+// so removing each as it completes at the end of what is kept removes them
+// all, whatever their order.)
 bool strip_shift(std::string& text) {
+    static constexpr std::string_view MARK = "SHIFT+";
     bool shift = false;
-    for (size_t at = text.find("SHIFT+"); at != std::string::npos; at = text.find("SHIFT+")) {
-        text.erase(at, 6);
-        shift = true;
+    size_t kept = 0;
+    for (char c : text) {
+        text[kept++] = c;
+        if (c == '+' && kept >= MARK.size() && std::string_view(text.data() + kept - MARK.size(), MARK.size()) == MARK) {
+            kept -= MARK.size();
+            shift = true;
+        }
     }
+    text.resize(kept);
     return shift;
 }
 

@@ -22,7 +22,8 @@ std::string critters(int32_t count) {
 }  // namespace
 
 std::string MessageLog::kobold_name(int32_t kobold_id) {
-    return kobold_id < 0 ? std::string("A kobold") : "Kobold #" + int_to_text(kobold_id + 1);
+    // Counted from 1 in 64 bits: the top id of the range still has a number.
+    return kobold_id < 0 ? std::string("A kobold") : "Kobold #" + std::to_string(int64_t{kobold_id} + 1);
 }
 
 void MessageLog::take_events(World& world) {

@@ -57,6 +57,11 @@ KeyBindingScreen::KeyBindingScreen(ScreenContext& context) : context_(context) {
     for (int32_t k = 0; k < count; ++k) commands.push_back(k);
 }
 
+void KeyBindingScreen::export_bindings() {
+    std::string problem;
+    if (!export_interface_file(context_.interface, INTERFACE_FILE_PATH, &problem)) context_.tell("Not saved", problem);
+}
+
 void KeyBindingScreen::draw() {
     ScreenBuffer& screen = context_.screen;
     const Interface& interface = context_.interface;
@@ -101,7 +106,7 @@ void KeyBindingScreen::logic() {
         if (pointer.row != last_pointer_row && on_line) selection = line;
         last_pointer_row = pointer.row;
         if (interface.pointer_clicked() && on_line) clicked = true;
-        if (interface.pointer_clicked() && pointer.row == 2 && pointer.column >= 55) export_interface_file(interface);
+        if (interface.pointer_clicked() && pointer.row == 2 && pointer.column >= 55) export_bindings();
     }
     draw();
 
@@ -119,7 +124,7 @@ void KeyBindingScreen::logic() {
     if (interface.command_fired(CHANGE_BINDINGS) || clicked) awaiting_key = true;
     interface.menu_move(selection, 0, static_cast<int32_t>(commands.size()) - 1, PAGE, false);
     if (interface.command_fired(SAVE_BINDINGS)) {
-        export_interface_file(interface);
+        export_bindings();
         interface.consume_key_event();
     }
     if (interface.command_fired(LEAVESCREEN)) state = Close;

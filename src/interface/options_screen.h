@@ -42,6 +42,8 @@ public:
 
 private:
     void draw();
+    // Exports interface.txt; a failure is told and logged.
+    void export_bindings();
     ScreenContext& context_;
 };
 

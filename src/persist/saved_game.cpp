@@ -4,6 +4,7 @@
 #include <limits>
 #include <memory>
 #include <type_traits>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -45,6 +46,20 @@ void even_lists(CaveMap& map) {
     const size_t entrances = std::min(map.entrance_x.size(), map.entrance_y.size());
     cut_to(map.entrance_x, entrances);
     cut_to(map.entrance_y, entrances);
+}
+
+// Every record's id is one the game could have given: from 0 up, and below
+// the top of its range, so the numbers shown from it (id + 1) and the
+// counters after it never overflow. Counters are from 0 up.
+void check_ids(CompressedFile& file, const World& world) {
+    auto given = [](int32_t id) { return id >= 0 && id < std::numeric_limits<int32_t>::max(); };
+    bool good = world.next_unit_id >= 0 && world.next_kobold_id >= 0 && world.next_adventurer_id >= 0 &&
+                world.next_critter_id >= 0;
+    for (const auto& adventurer : world.adventurers) good = good && given(adventurer->id);
+    for (const auto& kobold : world.kobolds) good = good && given(kobold->id);
+    for (const auto& critter : world.critters) good = good && given(critter->id);
+    for (const auto& unit : world.units) good = good && given(unit->id);
+    if (!good) file.damage("an id is out of range");
 }
 
 // Reads a field only when all of its bytes are there, so a record cut short
@@ -285,6 +300,49 @@ void write_adventurer(CompressedFile& file, const Adventurer& adventurer) {
     describe(writer, adventurer);
 }
 
+namespace {
+
+// As write_string writes it: a length, then the text unless it is too long.
+size_t string_bytes(const std::string& text) { return 2 + (text.size() > MAX_STRING_LENGTH ? 0 : text.size()); }
+
+template <class Def>
+size_t type_bytes(const Def* def, const std::string& unknown_type) {
+    if (def) return 1 + string_bytes(def->id);
+    return unknown_type.empty() ? 1 : 1 + string_bytes(unknown_type);
+}
+
+}  // namespace
+
+size_t adventurer_record_bytes(const Adventurer& adventurer) {
+    size_t bytes = string_bytes(adventurer.name) + 4;
+    bytes += 4 + 4 * adventurer.known_pit_x.size() + 4 + 4 * adventurer.known_pit_y.size();
+    bytes += string_bytes(adventurer.death_text) + string_bytes(adventurer.death_place);
+    bytes += 4;
+    for (const std::string& name : adventurer.kill_names) bytes += string_bytes(name);
+    bytes += 4 + 4 * adventurer.kill_xp.size() + 4 + 4 * adventurer.kill_counts.size();
+    bytes += 4 + 1 + type_bytes(adventurer.def, adventurer.unknown_type);
+    return bytes;
+}
+
+int32_t trim_roll(World& world, size_t budget) {
+    size_t total = 0;
+    for (const auto& adventurer : world.adventurers) total += adventurer_record_bytes(*adventurer);
+    if (total <= budget) return 0;
+    // The roll is kept in the order adventurers first came, so the oldest
+    // lead it; one in the cave stays, whatever its age.
+    std::unordered_set<int32_t> in_cave;
+    for (const auto& unit : world.units)
+        if (unit->kind == UnitKind::Adventurer) in_cave.insert(unit->link);
+    int32_t dropped = 0;
+    std::erase_if(world.adventurers, [&](const std::unique_ptr<Adventurer>& adventurer) {
+        if (total <= budget || in_cave.count(adventurer->id)) return false;
+        total -= adventurer_record_bytes(*adventurer);
+        ++dropped;
+        return true;
+    });
+    return dropped;
+}
+
 void read_adventurer(CompressedFile& file, Adventurer& adventurer, const Definitions& defs) {
     SaveReader reader(file, defs);
     describe(reader, adventurer);
@@ -332,7 +390,7 @@ LoadResult open_for_load(CompressedFile& file, const std::string& path) {
         return result;
     }
     if (file.absent()) return result;
-    result.status = LoadStatus::Damaged;
+    result.status = file.unreadable() ? LoadStatus::Unreadable : LoadStatus::Damaged;
     result.problem = file.problem().empty() ? "the file could not be opened" : file.problem();
     return result;
 }
@@ -345,6 +403,7 @@ LoadResult load_game(World& world, const std::string& path) {
     SaveReader reader(file, world.defs);
     describe(reader, world);
     settle_loaded_world(world);
+    check_ids(file, world);
 
     // A game whose last kobold died is over; only a failed clean-up leaves it.
     return finish_load(file, world.kobolds.empty() ? LoadStatus::Finished : LoadStatus::Loaded);

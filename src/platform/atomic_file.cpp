@@ -163,7 +163,7 @@ bool write_file_atomically(const std::string& path, const std::string& bytes, st
 
 #endif
 
-bool write_text_file_atomically(const std::string& path, const std::string& text) {
+bool write_text_file_atomically(const std::string& path, const std::string& text, std::string* reason) {
 #ifdef _WIN32
     std::string bytes;
     bytes.reserve(text.size() + text.size() / 16);
@@ -171,9 +171,9 @@ bool write_text_file_atomically(const std::string& path, const std::string& text
         if (c == '\n') bytes += '\r';
         bytes += c;
     }
-    return write_file_atomically(path, bytes);
+    return write_file_atomically(path, bytes, reason);
 #else
-    return write_file_atomically(path, text);
+    return write_file_atomically(path, text, reason);
 #endif
 }
 

@@ -15,7 +15,7 @@ bool write_file_atomically(const std::string& path, const std::string& bytes, st
 // The same for a text whose lines end in "\n": each line end is written as
 // this system's own (a carriage return and line feed on Windows), so the file
 // reads naturally in the system's editors.
-bool write_text_file_atomically(const std::string& path, const std::string& text);
+bool write_text_file_atomically(const std::string& path, const std::string& text, std::string* reason = nullptr);
 
 // Points of a write where tests break in: half the bytes are in the
 // temporary file; the temporary file is whole and synced but not yet renamed;

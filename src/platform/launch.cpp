@@ -62,7 +62,12 @@ const std::vector<LaunchOption>& launch_option_table() {
              return true;
          }},
         {"--data", "DIR", "read the game's data from DIR (or set BURROWMIRE_DATA)",
-         [](LaunchOptions& o, const std::string& v, std::string&) {
+         [](LaunchOptions& o, const std::string& v, std::string& error) {
+             // An empty name would quietly mean "search as usual".
+             if (v.empty()) {
+                 error = "--data needs a folder name";
+                 return false;
+             }
              o.data_folder = v;
              return true;
          }},

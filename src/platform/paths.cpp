@@ -40,11 +40,17 @@ bool exists(const std::string& path) {
 }
 
 // A folder counts as game data when it holds the settings file, the one file
-// every layout of the game has.
-bool holds_data(const std::string& folder) { return is_file(join(folder, "init/init.txt")); }
+// every layout of the game has. One that is there but cannot be read (a
+// FIFO, a folder, a link that leads nowhere) still marks the player's data:
+// the game runs on it with the default settings and says so, rather than
+// switching to other folders and their saves.
+bool holds_data(const std::string& folder) { return what_is_at(join(folder, "init/init.txt")) != "missing"; }
 
+// The folder a data folder sits in ("DIR/" and "DIR" alike).
 std::string parent_of(const std::string& folder) {
-    return fs::path(folder).lexically_normal().parent_path().string();
+    fs::path path = fs::path(folder).lexically_normal();
+    if (!path.has_filename()) path = path.parent_path();
+    return path.parent_path().string();
 }
 
 // The classic layout around a data folder: saves inside it, logs beside it.
@@ -56,11 +62,20 @@ GameFolders portable_folders(const std::string& data, const std::string& logs) {
     return folders;
 }
 
-bool portable_writable(const GameFolders& folders) {
+// Why a portable layout cannot be written, naming the folder; empty when it can.
+std::string portable_unwritable(const GameFolders& folders) {
+    auto why = [](const std::string& folder) {
+        std::error_code error;
+        if (fs::is_directory(folder, error)) return shown_path(folder) + " cannot be written";
+        std::string what = what_is_at(folder);
+        if (what.empty()) what = "a file";
+        else if (what == "not a regular file") what = "a device";
+        return shown_path(folder) + " is " + what + ", not a folder";
+    };
     const std::string logs = folders.logs.empty() ? "." : folders.logs;
-    if (!folder_writable(logs)) return false;
-    if (exists(folders.save)) return folder_writable(folders.save);
-    return folder_writable(folders.data);
+    if (!folder_writable(logs)) return why(logs);
+    if (exists(folders.save)) return folder_writable(folders.save) ? "" : why(folders.save);
+    return folder_writable(folders.data) ? "" : why(folders.data);
 }
 
 GameFolders installed_folders(const std::string& data, const UserFolders& user) {
@@ -151,10 +166,19 @@ FolderChoice choose_game_folders(const DataSearch& search) {
     FolderChoice choice;
     auto take = [&](GameFolders folders, std::string how) {
         // A portable folder that cannot be written keeps its data but writes
-        // where an installed game would.
-        if (!folders.installed && !portable_writable(folders)) {
-            folders = installed_folders(folders.data, search.user);
-            how += " (read-only: writing to the user's folders)";
+        // where an installed game would, and still reads its saves.
+        if (!folders.installed) {
+            if (const std::string why = portable_unwritable(folders); !why.empty()) {
+                const std::string portable_save = folders.save;
+                folders = installed_folders(folders.data, search.user);
+                folders.read_only_save = portable_save;
+                how += " (read-only: writing to the user's folders)";
+                if (!choice.notice.empty()) choice.notice += " ";
+                choice.notice += "The game's folder " + why + ", so the saved game, high scores and logs go to " +
+                                 (folders.save.empty() ? std::string("no folder (nothing is saved)")
+                                                       : shown_path(folders.save)) +
+                                 " instead; those in " + shown_path(portable_save) + " are still read.";
+            }
         }
         choice.found = true;
         choice.folders = std::move(folders);
@@ -177,11 +201,24 @@ FolderChoice choose_game_folders(const DataSearch& search) {
         take(portable_folders(search.working_data, parent_of(search.working_data)), "in the working directory");
         return choice;
     }
+    // Game data in the working directory that lacks its settings file: the
+    // search goes on, and the player hears which data is used instead.
+    std::string passed_over;
+    if (exists(join(search.working_data, "init")))
+        passed_over = "The game data in the working directory, " + shown_path(search.working_data) +
+                      ", has no init/init.txt";
+    auto tell_passed_over = [&] {
+        if (passed_over.empty() || !choice.found) return;
+        std::string used = "so the data in " + shown_path(choice.folders.data) + " is used, with saves in " +
+                           (choice.folders.save.empty() ? std::string("no folder") : shown_path(choice.folders.save));
+        choice.notice = passed_over + ", " + used + " instead." + (choice.notice.empty() ? "" : " " + choice.notice);
+    };
     if (!search.executable_dir.empty()) {
         const std::string beside = join(search.executable_dir, "data");
         choice.looked_in.push_back(shown_path(beside));
         if (holds_data(beside)) {
             take(portable_folders(beside, search.executable_dir), "beside the executable");
+            tell_passed_over();
             return choice;
         }
     }
@@ -189,6 +226,7 @@ FolderChoice choose_game_folders(const DataSearch& search) {
         choice.looked_in.push_back(shown_path(prefix));
         if (holds_data(prefix)) {
             take(installed_folders(prefix, search.user), "installed");
+            tell_passed_over();
             return choice;
         }
     }
@@ -196,6 +234,18 @@ FolderChoice choose_game_folders(const DataSearch& search) {
                      folder_list(choice.looked_in) + "; name the folder with --data or " +
                      DATA_FOLDER_VARIABLE + ".";
     return choice;
+}
+
+std::string what_is_at(const std::string& path) {
+    std::error_code error;
+    const fs::file_status linked = fs::symlink_status(path, error);
+    if (error || !fs::exists(linked)) return "missing";
+    const fs::file_status target = fs::status(path, error);
+    if (fs::is_regular_file(target)) return "";
+    if (fs::is_symlink(linked) && !fs::exists(target)) return "a link that leads nowhere";
+    if (fs::is_directory(target)) return "a folder";
+    if (fs::is_fifo(target)) return "a FIFO";
+    return "not a regular file";
 }
 
 std::string prepare_write_folders(const GameFolders& folders) {

@@ -28,6 +28,9 @@ struct GameFolders {
     std::string settings;
     bool installed = false;
     bool logs_off = false;  // no log line is written (a check that must leave no trace)
+    // A portable save folder this run cannot write to: the saved game and
+    // high scores there are still read, until this run's own replace them.
+    std::string read_only_save = {};
 };
 
 const GameFolders& game_folders();
@@ -74,6 +77,10 @@ struct FolderChoice {
     std::string found_in;       // how the data was found, for --help
     std::vector<std::string> looked_in;
     std::string problem;        // when not found: one sentence saying why
+    // When found, but not where the player would expect (the working
+    // directory's data is unusable, the portable save folder cannot be
+    // written): which folders are used instead and why, to be told at start.
+    std::string notice;
 };
 
 // Gathers the search from the environment, the executable's place and the
@@ -87,6 +94,11 @@ FolderChoice choose_game_folders(const DataSearch& search);
 std::string prepare_write_folders(const GameFolders& folders);
 
 // --- What each system answers for itself (paths_posix.cpp) --------------------
+
+// What is at `path`, in words for the player: empty for a regular file (or
+// a link to one), else "missing", "a folder", "a FIFO", "a link that leads
+// nowhere" or "not a regular file".
+std::string what_is_at(const std::string& path);
 
 // The folder holding the running executable, links resolved; empty if unknown.
 std::string executable_folder();

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,7 +39,9 @@ enum class MessageKind : uint8_t {
     MouseLeave,
     DisplayToggle,  // the game's private message: switch windowed / full screen
     Quit,           // ends the message loop of the current window
-    EndSession,     // the back end has nothing more to give: end the program
+    EndSession,     // the system ends the program (a signal, the desktop session
+                    // ending, the terminal gone): a game being played is kept first
+    ScriptEnded,    // a scripted run's script has run out: end, leaving the files alone
 };
 
 struct Message {
@@ -144,6 +147,12 @@ public:
 
     // The sound output of this back end.
     virtual AudioDevice& audio() = 0;
+
+    // Where the system ends the process as soon as it has said the session
+    // ends (Windows), `keep` is called there and then, from inside the
+    // message pump, to keep the game being played; elsewhere EndSession
+    // gives the loop time to do it.
+    virtual void set_session_keeper(std::function<void()> /*keep*/) {}
 
     // The process exit status, given the game's own: a scripted run reports
     // its script errors through it.

@@ -274,6 +274,9 @@ void AppShell::window_procedure(const Message& message) {
             break;
         }
         case MessageKind::EndSession:
+            session_ended = true;
+            [[fallthrough]];
+        case MessageKind::ScriptEnded:
             pumping = 0;
             running = 0;
             break;

@@ -106,6 +106,9 @@ public:
     int64_t last_frame = 0;
     int64_t now = 0;
     uint8_t running = 0;
+    // The system ended the run (EndSession): the game keeps what is being
+    // played before the program ends.
+    bool session_ended = false;
     // Set with the guided interface: the close button is a request the
     // interface answers, not an Escape press.
     bool close_is_request = false;

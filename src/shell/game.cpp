@@ -34,6 +34,7 @@ Game::Game(platform::Platform& platform_, std::string command_line)
         open_options_screen(context, save_and_quit, OnTop, nullptr);
     };
     world.set_store(&store);
+    platform.set_session_keeper([this] { keep_open_game(); });
 }
 
 int Game::run() {
@@ -49,6 +50,9 @@ StepResult Game::step() {
     const StepResult result = shell.step(*this);
     if (result.finished) {
         finished_ = true;
+        // The system ending the program (a signal, logging out, the terminal
+        // gone) must not cost the player the game.
+        if (shell.session_ended) keep_open_game();
         exit_status_ = platform.exit_status(0);
         sound.close_sound();
         remember_window();
@@ -61,7 +65,9 @@ bool Game::start_up() {
     if (!shell.command_line.empty()) log_game("Command Line: " + shell.command_line);
 
     DisplaySettings display;
-    read_init_file(platform::read_path(INIT_FILE_PATH), settings, display);
+    const std::string init_path = platform::read_path(INIT_FILE_PATH);
+    read_init_file(init_path, settings, display);
+    tell_if_unreadable(init_path, "the default settings are used");
     interface.key_hold_ms = settings.key_hold_ms;
     interface.pointer_picture = settings.display_flags.test(MOUSE_PICTURE_FLAG);
     interface.guided = settings.guided_interface;
@@ -77,7 +83,9 @@ bool Game::start_up() {
         shell.placement = {display.left, display.top, display.windowed_size[0], display.windowed_size[1],
                            display.maximised, false};
     }
-    read_interface_file(interface, platform::read_path(INTERFACE_FILE_PATH));
+    const std::string interface_path = platform::read_path(INTERFACE_FILE_PATH);
+    read_interface_file(interface, interface_path);
+    tell_if_unreadable(interface_path, "the default key bindings are used");
     if (settings.guided_interface) set_up_guided_interface();
 
     decide_display_mode();
@@ -100,6 +108,14 @@ bool Game::start_up() {
     const std::string save_folder = platform::write_path("data/save");
     store.save_path = platform::write_path(SAVE_PATH);
     store.score_path = platform::write_path(SCORE_PATH);
+    if (const std::string& old = platform::game_folders().read_only_save; !old.empty()) {
+        // The game's own save folder cannot be written; its files are read
+        // until this run's own folder holds a game or a roll.
+        if (!platform::exists(store.save_path) && !platform::exists(store.score_path)) {
+            if (platform::exists(old + "/save.dat")) store.read_save_path = old + "/save.dat";
+            if (platform::exists(old + "/score.dat")) store.read_score_path = old + "/score.dat";
+        }
+    }
     if (!save_folder.empty()) {
         platform::make_directory(std::filesystem::path(save_folder).parent_path().string());
         platform::make_directory(save_folder);
@@ -152,12 +168,26 @@ void Game::set_up_guided_interface() {
     if (question.empty()) question = "?";
     // Closing the window keeps a game being played, as "Save/Quit" does.
     shell.close_is_request = true;
-    interface.close_requested = [this] {
-        if (!world.game_open()) return false;
-        if (world.kobolds.empty()) store.delete_game();  // a finished game is never saved
-        world.leave_game();
-        return true;
-    };
+    interface.close_requested = [this] { return keep_open_game(); };
+}
+
+bool Game::keep_open_game() {
+    if (!world.game_open()) return false;
+    world.leave_game();  // a finished game is recorded, never saved
+    return true;
+}
+
+void Game::tell_if_unreadable(const std::string& path, const std::string& consequence) {
+    std::string what = platform::what_is_at(path);
+    if (what == "missing") return;
+    if (what.empty()) {
+        platform::InputFile probe;
+        if (probe.open(path)) return;
+        what = probe.error();
+    }
+    const std::string text = platform::shown_path(path) + " cannot be read (" + what + "): " + consequence + ".";
+    log_error("Unreadable file: " + text);
+    platform.message_box("Burrowmire", text);
 }
 
 bool Game::peek_saved_game(std::string& cave_name) {
@@ -165,7 +195,7 @@ bool Game::peek_saved_game(std::string& cave_name) {
     World scratch{random, sound_requests, word_lists};
     // Only a save that Play would resume counts; a damaged one is set aside
     // when Play reads it, not here.
-    if (load_game(scratch, store.save_path).status != LoadStatus::Loaded) return false;
+    if (load_game(scratch, store.reading_save_path()).status != LoadStatus::Loaded) return false;
     cave_name = scratch.map.cave_name;
     return true;
 }

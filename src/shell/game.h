@@ -63,6 +63,12 @@ private:
     void set_up_guided_interface();
     // Keeps the window's size, place and state in the player's settings.
     void remember_window();
+    // A file there that cannot be read (a FIFO, a folder, no permission) is
+    // told, with what follows from it; a missing one is not.
+    void tell_if_unreadable(const std::string& path, const std::string& consequence);
+    // What "Save/Quit" does with a game being played (a finished one is
+    // recorded as finished, never saved); false when no game is open.
+    bool keep_open_game();
     // Whether a saved game waits, and the name of its cave.
     bool peek_saved_game(std::string& cave_name);
 

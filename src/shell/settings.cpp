@@ -70,8 +70,12 @@ void apply_setting(const std::string& key, const std::string& value, InitSetting
 }
 
 // A size of 0 or below cannot make a window: fall back to the default and say so.
+// Far beyond any screen, and small enough that the pixel arithmetic of
+// every back end stays within its numbers.
+constexpr int32_t MAX_WINDOW_SIDE = 65536;
+
 void check_size(std::array<int32_t, 2>& size, const char* which) {
-    if (size[0] > 0 && size[1] > 0) return;
+    if (size[0] > 0 && size[1] > 0 && size[0] <= MAX_WINDOW_SIDE && size[1] <= MAX_WINDOW_SIDE) return;
     log_error(std::string("Bad ") + which + " size in init.txt (" + int_to_text(size[0]) + " x " +
               int_to_text(size[1]) + "): using 640 x 300");
     size = {640, 300};

@@ -50,8 +50,8 @@ void GameScreen::logic() {
     World& world = world_;
     context_.stop_song();
     if (world.kobolds.empty()) {
-        // The game is over: nothing left to continue, the adventurers retire.
-        store_.delete_game();
+        // The game is over: nothing left to continue, the adventurers retire
+        // and the save goes once their roll is written.
         world.leave_game();
         state = BackToBottom;
         return;

@@ -161,6 +161,17 @@ TEST_F(InterfaceFileTest, FailedExportLeavesTheOldFile) {
 }
 #endif
 
+// A file in place of the settings folder: the export fails, says why, and
+// the error log keeps it.
+TEST_F(InterfaceFileTest, AFailedExportIsToldAndLogged) {
+    dir.write("settings", "a file");
+    std::string problem;
+    EXPECT_FALSE(export_interface_file(interface, "settings/interface.txt", &problem));
+    EXPECT_EQ(problem.rfind("The key bindings were not exported to settings/interface.txt (", 0), 0u) << problem;
+    EXPECT_NE(problem.find("). The last file is unchanged."), std::string::npos) << problem;
+    EXPECT_NE(error_log().find("Not saved: " + problem), std::string::npos) << error_log();
+}
+
 TEST_F(InterfaceFileTest, ShippedFileBindsEveryCommandToAFiringKey) {
     read_interface_file(interface, std::string(BURROWMIRE_SOURCE_DIR) + "/data/init/interface.txt");
     EXPECT_TRUE(error_log().empty()) << error_log();

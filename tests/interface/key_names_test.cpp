@@ -46,7 +46,10 @@ TEST(KeyNames, ParseKeyToken) {
     for (Case c : {Case{"a", 27, 0}, Case{"ABCXYZ", 65, 0}, Case{"9xyz", 57, 0}, Case{"NONE", 27, 0},
                    Case{"NOT_SUPPORTED", 27, 0}, Case{"", 121, 1}, Case{"SHIFT+SHIFT+F2", 113, 1},
                    Case{"F25", 70, 0}, Case{"ENTER", 13, 0}, Case{"UP", 38, 0}, Case{"SHIFT", 16, 0},
-                   Case{"SHIFT+", 27, 1}, Case{"RMENU", 165, 0}, Case{"F2SHIFT+", 113, 1}, Case{"enter", 27, 0}}) {
+                   Case{"SHIFT+", 27, 1}, Case{"RMENU", 165, 0}, Case{"F2SHIFT+", 113, 1}, Case{"enter", 27, 0},
+                   // A mark that forms only once an inner one is gone goes too.
+                   Case{"SHISHIFT+FT+ENTER", 13, 1}, Case{"SSHIFT+HIFT+F2", 113, 1}, Case{"SHIFT-F2", 83, 0},
+                   Case{"SHIFT+SHISHIFT+FT+", 27, 1}}) {
         uint8_t key = core::VKEY_F10, shift = 1;
         parse_key_token(c.text, key, shift);
         EXPECT_EQ(key, c.key) << c.text;

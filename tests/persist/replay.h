@@ -71,7 +71,6 @@ inline void replay_saved_game(bm::World& world, ReplayStore& store, const std::s
     world.set_store(&store);
     world.open_game();
     for (int turn = 0; turn < REPLAY_TURNS; ++turn) world.run_turn();
-    if (world.kobolds.empty()) store.delete_game();
     world.leave_game();
     world.set_store(nullptr);
 }

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "support/temp_dir.h"
 
@@ -149,6 +152,88 @@ TEST_F(PathsTest, TheClassicStartKeepsItsRelativePathsAndANamedFolderMustHoldDat
     EXPECT_FALSE(named.found);
     EXPECT_NE(named.problem.find(platform::DATA_FOLDER_VARIABLE), std::string::npos) << named.problem;
     EXPECT_NE(named.problem.find(search.named), std::string::npos) << named.problem;
+}
+
+#ifndef _WIN32
+// The working directory's settings file is there but cannot be read: its
+// data and saves are still the player's (the settings' defaults are used,
+// and the game says so as it starts); nothing switches.
+TEST_F(PathsTest, AnUnreadableSettingsFileKeepsItsDataFolder) {
+    const fs::path working = dir.path() / "work" / "data";
+    const fs::path init = working / "init" / "init.txt";
+    make_data("bin/data");
+    const struct {
+        const char* name;
+        void (*make)(const fs::path&);
+        const char* what;
+    } cases[] = {
+        {"a FIFO", [](const fs::path& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }, "a FIFO"},
+        {"a folder", [](const fs::path& at) { fs::create_directories(at); }, "a folder"},
+        {"a dangling link", [](const fs::path& at) { fs::create_symlink(at.parent_path() / "gone", at); },
+         "a link that leads nowhere"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(working);
+        fs::create_directories(init.parent_path());
+        c.make(init);
+        EXPECT_EQ(platform::what_is_at(init.string()), c.what);
+        platform::DataSearch search = search_with_user();
+        search.working_data = working.string();
+        search.executable_dir = (dir.path() / "bin").string();
+        const platform::FolderChoice choice = platform::choose_game_folders(search);
+        ASSERT_TRUE(choice.found);
+        EXPECT_EQ(choice.folders.data, working.string());
+        EXPECT_EQ(fs::path(choice.folders.save), working / "save");
+        EXPECT_EQ(choice.notice, "");
+    }
+}
+#endif
+
+// The working directory's data lacks its settings file, or the portable
+// save folder cannot be written: the folders used instead are named, with
+// the reason, and a save folder passed over is still read.
+TEST_F(PathsTest, FoldersUsedInsteadAreNamedWithTheReason) {
+    const fs::path working = dir.path() / "work" / "data";
+    fs::create_directories(working / "init");
+    const fs::path beside = make_data("bin/data");
+    platform::DataSearch search = search_with_user();
+    search.working_data = working.string();
+    search.executable_dir = (dir.path() / "bin").string();
+    platform::FolderChoice choice = platform::choose_game_folders(search);
+    ASSERT_TRUE(choice.found);
+    EXPECT_EQ(choice.folders.data, beside.string());
+    EXPECT_EQ(choice.notice, "The game data in the working directory, " + working.string() +
+                                 ", has no init/init.txt, so the data in " + beside.string() +
+                                 " is used, with saves in " + (beside / "save").string() + " instead.");
+
+    // A file in place of the portable save folder.
+    dir.write("bin/data/save", "not a folder");
+    choice = platform::choose_game_folders(search);
+    ASSERT_TRUE(choice.found);
+    EXPECT_TRUE(choice.folders.installed);
+    EXPECT_EQ(choice.folders.save, search.user.data);
+    EXPECT_EQ(choice.folders.read_only_save, (beside / "save").string());
+    EXPECT_NE(choice.notice.find("The game's folder " + (beside / "save").string() +
+                                 " is a file, not a folder, so the saved game, high scores and logs go to " + search.user.data +
+                                 " instead; those in " + (beside / "save").string() + " are still read."),
+              std::string::npos)
+        << choice.notice;
+    EXPECT_NE(choice.found_in.find("read-only"), std::string::npos);
+}
+
+// "DIR/" names the same folder as "DIR": the logs go beside it, not inside.
+TEST_F(PathsTest, ATrailingSlashNamesTheSameFolder) {
+    const fs::path named = make_data("mine/data");
+    platform::DataSearch search = search_with_user();
+    for (const std::string& name : {named.string(), named.string() + "/", named.string() + "//"}) {
+        SCOPED_TRACE(name);
+        search.named = name;
+        search.named_by = "--data";
+        const platform::FolderChoice choice = platform::choose_game_folders(search);
+        ASSERT_TRUE(choice.found);
+        EXPECT_EQ(fs::path(choice.folders.logs), dir.path() / "mine");
+    }
 }
 
 TEST_F(PathsTest, AFolderThatCannotBeMadeIsOneSentenceAndNothingIsSaved) {

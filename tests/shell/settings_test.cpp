@@ -119,6 +119,17 @@ TEST(Settings, ImpossibleWindowSizesFallBackToTheDefaultAndAreLogged) {
                   "Bad full-screen size in init.txt (-5 x 300): using 640 x 300\n"));
 }
 
+// A side past any screen would overflow the pixel arithmetic of the back
+// ends (the terminal maps its cells into these pixels): refused where read.
+TEST(Settings, WindowSizesPastAnyScreenFallBackToTheDefault) {
+    test_support::TempDir dir;
+    Read r = read_text(dir, "[WINDOWEDX:65536]\n[WINDOWEDY:65536]\n[FULLSCREENX:13500000]\n[FULLSCREENY:2147483647]\n");
+    EXPECT_EQ(r.display.windowed_size, (std::array<int32_t, 2>{65536, 65536}));
+    EXPECT_EQ(r.display.fullscreen_size, (std::array<int32_t, 2>{640, 300}));
+    EXPECT_EQ(dir.read("errorlog.txt"),
+              test_support::native_lines("Bad full-screen size in init.txt (13500000 x 2147483647): using 640 x 300\n"));
+}
+
 TEST(Settings, HostileFilesEndWithoutHarm) {
     test_support::TempDir dir;
     std::string binary;

@@ -116,7 +116,7 @@ bool HeadlessPlatform::peek_message(Message& out) {
         if (!advance_script()) {
             ended_ = true;
             Message end;
-            end.kind = MessageKind::EndSession;
+            end.kind = MessageKind::ScriptEnded;
             queue_.push_back(end);
         }
     }
@@ -328,6 +328,10 @@ const std::vector<HeadlessPlatform::ScriptCommand>& HeadlessPlatform::script_com
          [](Self& self, const Arguments&) { return self.queue_message(MessageKind::LeftButtonUp); }},
         {"close", "", UNKNOWN, nullptr,
          [](Self& self, const Arguments&) { return self.queue_message(MessageKind::Close); }},
+        // As the system ending the program would: whatever is still queued
+        // waits behind it and is never taken.
+        {"end-session", "", UNKNOWN, nullptr,
+         [](Self& self, const Arguments&) { return self.queue_message(MessageKind::EndSession); }},
         {"frames", "N", UNKNOWN, "bad frame count",
          [](Self& self, const Arguments& a) {
              long long count = 0;

@@ -6,10 +6,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <functional>
+#include <utility>
 
 #include "platform/sdl/gl_graphics.h"
 #include "platform/sdl/mixer_audio.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/session_end.h"
 
 namespace platform {
 
@@ -54,7 +57,7 @@ public:
         return static_cast<int64_t>(SDL_GetPerformanceFrequency());
     }
     uint32_t seed_tick_count() override { return seed_given_ ? seed_ : tick_count(); }
-    void frame_started() override {}
+    void frame_started() override { in_frame_ = true; }
     void message_box(const std::string& caption, const std::string& text) override;
     Answer ask_yes_no(const std::string& caption, const std::string& text) override;
     void show_system_cursor(bool visible) override {
@@ -64,6 +67,7 @@ public:
     void present_frame(const Frame& frame) override;
     void set_frame_presenter(FramePresenter* presenter) override { presenter_ = presenter; }
     Graphics* window_graphics() override { return &graphics_; }
+    void set_session_keeper(std::function<void()> keep) override { keeper_ = std::move(keep); }
 
 private:
     void swap_buffers();
@@ -96,6 +100,9 @@ private:
     WindowPlacement restored_{};       // size and place when last neither maximised nor full screen
     SDL_DisplayMode mode_{};           // the mode the next full-screen window uses
     std::deque<Message> queue_;        // posted messages, and the second of a pair
+    bool end_posted_ = false;          // the system's end has been passed on
+    bool in_frame_ = false;            // between a frame's start and the next look for messages
+    std::function<void()> keeper_;     // keeps the game when the system cannot wait
     // The drawing device of the window; OpenGL drawing replaces this null one.
     GlGraphics graphics_;
     FramePresenter* presenter_ = nullptr;
@@ -105,6 +112,9 @@ private:
 SdlPlatform::~SdlPlatform() {
     destroy_window();
     audio_.close();
+    // The game is kept by now: a system waiting for that may end the process.
+    session_end_done();
+    release_session_end();
     SDL_Quit();
 }
 
@@ -160,6 +170,7 @@ bool SdlPlatform::create_window(const WindowRequest& request) {
     fullscreen_window_ = request.fullscreen;
     in_fullscreen_ = request.fullscreen;
     minimised_ = false;
+    watch_window_session_end(window_, keeper_, [this] { return in_frame_; });
     SDL_ShowWindow(window_);
     if (presenter_) presenter_->window_opened(graphics_);
     return true;
@@ -280,6 +291,14 @@ void SdlPlatform::push_size() {
 }
 
 bool SdlPlatform::peek_message(Message& out) {
+    in_frame_ = false;
+    if (session_end_requested() && !end_posted_) {
+        end_posted_ = true;
+        Message end;
+        end.kind = MessageKind::EndSession;
+        // Ahead of anything waiting: the game stops now.
+        queue_.push_front(end);
+    }
     SDL_Event event;
     while (queue_.empty() && SDL_PollEvent(&event)) translate(event);
     if (queue_.empty()) return false;
@@ -289,9 +308,11 @@ bool SdlPlatform::peek_message(Message& out) {
 }
 
 void SdlPlatform::wait_for_event(uint32_t timeout_ms) {
-    if (!queue_.empty()) return;
+    if (!queue_.empty() || session_end_requested()) return;
     if (timeout_ms == WAIT_FOR_MESSAGE) {
-        SDL_WaitEvent(nullptr);
+        // A signal does not end SDL's own wait: waking now and then lets the
+        // loop see it.
+        SDL_WaitEventTimeout(nullptr, 250);
         return;
     }
     // A plain sleep: the wait is at most a frame, and SDL's timed wait, which
@@ -305,6 +326,9 @@ void SdlPlatform::translate(const SDL_Event& event) {
         case SDL_QUIT:
             // Closing the window never quits SDL (hint set at start), so this
             // is the system asking the program to end.
+            push(MessageKind::EndSession);
+            break;
+        case SDL_APP_TERMINATING:
             push(MessageKind::EndSession);
             break;
         case SDL_WINDOWEVENT:
@@ -475,6 +499,9 @@ std::unique_ptr<Platform> make_sdl_platform(std::string& error, bool seed_given,
     // the shell itself minimises a full-screen window that loses the focus.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // The end signals are ours (see session_end.h): SDL's would leave a
+    // hang-up to end the program unsaved.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 
     // SDL reads its driver choice from the environment as a hint.
     bool driver_chosen = has_text(SDL_GetHint(SDL_HINT_VIDEODRIVER));
@@ -501,6 +528,7 @@ std::unique_ptr<Platform> make_sdl_platform(std::string& error, bool seed_given,
     }
     // The game reads keys, never text; this keeps input methods out of the way.
     SDL_StopTextInput();
+    catch_session_end();
     return std::make_unique<SdlPlatform>(seed_given, seed);
 }
 

@@ -26,7 +26,13 @@
 #include "platform/sdl/mixer_audio.h"
 #include "platform/terminal/half_block_picture.h"
 #include "platform/terminal/key_decoder.h"
+#include "platform/terminal/sanitizer_report.h"
 #include "platform/terminal/terminal_colours.h"
+
+#if defined(__GNUC__) && !defined(_WIN32)
+// Present only in a build with a sanitizer.
+extern "C" __attribute__((weak)) void __sanitizer_set_death_callback(void (*callback)(void));
+#endif
 
 namespace platform {
 
@@ -85,13 +91,18 @@ void give_back_stderr(bool replay) {
     }
 }
 
+// The terminal as it was, and what standard error took meanwhile, before
+// the program dies of a crash or a sanitizer's report.
+void give_back_before_dying() {
+    if (!crash_restore.armed) return;
+    crash_restore.armed = 0;
+    write_all(STDOUT_FILENO, crash_restore.bytes, crash_restore.length);
+    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &crash_restore.saved);
+    give_back_stderr(true);
+}
+
 void on_crash(int signal) {
-    if (crash_restore.armed) {
-        crash_restore.armed = 0;
-        write_all(STDOUT_FILENO, crash_restore.bytes, crash_restore.length);
-        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &crash_restore.saved);
-        give_back_stderr(true);
-    }
+    give_back_before_dying();
     // The handler that was there before (the default, or a sanitizer's)
     // takes the signal from here.
     for (size_t i = 0; i < sizeof(CRASH_SIGNALS) / sizeof(CRASH_SIGNALS[0]); ++i)
@@ -362,6 +373,11 @@ bool TerminalPlatform::start(std::string& error) {
             ::fcntl(end, F_SETFD, FD_CLOEXEC);
         }
     }
+#if defined(__GNUC__) && !defined(_WIN32)
+    // A sanitizer that ends the program on its report does so without a
+    // signal; it calls this first.
+    if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(give_back_before_dying);
+#endif
     install(SIGINT, on_end, nullptr);
     install(SIGTERM, on_end, nullptr);
     install(SIGHUP, on_end, nullptr);
@@ -378,13 +394,16 @@ void TerminalPlatform::restore(bool replay) {
     if (!active_) return;
     active_ = false;
     crash_restore.armed = 0;
+#if defined(__GNUC__) && !defined(_WIN32)
+    if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(nullptr);
+#endif
     if (mouse_) write_all(STDOUT_FILENO, MOUSE_OFF, sizeof MOUSE_OFF - 1);
     endwin();
     delscreen(screen_);
     screen_ = nullptr;
     std::fflush(stdout);
     std::fflush(stderr);
-    give_back_stderr(replay);
+    give_back_stderr(replay || holds_sanitizer_report(crash_restore.stderr_capture));
     if (crash_restore.real_stderr >= 0) ::close(crash_restore.real_stderr);
     if (crash_restore.stderr_capture >= 0) ::close(crash_restore.stderr_capture);
     crash_restore.real_stderr = crash_restore.stderr_capture = -1;
@@ -743,8 +762,9 @@ void TerminalPlatform::translate(const TerminalInput& input) {
                 break;
             }
             // The centre of the cell, in the pixels the game thinks in.
-            pointer_x_ = (2 * input.column + 1) * width_ / (2 * GRID_COLUMNS);
-            pointer_y_ = (2 * input.row + 1) * height_ / (2 * GRID_ROWS);
+            // (In 64 bits: the window's size comes from the settings file.)
+            pointer_x_ = static_cast<int>((2 * int64_t{input.column} + 1) * width_ / (2 * GRID_COLUMNS));
+            pointer_y_ = static_cast<int>((2 * int64_t{input.row} + 1) * height_ / (2 * GRID_ROWS));
             pointer_inside_ = true;
             message.kind = MessageKind::MouseMove;
             message.x = pointer_x_;
