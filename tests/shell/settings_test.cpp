@@ -99,7 +99,9 @@ TEST(Settings, WritingKeepsCommentsAndUnknownLinesAndSetsEveryCopyOfAKey) {
     test_support::TempDir dir;
     dir.write("init.txt", "Comment\n[SOUND:OFF]\n");
     ASSERT_TRUE(write_settings("init.txt", "out.txt", {{"WINDOW_SCALING", "FIT"}}));
-    EXPECT_EQ(dir.read("out.txt"), "Comment\n[SOUND:OFF]\n[WINDOW_SCALING:FIT]\n");
+    std::string written = dir.read("out.txt");
+    std::erase(written, '\r');  // the system's own line ends
+    EXPECT_EQ(written, "Comment\n[SOUND:OFF]\n[WINDOW_SCALING:FIT]\n");
     Read r;
     read_init_file("out.txt", r.settings, r.display);
     EXPECT_EQ(r.display.scaling, GridScaling::ShapeTrueFit);
