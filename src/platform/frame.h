@@ -57,6 +57,9 @@ struct Frame {
     const Palette* palette = nullptr;
     // The viewport the game laid the frame out on, in pixels.
     int viewport_width = 0, viewport_height = 0;
+    // The drawing device's own pixels when the frame is scaled into them (a
+    // window of any size); 0: the viewport's.
+    int surface_width = 0, surface_height = 0;
     // In drawing order, the last on top.
     const FramePicture* pictures = nullptr;
     int picture_count = 0;

@@ -59,6 +59,21 @@ struct WindowRequest {
     int width = 640;
     int height = 300;
     bool fullscreen = false;  // a full-screen window whose display mode was already set
+    // A window the player can size and maximise, its drawable counted in
+    // the screen's own pixels on high-density screens.
+    bool resizable = false;
+    bool placed = false;      // at (left, top) rather than where the system puts it
+    int left = 0, top = 0;
+    bool maximised = false;
+    bool desktop_fullscreen = false;  // full screen at the desktop's own resolution
+};
+
+// Where a sizable window is, to open it there next time: its size and place
+// when neither maximised nor full screen, and whether it is either.
+struct WindowPlacement {
+    int left = 0, top = 0, width = 0, height = 0;
+    bool maximised = false;
+    bool fullscreen = false;
 };
 
 enum class Answer : uint8_t { Ok, Yes, No };
@@ -81,6 +96,14 @@ public:
     // screen; restore_display_mode returns to the desktop mode.
     virtual bool change_display_mode(int width, int height, int colour_bits) = 0;
     virtual void restore_display_mode() = 0;
+
+    // Whether create_window can make a window of any size (WindowRequest::resizable).
+    virtual bool sizable_window() const { return false; }
+    // Full screen at the desktop's resolution and back, the window kept;
+    // false when this back end cannot.
+    virtual bool set_desktop_fullscreen(bool /*on*/) { return false; }
+    // The current window's placement; false without a sizable window.
+    virtual bool window_placement(WindowPlacement& /*out*/) const { return false; }
 
     // Message pump. peek_message removes the next waiting message, if any.
     virtual bool peek_message(Message& out) = 0;

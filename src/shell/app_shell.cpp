@@ -101,7 +101,10 @@ uint32_t AppShell::wait_until_due() {
 }
 
 bool AppShell::create_window() {
-    const auto& size = window.fullscreen == 1 ? fullscreen_size : windowed_size;
+    sized_ = sized_window();
+    // Set before the window opens: the back end hands it the new device.
+    platform.set_frame_presenter(sized_ ? static_cast<platform::FramePresenter*>(&image_presenter) : &presenter);
+    const auto& size = window.fullscreen == 1 && !sized_ ? fullscreen_size : windowed_size;
     window.width = size[0];
     window.height = size[1];
 
@@ -109,7 +112,15 @@ bool AppShell::create_window() {
     request.title = window.window_title;
     request.width = window.width;
     request.height = window.height;
-    if (window.fullscreen == 1) {
+    pointer_on_border_ = false;
+    if (sized_) {
+        request.resizable = true;
+        request.placed = placed;
+        request.left = placement.left;
+        request.top = placement.top;
+        request.maximised = placement.maximised;
+        request.desktop_fullscreen = window.fullscreen == 1;
+    } else if (window.fullscreen == 1) {
         if (change_display_mode(window.width, window.height, window.colour_bits)) {
             request.fullscreen = true;
         } else {
@@ -127,14 +138,48 @@ bool AppShell::create_window() {
 }
 
 void AppShell::destroy_window() {
+    // Kept for the next window and for the settings the game ends with.
+    platform::WindowPlacement now_at;
+    if (sized_ && platform.window_placement(now_at)) {
+        placement = now_at;
+        placed = true;
+    }
     // The back end lets the presenter release what it made on the window.
     if (platform.has_window()) platform.destroy_window();
     if (window.fullscreen == 1) platform.restore_display_mode();
 }
 
 void AppShell::configure_surface(int32_t width, int32_t height) {
+    if (sized_) {
+        // The game always lays out on the image; the drawable only decides
+        // how large it is shown.
+        surface_width_ = width;
+        surface_height_ = height;
+        input.viewport_width = image_presenter.image_width();
+        input.viewport_height = image_presenter.image_height();
+        return;
+    }
     input.viewport_width = width;
     input.viewport_height = height;
+}
+
+void AppShell::pointer_moved(int x, int y) {
+    if (sized_) {
+        const PixelRect shown = grid_destination(image_presenter.scaling, surface_width_, surface_height_,
+                                                 image_presenter.image_width(), image_presenter.image_height());
+        const auto pixel = image_pixel_at(shown, image_presenter.image_width(), image_presenter.image_height(), x, y);
+        pointer_on_border_ = !pixel;
+        if (!pixel) {
+            // Over the border the pointer is on no cell, as outside the window.
+            if (input.pointer_inside) input.pointer_left_window();
+            return;
+        }
+        x = pixel->x;
+        y = pixel->y;
+    }
+    input.pointer_x = x;
+    input.pointer_y = y;
+    if (input.pointer_inside == 0) input.pointer_inside = 1;
 }
 
 bool AppShell::change_display_mode(int32_t width, int32_t height, int32_t colour_bits) {
@@ -153,12 +198,18 @@ void AppShell::window_procedure(const Message& message) {
             window.active = 1;
             configure_surface(message.x, message.y);
             display.invalidate();
+            image_presenter.invalidate();
+            // The window system may hand the drawable its new size a little
+            // after saying so: the frames that follow are drawn again, so the
+            // last one is the whole picture.
+            if (sized_) settling_frames_ = 10;
             break;
         case MessageKind::SizeMinimised:
             window.active = 0;
             break;
         case MessageKind::Activate:
-            if (window.fullscreen == 1) {
+            // Full screen on the desktop keeps the display as it is.
+            if (window.fullscreen == 1 && !sized_) {
                 if (message.active == 0) {
                     platform.restore_display_mode();
                     platform.minimise_window();
@@ -178,6 +229,11 @@ void AppShell::window_procedure(const Message& message) {
             break;
         case MessageKind::KeyDown:
             if (message.key < 0 || message.key >= core::VKEY_COUNT) break;
+            // Alt+Enter: full screen and back, as players of windowed games expect.
+            if (sized_ && message.key == core::VKEY_RETURN && (platform.key_state(core::VKEY_MENU) & 0x8000)) {
+                if (!message.repeat) request_display_toggle();
+                break;
+            }
             // The system's own auto-repeat is ignored: held commands repeat by
             // the interface's rule instead.
             if (!message.repeat) input.push_key_event(message.key, message.shift_state, message.caps_state);
@@ -187,11 +243,11 @@ void AppShell::window_procedure(const Message& message) {
             if (message.key >= 0 && message.key < core::VKEY_COUNT) input.key_down[message.key] = 0;
             break;
         case MessageKind::MouseMove:
-            input.pointer_x = message.x;
-            input.pointer_y = message.y;
-            if (input.pointer_inside == 0) input.pointer_inside = 1;
+            pointer_moved(message.x, message.y);
             break;
         case MessageKind::LeftButtonDown:
+            // A click on the border hits no cell.
+            if (sized_ && pointer_on_border_) break;
             input.left_button_down();
             break;
         case MessageKind::LeftButtonUp:
@@ -202,6 +258,16 @@ void AppShell::window_procedure(const Message& message) {
             break;
         case MessageKind::DisplayToggle: {
             fullscreen = fullscreen == 1 ? 0 : 1;
+            if (sized_ && !exclusive_fullscreen) {
+                // The desktop's own resolution: the window stays, only its size changes.
+                if (platform.set_desktop_fullscreen(fullscreen == 1)) {
+                    window.fullscreen = fullscreen;
+                    image_presenter.invalidate();
+                } else {
+                    fullscreen = fullscreen == 1 ? 0 : 1;
+                }
+                break;
+            }
             Message quit;
             quit.kind = MessageKind::Quit;
             platform.post_message(quit);
@@ -228,10 +294,19 @@ void AppShell::finish_frame(const platform::CellGrid& grid, bool ended) {
     frame.palette = &display.palette;
     frame.viewport_width = input.viewport_width;
     frame.viewport_height = input.viewport_height;
+    if (sized_) {
+        frame.surface_width = surface_width_;
+        frame.surface_height = surface_height_;
+    }
     frame.pictures = frame_pictures_.data();
     frame.picture_count = static_cast<int>(frame_pictures_.size());
     // The last frame of the program is never drawn.
     frame.show = !ended && render_needed();
+    if (settling_frames_ > 0) {
+        --settling_frames_;
+        image_presenter.invalidate();
+        frame.show = !ended;
+    }
     presenter.tile_window = main_tile_window;
     platform.present_frame(frame);
     if (!ended) frame_flags &= ~RENDER_NEEDED;

@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "render/display.h"
 #include "render/display_presenter.h"
+#include "render/image_frame_presenter.h"
 #include "render/screen_buffer.h"
 #include "shell/step.h"
 
@@ -77,8 +78,20 @@ public:
 
     platform::Platform& platform;
     Display display;
-    // Draws the frames of a window back end on its device.
+    // Draws the frames of a window back end on its device: the classic
+    // window, and the exclusive full screen.
     DisplayPresenter presenter{display};
+    // Draws them in a window of any size.
+    ImageFramePresenter image_presenter;
+    // The window may take any size (the settings ask for it and the back end
+    // can): the game lays frames out on the grid image's own pixels and the
+    // pointer is mapped through the rectangle the image is drawn in.
+    bool any_size = false;
+    // Full screen switches the display mode rather than covering the desktop.
+    bool exclusive_fullscreen = false;
+    // Where a window of any size opens, and where it was when it closed.
+    platform::WindowPlacement placement;
+    bool placed = false;
     WindowState window;
     // The window's keys, pointer and surface size, for the interface.
     InputRecord input;
@@ -116,7 +129,18 @@ private:
     uint32_t wait_until_due();
     platform::ImageView picture_image(int32_t picture) const;
 
+    // Whether the current window is one of any size.
+    bool sized_window() const { return any_size && !(window.fullscreen == 1 && exclusive_fullscreen); }
+    void pointer_moved(int x, int y);
+
     Phase phase_ = Phase::Starting;
+    // The drawable's pixels of a window of any size.
+    int32_t surface_width_ = 0, surface_height_ = 0;
+    bool sized_ = false;
+    // Frames still drawn after the window's size changed, quiet or not.
+    int settling_frames_ = 0;
+    // The pointer is over the border around the grid.
+    bool pointer_on_border_ = false;
     // The pictures the current frame asked for, in order.
     std::vector<platform::FramePicture> frame_pictures_;
 };

@@ -57,6 +57,7 @@ StepResult Game::step() {
         if (shell.session_ended) keep_open_game();
         exit_status_ = platform.exit_status(0);
         sound.close_sound();
+        remember_window();
     }
     return result;
 }
@@ -76,6 +77,15 @@ bool Game::start_up() {
     shell.windowed_size = display.windowed_size;
     shell.fullscreen_size = display.fullscreen_size;
     shell.display.palette = display.palette;
+    shell.any_size = display.scaling && platform.sizable_window();
+    if (shell.any_size) {
+        shell.image_presenter.scaling = *display.scaling;
+        shell.image_presenter.set_font(read_bmp_rgba(platform::read_path(display.font_path)));
+        shell.exclusive_fullscreen = display.exclusive_fullscreen;
+        shell.placed = display.placed;
+        shell.placement = {display.left, display.top, display.windowed_size[0], display.windowed_size[1],
+                           display.maximised, false};
+    }
     const std::string interface_path = platform::read_path(INTERFACE_FILE_PATH);
     read_interface_file(interface, interface_path);
     tell_if_unreadable(interface_path, "the default key bindings are used");
@@ -195,5 +205,18 @@ bool Game::peek_saved_game(std::string& cave_name) {
     return true;
 }
 
+void Game::remember_window() {
+    if (!shell.any_size || !shell.placed) return;
+    const platform::WindowPlacement& at = shell.placement;
+    if (at.width <= 0 || at.height <= 0) return;
+    SettingValues values{{"WINDOWEDX", int_to_text(at.width)},        {"WINDOWEDY", int_to_text(at.height)},
+                         {"WINDOW_LEFT", int_to_text(at.left)},       {"WINDOW_TOP", int_to_text(at.top)},
+                         {"WINDOW_MAXIMISED", at.maximised ? "YES" : "NO"}};
+    // A player who asked to be asked at every start still is.
+    if (settings.windowed_mode != 2 && shell.command_line.empty())
+        values.push_back({"WINDOWED", at.fullscreen ? "NO" : "YES"});
+    if (!write_settings(platform::read_path(INIT_FILE_PATH), platform::write_path(INIT_FILE_PATH), values))
+        log_error("Could not keep the window's place in " + platform::write_path(INIT_FILE_PATH));
+}
 
 }  // namespace bm

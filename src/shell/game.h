@@ -65,6 +65,8 @@ private:
     void read_settings();
     void decide_display_mode();
     void set_up_guided_interface();
+    // Keeps the window's size, place and state in the player's settings.
+    void remember_window();
     // A file there that cannot be read (a FIFO, a folder, no permission) is
     // told, with what follows from it; a missing one is not.
     void tell_if_unreadable(const std::string& path, const std::string& consequence);

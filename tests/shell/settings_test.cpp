@@ -69,11 +69,46 @@ TEST(Settings, LinesAreReadAsTheGameReadsThem) {
         {"[FULLSCREENX:1024]\n[FULLSCREENY:768]",
          [](const Read& r) { return r.display.fullscreen_size == std::array<int32_t, 2>{1024, 768}; }},
         {"[", [](const Read& r) { return r.settings.windowed_mode == 2; }},
+        // Without a scaling the window is the classic one.
+        {"[WINDOWEDX:800]", [](const Read& r) { return !r.display.scaling && !r.display.placed; }},
+        {"[WINDOW_SCALING:WHOLE]", [](const Read& r) { return r.display.scaling == GridScaling::WholeMultiples; }},
+        {"[WINDOW_SCALING:FIT]", [](const Read& r) { return r.display.scaling == GridScaling::ShapeTrueFit; }},
+        {"[WINDOW_SCALING:STRETCH]", [](const Read& r) { return r.display.scaling == GridScaling::Stretch; }},
+        {"[WINDOW_SCALING:whole]", [](const Read& r) { return !r.display.scaling; }},
+        {"[FULLSCREEN_MODE:EXCLUSIVE]", [](const Read& r) { return r.display.exclusive_fullscreen; }},
+        {"[FULLSCREEN_MODE:DESKTOP]", [](const Read& r) { return !r.display.exclusive_fullscreen; }},
+        {"[WINDOW_LEFT:-20]\n[WINDOW_TOP:35]\n[WINDOW_MAXIMISED:YES]", [](const Read& r) {
+             return r.display.placed && r.display.left == -20 && r.display.top == 35 && r.display.maximised;
+         }},
     };
     for (const Case& c : cases) {
         Read r = read_text(dir, c.text);
         EXPECT_TRUE(c.holds(r)) << c.text;
     }
+}
+
+TEST(Settings, WritingKeepsCommentsAndUnknownLinesAndSetsEveryCopyOfAKey) {
+    const std::vector<std::string> lines{"Window size.", "[WINDOWEDX:640]", "[WINDOWEDY:300] trailing", "",
+                                         "[MY_OWN:THING]", "[WINDOWEDX:9]", "not [WINDOW_LEFT:1]"};
+    EXPECT_EQ(with_settings(lines, {{"WINDOWEDX", "1400"}, {"WINDOWEDY", "700"}, {"WINDOW_LEFT", "5"}}),
+              "Window size.\n[WINDOWEDX:1400]\n[WINDOWEDY:700]\n\n[MY_OWN:THING]\n[WINDOWEDX:1400]\n"
+              "not [WINDOW_LEFT:1]\n[WINDOW_LEFT:5]\n");
+
+    // Written whole, and read back as set; a file too large to be anyone's
+    // settings is left as it is.
+    test_support::TempDir dir;
+    dir.write("init.txt", "Comment\n[SOUND:OFF]\n");
+    ASSERT_TRUE(write_settings("init.txt", "out.txt", {{"WINDOW_SCALING", "FIT"}}));
+    std::string written = dir.read("out.txt");
+    std::erase(written, '\r');  // the system's own line ends
+    EXPECT_EQ(written, "Comment\n[SOUND:OFF]\n[WINDOW_SCALING:FIT]\n");
+    Read r;
+    read_init_file("out.txt", r.settings, r.display);
+    EXPECT_EQ(r.display.scaling, GridScaling::ShapeTrueFit);
+    EXPECT_TRUE(r.settings.sound_flags.test(SOUND_OFF_FLAG));
+    dir.write("huge.txt", std::string(3 << 20, 'x'));
+    EXPECT_FALSE(write_settings("huge.txt", "huge.txt", {{"WINDOWEDX", "1"}}));
+    EXPECT_EQ(dir.read("huge.txt").size(), size_t(3) << 20);
 }
 
 TEST(Settings, ImpossibleWindowSizesFallBackToTheDefaultAndAreLogged) {

@@ -34,6 +34,9 @@ public:
     platform::Graphics* window_graphics() override { return real_.window_graphics(); }
     bool change_display_mode(int w, int h, int b) override { return real_.change_display_mode(w, h, b); }
     void restore_display_mode() override { real_.restore_display_mode(); }
+    bool sizable_window() const override { return real_.sizable_window(); }
+    bool set_desktop_fullscreen(bool on) override { return real_.set_desktop_fullscreen(on); }
+    bool window_placement(platform::WindowPlacement& out) const override { return real_.window_placement(out); }
     bool peek_message(platform::Message& out) override {
         bool got = real_.peek_message(out);
         if (got && out.kind == platform::MessageKind::SizeRestored) {

@@ -44,6 +44,9 @@ public:
     void minimise_window() override;
     bool change_display_mode(int width, int height, int colour_bits) override;
     void restore_display_mode() override { leave_fullscreen(); }
+    bool sizable_window() const override { return true; }
+    bool set_desktop_fullscreen(bool on) override;
+    bool window_placement(WindowPlacement& out) const override;
     bool peek_message(Message& out) override;
     void post_message(const Message& message) override { queue_.push_back(message); }
     void wait_for_event(uint32_t timeout_ms) override;
@@ -69,6 +72,7 @@ public:
 private:
     void swap_buffers();
     void leave_fullscreen();
+    void note_placement();
     void translate(const SDL_Event& event);
     void translate_window_event(const SDL_WindowEvent& event);
     void translate_key(const SDL_KeyboardEvent& event);
@@ -91,6 +95,9 @@ private:
     bool in_fullscreen_ = false;       // showing in the full-screen mode now
     bool minimised_ = false;
     bool have_mode_ = false;
+    bool resizable_ = false;           // a window of any size
+    bool desktop_fullscreen_ = false;  // showing at the desktop's resolution now
+    WindowPlacement restored_{};       // size and place when last neither maximised nor full screen
     SDL_DisplayMode mode_{};           // the mode the next full-screen window uses
     std::deque<Message> queue_;        // posted messages, and the second of a pair
     bool end_posted_ = false;          // the system's end has been passed on
@@ -123,7 +130,15 @@ bool SdlPlatform::create_window(const WindowRequest& request) {
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
     if (request.fullscreen) flags |= SDL_WINDOW_FULLSCREEN;
-    window_ = SDL_CreateWindow(request.title.c_str(), 0, 0, request.width, request.height, flags);
+    int left = 0, top = 0;
+    if (request.resizable) {
+        flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (request.maximised) flags |= SDL_WINDOW_MAXIMIZED;
+        if (request.desktop_fullscreen && !request.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        left = top = static_cast<int>(SDL_WINDOWPOS_CENTERED);
+        if (request.placed) left = request.left, top = request.top;
+    }
+    window_ = SDL_CreateWindow(request.title.c_str(), left, top, request.width, request.height, flags);
     bool made = window_ != nullptr;
     // A hidden full-screen window takes its mode when it is shown.
     if (made && request.fullscreen && have_mode_)
@@ -144,6 +159,14 @@ bool SdlPlatform::create_window(const WindowRequest& request) {
     window_id_ = SDL_GetWindowID(window_);
     width_ = request.width;
     height_ = request.height;
+    resizable_ = request.resizable;
+    desktop_fullscreen_ = request.resizable && request.desktop_fullscreen && !request.fullscreen;
+    restored_ = WindowPlacement{left, top, request.width, request.height, false, false};
+    if (resizable_) {
+        // Half the native size still reads; smaller would not.
+        SDL_SetWindowMinimumSize(window_, 320, 150);
+        if (!request.placed) SDL_GetWindowPosition(window_, &restored_.left, &restored_.top);
+    }
     fullscreen_window_ = request.fullscreen;
     in_fullscreen_ = request.fullscreen;
     minimised_ = false;
@@ -166,7 +189,47 @@ void SdlPlatform::destroy_window() {
     window_id_ = 0;
     fullscreen_window_ = false;
     in_fullscreen_ = false;
+    desktop_fullscreen_ = false;
+    resizable_ = false;
     minimised_ = false;
+}
+
+bool SdlPlatform::set_desktop_fullscreen(bool on) {
+    if (!window_ || !resizable_) return false;
+    if (on == desktop_fullscreen_) return true;
+    if (on) {
+        note_placement();
+        if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
+        desktop_fullscreen_ = true;
+        return true;
+    }
+    if (SDL_SetWindowFullscreen(window_, 0) != 0) return false;
+    desktop_fullscreen_ = false;
+    // Without a window manager nothing gives the window its size back.
+    if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED)) {
+        SDL_SetWindowSize(window_, restored_.width, restored_.height);
+        SDL_SetWindowPosition(window_, restored_.left, restored_.top);
+    }
+    push_size();
+    return true;
+}
+
+void SdlPlatform::note_placement() {
+    if (!window_ || !resizable_) return;
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    if (flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP))
+        return;
+    SDL_GetWindowSize(window_, &restored_.width, &restored_.height);
+    SDL_GetWindowPosition(window_, &restored_.left, &restored_.top);
+}
+
+bool SdlPlatform::window_placement(WindowPlacement& out) const {
+    if (!window_ || !resizable_) return false;
+    out = restored_;
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    out.maximised = (flags & SDL_WINDOW_MAXIMIZED) != 0;
+    out.fullscreen = desktop_fullscreen_;
+    return true;
 }
 
 void SdlPlatform::minimise_window() {
@@ -308,7 +371,11 @@ void SdlPlatform::translate_window_event(const SDL_WindowEvent& event) {
             push_size();
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            note_placement();
             if (!minimised_) push_size();
+            break;
+        case SDL_WINDOWEVENT_MOVED:
+            note_placement();
             break;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
