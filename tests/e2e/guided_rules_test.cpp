@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "interface/guided_game_screen.h"
+#include "screens/game_screen.h"
+#include "screens/guided_game_screen.h"
 #include "support/live_player.h"
 
 namespace {
@@ -14,10 +15,11 @@ using bm::World;
 using test_support::LivePlayer;
 
 std::string history(LivePlayer& live) {
-    auto* screen = dynamic_cast<bm::GuidedGameScreen*>(live.game().interface.top_screen());
-    if (!screen) return "(no game screen)";
+    auto* screen = dynamic_cast<bm::GameScreen*>(live.game().interface.top_screen());
+    auto* guided = screen ? dynamic_cast<bm::GuidedGame*>(screen->overlay()) : nullptr;
+    if (!guided) return "(no game screen)";
     std::string text;
-    for (const bm::LoggedMessage& message : screen->log.history()) text += message.text + "\n";
+    for (const bm::LoggedMessage& message : guided->log.history()) text += message.text + "\n";
     return text;
 }
 
