@@ -74,6 +74,9 @@ public:
     // The guided interface is on (see the settings file); the classic
     // screens never look at it.
     bool guided = false;
+    // A replay shows a recorded game: it writes none of the player's
+    // files, the exported bindings included.
+    bool replaying = false;
 
     // Opens the options screen on top; set by the start-up once that screen exists.
     std::function<void(Interface&)> open_options_screen;

@@ -116,6 +116,7 @@ std::string interface_file_text(const Interface& interface) {
 }
 
 bool export_interface_file(const Interface& interface, const std::string& path) {
+    if (interface.replaying) return true;
     return platform::write_text_file_atomically(platform::write_path(path), interface_file_text(interface));
 }
 

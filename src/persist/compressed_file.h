@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <string>
 
 namespace platform {
@@ -44,6 +45,15 @@ using ZlibFailure = std::function<void(const std::string& message)>;
 
 // The game's handler: a message box, then exit status 1.
 ZlibFailure zlib_failure_ends_program(platform::Platform& platform);
+
+// While set, every file of this kind is read from and written to this map,
+// keyed by path, instead of the disk: a replay plays the saved game and the
+// roll it carries without touching the player's files. Null returns to the disk.
+void keep_files_in_memory(std::map<std::string, std::string>* files);
+bool files_kept_in_memory();
+// Removes a file of this kind, on disk or in memory; true when it is gone
+// (or was never there).
+bool remove_compressed_file(const std::string& path);
 
 class CompressedFile {
 public:

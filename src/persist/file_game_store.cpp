@@ -33,9 +33,15 @@ void FileGameStore::tell(const std::string& caption, const std::string& text) {
 }
 
 void FileGameStore::set_aside(const std::string& path, const std::string& problem, const std::string& consequence) {
+    std::string text = path + " could not be read whole (" + problem + ")";
+    if (files_kept_in_memory()) {
+        // A replay's copy: the player's own file on disk is not this one.
+        remove_compressed_file(path);
+        tell("Damaged file", text + ". " + consequence);
+        return;
+    }
     const std::string aside = damaged_file_name(path);
     std::string reason;
-    std::string text = path + " could not be read whole (" + problem + ")";
     if (platform::rename_file(path, aside, reason)) {
         text += "; it was moved to " + aside + ". ";
     } else {
@@ -73,7 +79,7 @@ void FileGameStore::save_scores(World& world) {
 }
 
 void FileGameStore::delete_game() {
-    if (platform::exists(save_path) && !platform::remove_file(save_path))
+    if (!remove_compressed_file(save_path))
         tell("Not saved", "The finished game could not be removed from " + save_path +
                               "; it will not be continued.");
 }

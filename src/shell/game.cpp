@@ -51,6 +51,7 @@ bool Game::start_up() {
     interface.key_hold_ms = settings.key_hold_ms;
     interface.pointer_picture = settings.display_flags.test(MOUSE_PICTURE_FLAG);
     interface.guided = settings.guided_interface;
+    interface.replaying = replaying;
     shell.windowed_size = display.windowed_size;
     shell.fullscreen_size = display.fullscreen_size;
     shell.display.palette = display.palette;
@@ -85,7 +86,7 @@ bool Game::start_up() {
     const std::string save_folder = platform::write_path("data/save");
     store.save_path = platform::write_path(SAVE_PATH);
     store.score_path = platform::write_path(SCORE_PATH);
-    if (!save_folder.empty()) {
+    if (!save_folder.empty() && !replaying) {
         platform::make_directory(std::filesystem::path(save_folder).parent_path().string());
         platform::make_directory(save_folder);
         // A save interrupted by a crash leaves its temporary file behind.

@@ -35,6 +35,9 @@ public:
     bool run_interface_frame() override;
 
     platform::Platform& platform;
+    // Playing a recording back: the game's files are kept in memory, and
+    // nothing of the player's is written or tidied.
+    bool replaying = false;
     InitSettings settings;
     AppShell shell;
     ScreenBuffer screen;

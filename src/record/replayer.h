@@ -1,0 +1,109 @@
+#pragma once
+// Playing a recording back: a Platform that answers every question the game
+// asks of the machine from the recording, in the order it was recorded,
+// while whatever the game shows still goes to the real back end. The game
+// runs unchanged on top of it; the first answer it asks for that the
+// recording does not hold next (or a turn whose check differs) is the point
+// where the replay fell out of step, and the replay stops there.
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/cells.h"
+#include "platform/platform.h"
+#include "record/recording_format.h"
+
+namespace bm::record {
+
+// A recording read whole and checked, ready to play.
+struct Recording {
+    Header header;
+    std::string bytes;
+    size_t body_at = 0;
+    size_t end = 0;  // where the playable events end
+};
+
+// Why a recording cannot be played here: one sentence, or empty when it can.
+// `game_version` and `data_hash` are this program's.
+std::string read_recording(const std::string& path, const std::string& game_version, uint64_t data_hash,
+                           Recording& recording);
+
+class ReplayPlatform final : public platform::Platform {
+public:
+    // `dump_out` (when set) receives the final screen as a headless dump does.
+    ReplayPlatform(platform::Platform& inner, const Recording& recording, std::FILE* dump_out);
+
+    // The game's turn ended, with its check.
+    void turn_ended(uint32_t check);
+    // The turn the replay fell out of step in; 0 while it is in step.
+    uint32_t out_of_step_turn() const { return out_of_step_turn_; }
+    uint32_t turns_played() const { return turns_; }
+    int frames_played() const { return frames_; }
+    // The recording has been played to its end.
+    bool at_end() const { return ended_; }
+
+    bool create_window(const platform::WindowRequest& request) override { return inner_.create_window(request); }
+    void destroy_window() override { inner_.destroy_window(); }
+    bool has_window() const override { return inner_.has_window(); }
+    void minimise_window() override { inner_.minimise_window(); }
+    void swap_buffers() override { inner_.swap_buffers(); }
+    platform::Graphics& graphics() override { return inner_.graphics(); }
+    bool change_display_mode(int width, int height, int bits) override {
+        return inner_.change_display_mode(width, height, bits);
+    }
+    void restore_display_mode() override { inner_.restore_display_mode(); }
+    bool peek_message(platform::Message& out) override;
+    void wait_message() override;
+    // The recording holds the messages the game posted, where it took them.
+    void post_message(const platform::Message&) override {}
+    uint16_t key_state(int key) override;
+    uint32_t tick_count() override;
+    // Every frame is due at once: the recording says when frames ran.
+    int64_t counter() override { return counter_ += counter_step_; }
+    int64_t counter_frequency() override { return inner_.counter_frequency(); }
+    void sleep_ms(uint32_t) override {}
+    uint32_t seed_tick_count() override;
+    void frame_started() override;
+    void message_box(const std::string& caption, const std::string& text) override {
+        inner_.message_box(caption, text);
+    }
+    platform::Answer ask_yes_no(const std::string& caption, const std::string& text) override;
+    void show_system_cursor(bool visible) override { inner_.show_system_cursor(visible); }
+    void show_cells(const platform::CellGrid& grid) override;
+    void use_palette(const std::array<std::array<uint8_t, 3>, 16>& palette) override { inner_.use_palette(palette); }
+    platform::AudioDevice& audio() override { return inner_.audio(); }
+    // 3 when the replay fell out of step; otherwise the final screen is
+    // dumped and the game's own status answered.
+    int exit_status(int game_status) override;
+
+private:
+    // The next recorded event, or null at the end of the recording.
+    const Event* upcoming();
+    // Takes the next event when it is of `kind`; otherwise the replay is out of step.
+    bool take(EventKind kind, Event& event);
+    void fall_out_of_step();
+
+    platform::Platform& inner_;
+    const Recording& recording_;
+    EventDecoder decoder_;
+    Event next_;
+    bool has_next_ = false;
+    bool ended_ = false;
+    uint32_t out_of_step_turn_ = 0;
+    uint32_t turns_ = 0;
+    int frames_ = 0;
+    uint32_t last_tick_ = 0;
+    int64_t counter_ = 0;
+    int64_t counter_step_ = 1;
+    std::FILE* dump_out_;
+    std::vector<platform::Cell> cells_;
+    int columns_ = 0, rows_ = 0;
+};
+
+// Exit statuses of a headless replay.
+inline constexpr int REPLAY_OUT_OF_STEP = 3;
+inline constexpr int REPLAY_REFUSED = 4;
+
+}  // namespace bm::record
