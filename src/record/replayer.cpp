@@ -1,7 +1,10 @@
 #include "record/replayer.h"
 
+#include <algorithm>
+
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "platform/graphics.h"
 
 namespace bm::record {
 
@@ -31,6 +34,34 @@ std::string read_recording(const std::string& path, const std::string& game_vers
     return "";
 }
 
+// The real device, with the drawing left out: textures are still made,
+// changed and deleted, so the screen draws as before once seeking ends.
+class ReplayPlatform::SeekGraphics final : public platform::Graphics {
+public:
+    explicit SeekGraphics(platform::Graphics& real) : real_(real) {}
+    void configure_surface(int width, int height) override { real_.configure_surface(width, height); }
+    platform::TextureId create_texture(const uint8_t* pixels, int width, int height,
+                                       platform::PixelLayout layout) override {
+        return real_.create_texture(pixels, width, height, layout);
+    }
+    void update_texture(platform::TextureId texture, const uint8_t* pixels, int width, int height,
+                        platform::PixelLayout layout) override {
+        real_.update_texture(texture, pixels, width, height, layout);
+    }
+    void delete_texture(platform::TextureId texture) override { real_.delete_texture(texture); }
+    void clear() override {}
+    void reset_model_view() override {}
+    void enable(platform::Capability) override {}
+    void disable(platform::Capability) override {}
+    void set_colour(float, float, float, float) override {}
+    void bind_texture(platform::TextureId) override {}
+    void draw_quad(const platform::QuadCorner (&)[4]) override {}
+    void draw_quads(const platform::ArrayVertex*, int, bool) override {}
+    void finish() override {}
+    bool read_pixels(int, int, int, int, std::vector<uint8_t>&) override { return false; }
+    platform::Graphics& real_;
+};
+
 ReplayPlatform::ReplayPlatform(platform::Platform& inner, const Recording& recording, std::FILE* dump_out)
     : inner_(inner),
       recording_(recording),
@@ -38,6 +69,98 @@ ReplayPlatform::ReplayPlatform(platform::Platform& inner, const Recording& recor
       dump_out_(dump_out) {
     // More than the shell's frame interval, so each check finds a frame due.
     counter_step_ = inner_.counter_frequency() / 50 + 1;
+}
+
+ReplayPlatform::~ReplayPlatform() = default;
+
+void ReplayPlatform::watch(std::function<void()> redraw) {
+    watched_ = true;
+    redraw_ = std::move(redraw);
+}
+
+void ReplayPlatform::rewind() {
+    decoder_ = EventDecoder(recording_.bytes, recording_.body_at, recording_.end);
+    has_next_ = false;
+    ended_ = false;
+    out_of_step_turn_ = 0;
+    turns_ = 0;
+    frames_ = 0;
+    last_tick_ = 0;
+    restart_ = false;
+    shown_status_.clear();
+}
+
+bool ReplayPlatform::seeking() const {
+    const int64_t target = controls_.target();
+    return watched_ && target != ReplayControls::NO_TARGET && target > static_cast<int64_t>(turns_) &&
+           !ended_ && out_of_step_turn_ == 0;
+}
+
+platform::Graphics& ReplayPlatform::graphics() {
+    if (!seeking()) return inner_.graphics();
+    if (!seek_graphics_ || &seek_graphics_->real_ != &inner_.graphics())
+        seek_graphics_ = std::make_unique<SeekGraphics>(inner_.graphics());
+    return *seek_graphics_;
+}
+
+bool ReplayPlatform::create_window(const platform::WindowRequest& request) {
+    // Played again from the start: the window the viewer watches stays.
+    if (keep_window_ && inner_.has_window()) {
+        keep_window_ = false;
+        return true;
+    }
+    keep_window_ = false;
+    return inner_.create_window(request);
+}
+
+void ReplayPlatform::destroy_window() {
+    if (restart_) {
+        keep_window_ = true;
+        return;
+    }
+    inner_.destroy_window();
+}
+
+void ReplayPlatform::swap_buffers() {
+    if (!seeking()) inner_.swap_buffers();
+}
+
+void ReplayPlatform::take_viewer_input() {
+    platform::Message message;
+    while (inner_.peek_message(message)) {
+        switch (message.kind) {
+            case platform::MessageKind::KeyDown: controls_.press(message.key, turns_); break;
+            case platform::MessageKind::Close:
+            case platform::MessageKind::EndSession:
+            case platform::MessageKind::Quit: controls_.press(27, turns_); break;
+            default: break;
+        }
+    }
+    const int64_t target = controls_.target();
+    if (target != ReplayControls::NO_TARGET && target < static_cast<int64_t>(turns_)) {
+        // Back: the game is played again from its start to the turn asked for.
+        restart_ = true;
+    } else if (target != ReplayControls::NO_TARGET && !seeking()) {
+        controls_.clear_target();
+        controls_.pause();
+    }
+}
+
+bool ReplayPlatform::frame_due() {
+    if (restart_ || controls_.leaving() || ended_ || out_of_step_turn_ != 0 || controls_.typing()) return false;
+    if (seeking()) return true;
+    if (controls_.paused()) return false;
+    const double interval = double(inner_.counter_frequency()) / controls_.frames_per_second();
+    return double(inner_.counter() - last_frame_at_) >= interval;
+}
+
+int64_t ReplayPlatform::counter() {
+    if (!watched_ || frame_due()) counter_ += counter_step_;
+    return counter_;
+}
+
+void ReplayPlatform::sleep_ms(uint32_t) {
+    if (watched_ && !frame_due()) inner_.sleep_ms(1);
 }
 
 const Event* ReplayPlatform::upcoming() {
@@ -73,8 +196,24 @@ void ReplayPlatform::fall_out_of_step() {
 }
 
 bool ReplayPlatform::peek_message(platform::Message& out) {
+    if (watched_) {
+        take_viewer_input();
+        if (controls_.leaving() || restart_) {
+            out = platform::Message{};
+            out.kind = platform::MessageKind::EndSession;
+            return true;
+        }
+        const std::string status = controls_.status_line(turns_, ended_, out_of_step_turn_);
+        if (status != shown_status_ && !frame_due() && redraw_) {
+            shown_status_ = status;
+            redraw_();
+        }
+        // The end, or a step out of it, stays on the screen until the viewer leaves.
+        if (ended_ || out_of_step_turn_ != 0) return false;
+    }
     const Event* next = upcoming();
     if (!next) {
+        if (watched_) return false;
         // The end of the recording, or the point where it fell out of step,
         // ends the program.
         out = platform::Message{};
@@ -82,6 +221,13 @@ bool ReplayPlatform::peek_message(platform::Message& out) {
         return true;
     }
     if (next->kind != EventKind::Message) return false;
+    if (watched_ && next->message.kind == platform::MessageKind::EndSession) {
+        // The back end of the recorded game ran out (a script's end, the
+        // terminal closed): the viewer stays on the last screen instead.
+        ended_ = true;
+        has_next_ = false;
+        return false;
+    }
     out = next->message;
     has_next_ = false;
     return true;
@@ -117,6 +263,7 @@ uint32_t ReplayPlatform::seed_tick_count() {
 void ReplayPlatform::frame_started() {
     Event event;
     if (take(EventKind::Frame, event)) ++frames_;
+    last_frame_at_ = inner_.counter();
     inner_.frame_started();
 }
 
@@ -134,13 +281,32 @@ void ReplayPlatform::turn_ended(uint32_t check) {
     }
     has_next_ = false;
     ++turns_;
+    if (watched_ && controls_.target() != ReplayControls::NO_TARGET && static_cast<int64_t>(turns_) >= controls_.target()) {
+        controls_.clear_target();
+        controls_.pause();
+    }
 }
 
 void ReplayPlatform::show_cells(const platform::CellGrid& grid) {
     cells_.assign(grid.cells, grid.cells + grid.count());
     columns_ = grid.count() > 0 ? grid.columns : 0;
     rows_ = grid.count() > 0 ? grid.rows : 0;
-    inner_.show_cells(grid);
+    if (!watched_) {
+        inner_.show_cells(grid);
+        return;
+    }
+    const std::vector<platform::Cell> shown = with_status(grid);
+    inner_.show_cells(platform::CellGrid{shown.data(), grid.columns, grid.rows});
+}
+
+std::vector<platform::Cell> ReplayPlatform::with_status(const platform::CellGrid& grid) const {
+    std::vector<platform::Cell> cells(grid.cells, grid.cells + grid.count());
+    if (cells.empty()) return cells;
+    const std::string status = controls_.status_line(turns_, ended_, out_of_step_turn_);
+    const int row = grid.rows - 1;
+    for (int column = 0; column < grid.columns && column < static_cast<int>(status.size()); ++column)
+        cells[static_cast<size_t>(column * grid.rows + row)] = {static_cast<uint8_t>(status[column]), 0, 7, 0};
+    return cells;
 }
 
 int ReplayPlatform::exit_status(int game_status) {

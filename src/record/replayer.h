@@ -8,12 +8,15 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/cells.h"
 #include "platform/platform.h"
 #include "record/recording_format.h"
+#include "record/replay_controls.h"
 
 namespace bm::record {
 
@@ -34,6 +37,7 @@ class ReplayPlatform final : public platform::Platform {
 public:
     // `dump_out` (when set) receives the final screen as a headless dump does.
     ReplayPlatform(platform::Platform& inner, const Recording& recording, std::FILE* dump_out);
+    ~ReplayPlatform() override;
 
     // The game's turn ended, with its check.
     void turn_ended(uint32_t check);
@@ -44,12 +48,25 @@ public:
     // The recording has been played to its end.
     bool at_end() const { return ended_; }
 
-    bool create_window(const platform::WindowRequest& request) override { return inner_.create_window(request); }
-    void destroy_window() override { inner_.destroy_window(); }
+    // Watched in a window or a terminal: the viewer's keys (taken from the
+    // real back end, never given to the game) pause, change the speed and
+    // seek; frames run at the recorded pace; the status line is drawn over
+    // the bottom row; the end of the recording waits for the viewer to
+    // leave. `redraw` shows the screen again when nothing else would.
+    void watch(std::function<void()> redraw);
+    // The grid with the status line over its bottom row.
+    std::vector<platform::Cell> with_status(const platform::CellGrid& grid) const;
+    // Going back: the game ended to be played again from the start, to the
+    // turn the viewer asked for. rewind() readies the recording for that.
+    bool restart_wanted() const { return restart_; }
+    void rewind();
+
+    bool create_window(const platform::WindowRequest& request) override;
+    void destroy_window() override;
     bool has_window() const override { return inner_.has_window(); }
     void minimise_window() override { inner_.minimise_window(); }
-    void swap_buffers() override { inner_.swap_buffers(); }
-    platform::Graphics& graphics() override { return inner_.graphics(); }
+    void swap_buffers() override;
+    platform::Graphics& graphics() override;
     bool change_display_mode(int width, int height, int bits) override {
         return inner_.change_display_mode(width, height, bits);
     }
@@ -60,10 +77,11 @@ public:
     void post_message(const platform::Message&) override {}
     uint16_t key_state(int key) override;
     uint32_t tick_count() override;
-    // Every frame is due at once: the recording says when frames ran.
-    int64_t counter() override { return counter_ += counter_step_; }
+    // Headless, every frame is due at once: the recording says when frames
+    // ran. Watched, frames are due at the viewer's pace.
+    int64_t counter() override;
     int64_t counter_frequency() override { return inner_.counter_frequency(); }
-    void sleep_ms(uint32_t) override {}
+    void sleep_ms(uint32_t) override;
     uint32_t seed_tick_count() override;
     void frame_started() override;
     void message_box(const std::string& caption, const std::string& text) override {
@@ -84,6 +102,11 @@ private:
     // Takes the next event when it is of `kind`; otherwise the replay is out of step.
     bool take(EventKind kind, Event& event);
     void fall_out_of_step();
+    // Watched: whether the next frame may run now.
+    bool frame_due();
+    bool seeking() const;
+    // Takes the viewer's keys from the real back end.
+    void take_viewer_input();
 
     platform::Platform& inner_;
     const Recording& recording_;
@@ -100,6 +123,17 @@ private:
     std::FILE* dump_out_;
     std::vector<platform::Cell> cells_;
     int columns_ = 0, rows_ = 0;
+
+    bool watched_ = false;
+    std::function<void()> redraw_;
+    ReplayControls controls_;
+    std::string shown_status_;
+    int64_t last_frame_at_ = 0;
+    bool restart_ = false;
+    bool keep_window_ = false;
+    // While seeking, frames are drawn into nothing (textures still made).
+    class SeekGraphics;
+    std::unique_ptr<SeekGraphics> seek_graphics_;
 };
 
 // Exit statuses of a headless replay.

@@ -47,6 +47,21 @@ std::string recording_path(const platform::LaunchOptions& options, bool& in_fold
     return record::new_recording_path(folder);
 }
 
+// The window's grid with the replay's status line over its bottom row; the
+// game's own grid is left as it drew it.
+class StatusOverlay final : public CellPresenter {
+public:
+    StatusOverlay(AppShell& shell, record::ReplayPlatform& replay) : shell_(shell), replay_(replay) {}
+    void present_cells(const platform::CellGrid& grid) override {
+        const std::vector<platform::Cell> cells = replay_.with_status(grid);
+        shell_.present_cells(platform::CellGrid{cells.data(), grid.columns, grid.rows});
+    }
+
+private:
+    AppShell& shell_;
+    record::ReplayPlatform& replay_;
+};
+
 }  // namespace
 
 int run_game_recorded(platform::Platform& system, const platform::LaunchOptions& options,
@@ -115,22 +130,34 @@ int run_replay(const platform::LaunchOptions& options, const std::string& game_v
         }
     }
 
-    // The saved game and the roll the recorded game started from, where the
-    // game will look for them, and only in memory.
-    std::map<std::string, std::string> files;
-    if (recording.header.has_roll) files[platform::write_path(SCORE_PATH)] = recording.header.roll;
-    if (recording.header.has_saved_game) files[platform::write_path(SAVE_PATH)] = recording.header.saved_game;
-    keep_files_in_memory(&files);
-
     int status = 0;
-    {
-        record::ReplayPlatform replay(*system, recording, out);
+    record::ReplayPlatform replay(*system, recording, out);
+    for (;;) {
+        // The saved game and the roll the recorded game started from, where
+        // the game will look for them, and only in memory.
+        std::map<std::string, std::string> files;
+        if (recording.header.has_roll) files[platform::write_path(SCORE_PATH)] = recording.header.roll;
+        if (recording.header.has_saved_game) files[platform::write_path(SAVE_PATH)] = recording.header.saved_game;
+        keep_files_in_memory(&files);
+
         Game game(replay, recording.header.command_line);
         game.replaying = true;
         game.world.turn_ended = [&game, &replay] { replay.turn_ended(record::turn_check(game.random, game.world)); };
+        StatusOverlay overlay(game.shell, replay);
+        if (!options.headless) {
+            game.screen.set_presenter(&overlay);
+            replay.watch([&game, &replay, &overlay] {
+                if (!game.platform.has_window()) return;
+                overlay.present_cells(game.screen.grid());
+                replay.show_cells(game.screen.grid());
+                game.shell.render_frame();
+            });
+        }
         status = game.run();
+        keep_files_in_memory(nullptr);
+        if (!replay.restart_wanted()) break;
+        replay.rewind();
     }
-    keep_files_in_memory(nullptr);
     if (owns_out) std::fclose(out);
     return status;
 }
