@@ -130,8 +130,15 @@ int run_replay(const platform::LaunchOptions& options, const std::string& game_v
         }
     }
 
+    const int status = play_recording(*system, recording, !options.headless, out);
+    if (owns_out) std::fclose(out);
+    return status;
+}
+
+int play_recording(platform::Platform& system, const record::Recording& recording, bool watched,
+                   std::FILE* dump_out) {
     int status = 0;
-    record::ReplayPlatform replay(*system, recording, out);
+    record::ReplayPlatform replay(system, recording, dump_out);
     for (;;) {
         // The saved game and the roll the recorded game started from, where
         // the game will look for them, and only in memory.
@@ -144,7 +151,7 @@ int run_replay(const platform::LaunchOptions& options, const std::string& game_v
         game.replaying = true;
         game.world.turn_ended = [&game, &replay] { replay.turn_ended(record::turn_check(game.random, game.world)); };
         StatusOverlay overlay(game.shell, replay);
-        if (!options.headless) {
+        if (watched) {
             game.screen.set_presenter(&overlay);
             replay.watch([&game, &replay, &overlay] {
                 if (!game.platform.has_window()) return;
@@ -158,7 +165,6 @@ int run_replay(const platform::LaunchOptions& options, const std::string& game_v
         if (!replay.restart_wanted()) break;
         replay.rewind();
     }
-    if (owns_out) std::fclose(out);
     return status;
 }
 

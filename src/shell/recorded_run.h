@@ -2,6 +2,7 @@
 // A run of the game with its recording around it: recording a game as it is
 // played, or playing a recording back. main() chooses which.
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -22,5 +23,14 @@ int run_game_recorded(platform::Platform& system, const platform::LaunchOptions&
 // 4 refused). Nothing of the player's is written.
 int run_replay(const platform::LaunchOptions& options, const std::string& game_version,
                platform::KeyTokenResolver resolver);
+
+namespace record {
+struct Recording;
+}
+
+// Plays a recording read whole on `system`: watched (the viewer's controls
+// and status line) or not; `dump_out` takes the final screen when set.
+int play_recording(platform::Platform& system, const record::Recording& recording, bool watched,
+                   std::FILE* dump_out);
 
 }  // namespace bm
