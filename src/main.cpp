@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "content/text.h"
 #include "interface/key_names.h"
 #include "platform/entry.h"
-#include "platform/paths.h"
+#include "system/paths.h"
 #include "platform/platform.h"
 #include "shell/data_check.h"
 #include "shell/recorded_run.h"
@@ -32,7 +33,9 @@ std::string folders_text(const platform::FolderChoice& choice) {
     text += "\nSettings:        ";
     if (folders.settings.empty()) text += data + "/init";
     else text += platform::shown_path(folders.settings) + " (your own, over " + data + "/init)";
-    return text + "\n";
+    text += "\n";
+    if (!choice.notice.empty()) text += "\n" + choice.notice + "\n";
+    return text;
 }
 
 // A start-up failure: said on standard error and, when there is a display, in
@@ -86,6 +89,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "burrowmire: %s\n", error.c_str());
         // A scripted or terminal run that cannot start is a usage error.
         return options.headless || options.terminal ? 2 : 1;
+    }
+    // Folders other than the player's own are never used in silence.
+    if (!choice.notice.empty()) {
+        bm::log_error("Folders: " + choice.notice);
+        system->message_box("Burrowmire", choice.notice);
     }
     if (!unsaved.empty()) system->message_box("Burrowmire", unsaved);
     return bm::run_game_recorded(*system, options, command_line, BURROWMIRE_VERSION);

@@ -21,16 +21,14 @@
 #include <map>
 #include <string>
 
-namespace platform {
-class Platform;
-}
-
 namespace bm {
 
 inline constexpr size_t PLAIN_CAPACITY = 1000000;
 inline constexpr size_t COMPRESSED_CAPACITY = 2000000;
 // Bounds of a file being read: its plain bytes in all, its blocks, and its
 // size on disk (compressed data is never much larger than the plain bytes).
+// The same plain bound holds for writing: a file that would pass it is
+// refused whole when written, so the game never writes what it cannot read.
 inline constexpr size_t MAX_PLAIN_BYTES = 8 * PLAIN_CAPACITY;
 inline constexpr int MAX_BLOCKS = 64;
 inline constexpr size_t MAX_FILE_BYTES = MAX_PLAIN_BYTES + MAX_PLAIN_BYTES / 8;
@@ -43,9 +41,6 @@ inline constexpr size_t MAX_STRING_LENGTH = 9999;
 // damaged.
 using ZlibFailure = std::function<void(const std::string& message)>;
 
-// The game's handler: a message box, then exit status 1.
-ZlibFailure zlib_failure_ends_program(platform::Platform& platform);
-
 // While set, every file of this kind is read from and written to this map,
 // keyed by path, instead of the disk: a replay plays the saved game and the
 // roll it carries without touching the player's files. Null returns to the disk.
@@ -54,7 +49,6 @@ bool files_kept_in_memory();
 // Removes a file of this kind, on disk or in memory; true when it is gone
 // (or was never there).
 bool remove_compressed_file(const std::string& path);
-
 class CompressedFile {
 public:
     // Without a handler a zlib failure goes to standard error and ends the program.
@@ -111,6 +105,9 @@ public:
     const std::string& problem() const { return problem_; }
     // The file to read was not there.
     bool absent() const { return absent_; }
+    // After a failed `open` of an existing file: it could not be read at all
+    // (no permission, not a regular file), as against too large to be real.
+    bool unreadable() const { return unreadable_; }
 
 private:
     enum class Mode { Closed, Reading, Writing };
@@ -127,8 +124,10 @@ private:
     std::string plain_;   // the plain bytes of a file being read
     std::string problem_;
     bool absent_ = false;
+    bool unreadable_ = false;
     bool write_failed_ = false;
     size_t plain_count_ = 0;
+    size_t plain_written_ = 0;  // by a writer, in all blocks
     size_t read_position_ = 0;
     bool exhausted_ = false;
 };

@@ -4,8 +4,8 @@
 
 #include "content/definitions.h"
 #include "content/word_list.h"
-#include "platform/files.h"
-#include "platform/paths.h"
+#include "system/files.h"
+#include "system/paths.h"
 #include "record/recording_format.h"
 
 namespace bm::record {

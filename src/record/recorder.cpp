@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/files.h"
+#include "system/files.h"
 
 namespace bm::record {
 

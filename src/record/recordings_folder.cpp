@@ -6,7 +6,7 @@
 #include <ctime>
 #include <vector>
 
-#include "platform/files.h"
+#include "system/files.h"
 
 namespace bm::record {
 

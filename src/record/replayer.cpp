@@ -3,8 +3,7 @@
 #include <algorithm>
 
 #include "platform/cp437.h"
-#include "platform/files.h"
-#include "platform/graphics.h"
+#include "system/files.h"
 
 namespace bm::record {
 
@@ -33,34 +32,6 @@ std::string read_recording(const std::string& path, const std::string& game_vers
     if (recording.end == 0) return path + " is damaged: byte " + std::to_string(bad_at) + " begins no recorded event.";
     return "";
 }
-
-// The real device, with the drawing left out: textures are still made,
-// changed and deleted, so the screen draws as before once seeking ends.
-class ReplayPlatform::SeekGraphics final : public platform::Graphics {
-public:
-    explicit SeekGraphics(platform::Graphics& real) : real_(real) {}
-    void configure_surface(int width, int height) override { real_.configure_surface(width, height); }
-    platform::TextureId create_texture(const uint8_t* pixels, int width, int height,
-                                       platform::PixelLayout layout) override {
-        return real_.create_texture(pixels, width, height, layout);
-    }
-    void update_texture(platform::TextureId texture, const uint8_t* pixels, int width, int height,
-                        platform::PixelLayout layout) override {
-        real_.update_texture(texture, pixels, width, height, layout);
-    }
-    void delete_texture(platform::TextureId texture) override { real_.delete_texture(texture); }
-    void clear() override {}
-    void reset_model_view() override {}
-    void enable(platform::Capability) override {}
-    void disable(platform::Capability) override {}
-    void set_colour(float, float, float, float) override {}
-    void bind_texture(platform::TextureId) override {}
-    void draw_quad(const platform::QuadCorner (&)[4]) override {}
-    void draw_quads(const platform::ArrayVertex*, int, bool) override {}
-    void finish() override {}
-    bool read_pixels(int, int, int, int, std::vector<uint8_t>&) override { return false; }
-    platform::Graphics& real_;
-};
 
 ReplayPlatform::ReplayPlatform(platform::Platform& inner, const Recording& recording, std::FILE* dump_out)
     : inner_(inner),
@@ -96,13 +67,6 @@ bool ReplayPlatform::seeking() const {
            !ended_ && out_of_step_turn_ == 0;
 }
 
-platform::Graphics& ReplayPlatform::graphics() {
-    if (!seeking()) return inner_.graphics();
-    if (!seek_graphics_ || &seek_graphics_->real_ != &inner_.graphics())
-        seek_graphics_ = std::make_unique<SeekGraphics>(inner_.graphics());
-    return *seek_graphics_;
-}
-
 bool ReplayPlatform::create_window(const platform::WindowRequest& request) {
     // Played again from the start: the window the viewer watches stays.
     if (keep_window_ && inner_.has_window()) {
@@ -119,10 +83,6 @@ void ReplayPlatform::destroy_window() {
         return;
     }
     inner_.destroy_window();
-}
-
-void ReplayPlatform::swap_buffers() {
-    if (!seeking()) inner_.swap_buffers();
 }
 
 void ReplayPlatform::take_viewer_input() {
@@ -159,8 +119,17 @@ int64_t ReplayPlatform::counter() {
     return counter_;
 }
 
-void ReplayPlatform::sleep_ms(uint32_t) {
-    if (watched_ && !frame_due()) inner_.sleep_ms(1);
+void ReplayPlatform::wait_for_event(uint32_t timeout_ms) {
+    if (watched_) {
+        // Short waits, so the viewer's keys and the recorded pace are both kept.
+        if (!frame_due()) inner_.wait_for_event(std::min<uint32_t>(timeout_ms, 10));
+        return;
+    }
+    // The recorded game waited for a message here; anything else was not recorded.
+    if (timeout_ms == platform::WAIT_FOR_MESSAGE) {
+        const Event* next = upcoming();
+        if (next && next->kind != EventKind::Message) fall_out_of_step();
+    }
 }
 
 const Event* ReplayPlatform::upcoming() {
@@ -221,7 +190,8 @@ bool ReplayPlatform::peek_message(platform::Message& out) {
         return true;
     }
     if (next->kind != EventKind::Message) return false;
-    if (watched_ && next->message.kind == platform::MessageKind::EndSession) {
+    if (watched_ && (next->message.kind == platform::MessageKind::EndSession ||
+                     next->message.kind == platform::MessageKind::ScriptEnded)) {
         // The back end of the recorded game ran out (a script's end, the
         // terminal closed): the viewer stays on the last screen instead.
         ended_ = true;
@@ -231,12 +201,6 @@ bool ReplayPlatform::peek_message(platform::Message& out) {
     out = next->message;
     has_next_ = false;
     return true;
-}
-
-void ReplayPlatform::wait_message() {
-    // The recorded game waited for a message here; anything else was not recorded.
-    const Event* next = upcoming();
-    if (next && next->kind != EventKind::Message) fall_out_of_step();
 }
 
 uint16_t ReplayPlatform::key_state(int key) {
@@ -287,16 +251,25 @@ void ReplayPlatform::turn_ended(uint32_t check) {
     }
 }
 
-void ReplayPlatform::show_cells(const platform::CellGrid& grid) {
+void ReplayPlatform::present_frame(const platform::Frame& frame) {
+    const platform::CellGrid& grid = frame.grid;
     cells_.assign(grid.cells, grid.cells + grid.count());
     columns_ = grid.count() > 0 ? grid.columns : 0;
     rows_ = grid.count() > 0 ? grid.rows : 0;
     if (!watched_) {
-        inner_.show_cells(grid);
+        inner_.present_frame(frame);
         return;
     }
+    // Seeking runs the turns in between without drawing them.
+    if (seeking()) return;
     const std::vector<platform::Cell> shown = with_status(grid);
-    inner_.show_cells(platform::CellGrid{shown.data(), grid.columns, grid.rows});
+    platform::Frame overlaid = frame;
+    overlaid.grid = platform::CellGrid{shown.data(), grid.columns, grid.rows};
+    const std::string status = controls_.status_line(turns_, ended_, out_of_step_turn_);
+    // A new status line is shown even on a frame that changed nothing else.
+    if (status != shown_status_ && overlaid.grid.count() > 0) overlaid.show = true;
+    shown_status_ = status;
+    inner_.present_frame(overlaid);
 }
 
 std::vector<platform::Cell> ReplayPlatform::with_status(const platform::CellGrid& grid) const {

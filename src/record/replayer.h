@@ -52,7 +52,8 @@ public:
     // real back end, never given to the game) pause, change the speed and
     // seek; frames run at the recorded pace; the status line is drawn over
     // the bottom row; the end of the recording waits for the viewer to
-    // leave. `redraw` shows the screen again when nothing else would.
+    // leave. `redraw` hands the back end the last frame again when nothing
+    // else would (the status line changed while paused).
     void watch(std::function<void()> redraw);
     // The grid with the status line over its bottom row.
     std::vector<platform::Cell> with_status(const platform::CellGrid& grid) const;
@@ -65,14 +66,18 @@ public:
     void destroy_window() override;
     bool has_window() const override { return inner_.has_window(); }
     void minimise_window() override { inner_.minimise_window(); }
-    void swap_buffers() override;
-    platform::Graphics& graphics() override;
     bool change_display_mode(int width, int height, int bits) override {
         return inner_.change_display_mode(width, height, bits);
     }
     void restore_display_mode() override { inner_.restore_display_mode(); }
+    // Watched, the viewer's window may be sized as the viewer likes; the
+    // recorded game's own placement is not the viewer's to keep.
+    bool sizable_window() const override { return inner_.sizable_window(); }
+    bool set_desktop_fullscreen(bool on) override { return inner_.set_desktop_fullscreen(on); }
+    bool window_placement(platform::WindowPlacement& out) const override { return inner_.window_placement(out); }
     bool peek_message(platform::Message& out) override;
-    void wait_message() override;
+    // Headless, nothing is waited for: the recording says what came next.
+    void wait_for_event(uint32_t timeout_ms) override;
     // The recording holds the messages the game posted, where it took them.
     void post_message(const platform::Message&) override {}
     uint16_t key_state(int key) override;
@@ -81,7 +86,6 @@ public:
     // ran. Watched, frames are due at the viewer's pace.
     int64_t counter() override;
     int64_t counter_frequency() override { return inner_.counter_frequency(); }
-    void sleep_ms(uint32_t) override;
     uint32_t seed_tick_count() override;
     void frame_started() override;
     void message_box(const std::string& caption, const std::string& text) override {
@@ -89,8 +93,11 @@ public:
     }
     platform::Answer ask_yes_no(const std::string& caption, const std::string& text) override;
     void show_system_cursor(bool visible) override { inner_.show_system_cursor(visible); }
-    void show_cells(const platform::CellGrid& grid) override;
-    void use_palette(const std::array<std::array<uint8_t, 3>, 16>& palette) override { inner_.use_palette(palette); }
+    // Kept for the final dump; watched, shown with the status line over the
+    // bottom row, and not shown at all while seeking.
+    void present_frame(const platform::Frame& frame) override;
+    void set_frame_presenter(platform::FramePresenter* presenter) override { inner_.set_frame_presenter(presenter); }
+    platform::Graphics* window_graphics() override { return inner_.window_graphics(); }
     platform::AudioDevice& audio() override { return inner_.audio(); }
     // 3 when the replay fell out of step; otherwise the final screen is
     // dumped and the game's own status answered.
@@ -131,9 +138,6 @@ private:
     int64_t last_frame_at_ = 0;
     bool restart_ = false;
     bool keep_window_ = false;
-    // While seeking, frames are drawn into nothing (textures still made).
-    class SeekGraphics;
-    std::unique_ptr<SeekGraphics> seek_graphics_;
 };
 
 // Exit statuses of a headless replay.

@@ -5,9 +5,9 @@
 
 #include "persist/compressed_file.h"
 #include "persist/saved_game.h"
-#include "platform/files.h"
+#include "system/files.h"
 #include "platform/headless/headless_platform.h"
-#include "platform/paths.h"
+#include "system/paths.h"
 #include "record/play_data.h"
 #include "record/recorder.h"
 #include "record/recordings_folder.h"
@@ -46,21 +46,6 @@ std::string recording_path(const platform::LaunchOptions& options, bool& in_fold
     in_folder = true;
     return record::new_recording_path(folder);
 }
-
-// The window's grid with the replay's status line over its bottom row; the
-// game's own grid is left as it drew it.
-class StatusOverlay final : public CellPresenter {
-public:
-    StatusOverlay(AppShell& shell, record::ReplayPlatform& replay) : shell_(shell), replay_(replay) {}
-    void present_cells(const platform::CellGrid& grid) override {
-        const std::vector<platform::Cell> cells = replay_.with_status(grid);
-        shell_.present_cells(platform::CellGrid{cells.data(), grid.columns, grid.rows});
-    }
-
-private:
-    AppShell& shell_;
-    record::ReplayPlatform& replay_;
-};
 
 }  // namespace
 
@@ -150,14 +135,12 @@ int play_recording(platform::Platform& system, const record::Recording& recordin
         Game game(replay, recording.header.command_line);
         game.replaying = true;
         game.world.turn_ended = [&game, &replay] { replay.turn_ended(record::turn_check(game.random, game.world)); };
-        StatusOverlay overlay(game.shell, replay);
         if (watched) {
-            game.screen.set_presenter(&overlay);
-            replay.watch([&game, &replay, &overlay] {
+            replay.watch([&game] {
                 if (!game.platform.has_window()) return;
-                overlay.present_cells(game.screen.grid());
-                replay.show_cells(game.screen.grid());
-                game.shell.render_frame();
+                // The last frame again; the replay lays the status line over it.
+                game.shell.present_cells(game.screen.grid());
+                game.shell.finish_frame(game.screen.grid(), false);
             });
         }
         status = game.run();

@@ -2,7 +2,7 @@
 // kobold it sees, kills any kobold whose cell it steps onto, and may fall into
 // a covered pit it never saw open.
 
-#include "world/random.h"
+#include "core/random.h"
 #include "world/world.h"
 
 namespace bm {

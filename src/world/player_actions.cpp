@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "world/random.h"
+#include "core/random.h"
 #include "world/world.h"
 
 namespace bm {

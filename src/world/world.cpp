@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "content/critter_text.h"
-#include "world/random.h"
+#include "core/random.h"
 
 namespace bm {
 
@@ -33,6 +33,11 @@ int32_t group_size(int32_t strength) {
 }
 
 }  // namespace
+
+void GameStore::finish_game(World& world) {
+    if (!world.adventurers.empty()) save_scores(world);
+    delete_game();
+}
 
 World::World(RandomGenerator& random_generator, SoundRequests& sound_requests, const WordLists& lists)
     : random(random_generator), word_lists(lists), sounds(sound_requests) {}
@@ -78,12 +83,12 @@ void World::open_game() {
 void World::leave_game() {
     if (!kobolds.empty()) {
         store_->save_game(*this);
-    } else if (!adventurers.empty()) {
+    } else if (game_open_ || !adventurers.empty()) {
         int32_t fights = 0;
         for (const auto& adventurer : adventurers) {
             if (adventurer->death_text.empty()) adventurer->retire(*this, fights);
         }
-        store_->save_scores(*this);
+        store_->finish_game(*this);
     }
     reset();
 }

@@ -41,8 +41,9 @@ public:
     // Between open_game and the next reset (leave_game resets): a game is
     // being played, rather than the world holding nothing or only the roll.
     bool game_open() const { return game_open_; }
-    // Saves a game that still has kobolds, or records a finished game's
-    // adventurers in the high-score file; then resets.
+    // Saves a game that still has kobolds, or ends a finished one: its
+    // adventurers retire into the high-score file and the save goes; then
+    // resets.
     void leave_game();
     void create_starting_kobolds();
     // One turn, after every player action that takes time.

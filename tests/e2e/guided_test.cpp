@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "interface/guided_game_screen.h"
+#include "screens/guided_game_screen.h"
 #include "interface/interface.h"
 #include "persist/high_scores.h"
 #include "persist/saved_game.h"
@@ -64,10 +64,11 @@ std::string message_line(LivePlayer& live) {
 
 // The whole history of the game being played, one message a line.
 std::string history(LivePlayer& live) {
-    auto* screen = dynamic_cast<bm::GuidedGameScreen*>(live.game().interface.top_screen());
-    if (!screen) return "(no game screen)";
+    auto* screen = dynamic_cast<bm::GameScreen*>(live.game().interface.top_screen());
+    auto* guided = screen ? dynamic_cast<bm::GuidedGame*>(screen->overlay()) : nullptr;
+    if (!guided) return "(no game screen)";
     std::string text;
-    for (const bm::LoggedMessage& message : screen->log.history()) text += message.text + "\n";
+    for (const bm::LoggedMessage& message : guided->log.history()) text += message.text + "\n";
     return text;
 }
 
