@@ -12,7 +12,7 @@
 #include "system/paths.h"
 #include "platform/platform.h"
 #include "shell/data_check.h"
-#include "shell/game.h"
+#include "shell/recorded_run.h"
 
 #ifndef BURROWMIRE_VERSION
 #define BURROWMIRE_VERSION "unknown"
@@ -72,6 +72,8 @@ int main(int argc, char** argv) {
     if (!choice.found) return refuse_to_start(options, choice.problem);
     platform::use_game_folders(choice.folders);
     if (std::string problem = bm::check_game_data(); !problem.empty()) return refuse_to_start(options, problem);
+    // Playing back writes nothing, so it needs neither the folders made nor the lock.
+    if (!options.replay_path.empty()) return bm::run_replay(options, BURROWMIRE_VERSION, bm::resolve_script_key_token);
 
     // One copy per save folder: a second one leaves every file alone.
     const std::string unsaved = platform::prepare_write_folders(choice.folders);
@@ -94,6 +96,5 @@ int main(int argc, char** argv) {
         system->message_box("Burrowmire", choice.notice);
     }
     if (!unsaved.empty()) system->message_box("Burrowmire", unsaved);
-    bm::Game game(*system, command_line);
-    return game.run();
+    return bm::run_game_recorded(*system, options, command_line, BURROWMIRE_VERSION);
 }

@@ -135,6 +135,7 @@ void World::run_turn() {
     }
 
     flush_sound_request();
+    if (turn_ended) turn_ended();
 }
 
 bool World::adventurer_in_cave(int32_t adventurer_id) const {

@@ -5,6 +5,7 @@
 // draws nothing and prints nothing: the game screen reads it.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -183,6 +184,9 @@ public:
     uint8_t waiting_for_adventurer = 0;
     int32_t arrival_countdown = 0;
     SoundRequests& sounds;
+    // Told as each turn ends, once the turn has changed everything it
+    // changes (a recording checks the game there).
+    std::function<void()> turn_ended;
     // Events since the reader last took them; recorded only while asked for.
     bool record_events = false;
     std::vector<GameEvent> events;
