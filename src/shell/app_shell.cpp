@@ -76,6 +76,67 @@ void AppShell::pump_once(ShellHooks& hooks) {
     if (running == 1) platform.sleep_ms(sleep_until_due());
 }
 
+bool AppShell::step(ShellHooks& hooks, uint32_t& wait_ms) {
+    wait_ms = 0;
+    if (!stepping_started_) {
+        stepping_started_ = true;
+        window = WindowState{};
+        window.fullscreen = 1;
+        clear_key_down();
+        running = 1;
+        if (!hooks.start_up()) running = 0;
+        last_frame = platform.counter();
+    }
+    if (!in_window_) {
+        if (running != 1) return true;
+        window.fullscreen = fullscreen;
+        if (!create_window()) {
+            platform.message_box("Error", "Error Creating OpenGL Window");
+            running = 0;
+            return true;
+        }
+        display.rebuild_textures();
+        pumping = 1;
+        in_window_ = true;
+    }
+    // Every waiting message, then at most one frame.
+    Message message;
+    while (pumping == 1 && platform.peek_message(message)) {
+        if (message.kind == MessageKind::Quit) pumping = 0;
+        else window_procedure(message);
+    }
+    if (pumping == 1 && window.active != 0) {
+        now = platform.counter();
+        if (now > last_frame + frame_interval) {
+            platform.frame_started();
+            display.begin_draw_frame();
+            const bool ended = hooks.run_interface_frame();
+            input.frame_seen_input();
+            if (ended) {
+                Message quit;
+                quit.kind = MessageKind::Quit;
+                platform.post_message(quit);
+                running = 0;
+            } else {
+                last_frame = platform.counter();
+                render_frame();
+            }
+        }
+        if (running == 1) wait_ms = sleep_until_due();
+    }
+    if (pumping == 0 || running != 1) {
+        if (pumping == 1) {
+            // The Quit posted above ends the window on the next step.
+            return false;
+        }
+        display.release_textures();
+        destroy_window();
+        in_window_ = false;
+        return running != 1;
+    }
+    return false;
+}
+
 uint32_t AppShell::sleep_until_due() {
     // Sleeping until the next frame is due, rather than a millisecond at a
     // time, keeps an idle screen from waking a hundred times a frame.

@@ -58,6 +58,9 @@ public:
 
     // One pass of the message loop: a message, a wait, or a frame check.
     void pump_once(ShellHooks& hooks);
+    // The whole run a slice at a time, never sleeping: true once the program
+    // has ended; `wait_ms` is how long until the next frame is due.
+    bool step(ShellHooks& hooks, uint32_t& wait_ms);
 
     bool render_needed() const { return frame_flags & RENDER_NEEDED; }
 
@@ -89,6 +92,8 @@ public:
     int32_t title_picture = -1;
 
 private:
+    bool stepping_started_ = false;
+    bool in_window_ = false;
     bool create_window();
     void destroy_window();
     void clear_key_down() { input.clear_key_down(); }

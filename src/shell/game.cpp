@@ -42,6 +42,13 @@ int Game::run() {
     return status;
 }
 
+StepResult Game::step() {
+    StepResult result;
+    result.finished = shell.step(*this, result.wait_ms);
+    if (result.finished) sound.close_sound();
+    return result;
+}
+
 bool Game::start_up() {
     log_game("*** STARTING NEW GAME ***");
     if (!shell.command_line.empty()) log_game("Command Line: " + shell.command_line);

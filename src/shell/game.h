@@ -22,6 +22,11 @@
 
 namespace bm {
 
+struct StepResult {
+    bool finished = false;
+    uint32_t wait_ms = 0;
+};
+
 class Game final : public ShellHooks {
 public:
     Game(platform::Platform& platform, std::string command_line);
@@ -30,6 +35,9 @@ public:
 
     // The whole program; answers the process exit status.
     int run();
+    // One slice of the run for a caller that owns the loop: start-up in the
+    // first call; never sleeps.
+    StepResult step();
 
     bool start_up() override;
     bool run_interface_frame() override;
