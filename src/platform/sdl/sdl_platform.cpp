@@ -10,6 +10,9 @@
 #include "platform/sdl/gl_graphics.h"
 #include "platform/sdl/mixer_audio.h"
 #include "platform/sdl/sdl_keys.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/web_page.h"
+#endif
 
 namespace platform {
 
@@ -55,6 +58,10 @@ public:
     void sleep_ms(uint32_t milliseconds) override { SDL_Delay(milliseconds); }
     uint32_t seed_tick_count() override { return seed_given_ ? seed_ : tick_count(); }
     void frame_started() override {}
+#ifdef __EMSCRIPTEN__
+    // The page's script reads the grid as text.
+    void show_cells(const CellGrid& grid) override { web::keep_cells(grid); }
+#endif
     void message_box(const std::string& caption, const std::string& text) override;
     Answer ask_yes_no(const std::string& caption, const std::string& text) override;
     void show_system_cursor(bool visible) override {
@@ -394,8 +401,13 @@ std::unique_ptr<Platform> make_sdl_platform(std::string& error, bool seed_given,
 
     // SDL reads its driver choice from the environment as a hint.
     bool driver_chosen = has_text(SDL_GetHint(SDL_HINT_VIDEODRIVER));
+#ifdef __EMSCRIPTEN__
+    // The page's canvas is the display.
+    const bool display_named = true;
+#else
     bool display_named =
         has_text(std::getenv("DISPLAY")) || has_text(std::getenv("WAYLAND_DISPLAY"));
+#endif
     // Without a display SDL quietly runs on a driver that shows nothing, and a
     // player would see a program that seems to hang. Asking no driver at all
     // also spares the player the complaints of the ones that probe and fail.
