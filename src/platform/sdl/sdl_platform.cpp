@@ -111,8 +111,12 @@ bool SdlPlatform::create_window(const WindowRequest& request) {
     if (request.width <= 0 || request.height <= 0) return false;
 
     SDL_GL_ResetAttributes();
+#ifndef __EMSCRIPTEN__
     // Compatibility profile: the renderer draws with OpenGL 1.1 immediate mode.
+    // (In a page that is WebGL under emscripten's emulation, which takes no
+    // profile.)
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
 
