@@ -21,6 +21,7 @@
 #include "platform/platform.h"
 #include "platform/sdl/sdl_platform.h"
 #include "render/display.h"
+#include "render/display_presenter.h"
 
 namespace {
 
@@ -58,14 +59,33 @@ void print_title_screen(std::vector<platform::Cell>& cells) {
     print(22, 38, "Quit", 7, 0);
 }
 
+int drawn = 0;
+
+// The shell's presenter, counting the frames it drew.
+class CountingPresenter final : public platform::FramePresenter {
+public:
+    explicit CountingPresenter(bm::Display& display) : inner_(display) {}
+    void use_tile_window(int32_t window) { inner_.tile_window = window; }
+    void window_opened(platform::Graphics& graphics) override { inner_.window_opened(graphics); }
+    void window_closing(platform::Graphics& graphics) override { inner_.window_closing(graphics); }
+    bool draw(const platform::Frame& frame, platform::Graphics& graphics) override {
+        const bool done = inner_.draw(frame, graphics);
+        drawn += done;
+        return done;
+    }
+
+private:
+    bm::DisplayPresenter inner_;
+};
+
 struct Result {
     double cpu_share = 0;
     int frames = 0, rendered = 0;
     double frame_seconds = 0;  // processor time of the frames themselves, the loop left out
 };
 
-Result run_title_screen(platform::Platform& window, bm::Display& display, int32_t grid, int32_t title,
-                        double seconds, bool skip_unchanged, bool sleep_until_due) {
+Result run_title_screen(platform::Platform& window, bm::Display& display, int32_t title, double seconds,
+                        bool skip_unchanged, bool sleep_until_due) {
     std::vector<platform::Cell> cells(2000);
     const int64_t frequency = window.counter_frequency();
     const int64_t interval = frequency / 100;
@@ -76,25 +96,29 @@ Result run_title_screen(platform::Platform& window, bm::Display& display, int32_
     while (window.counter() - start < int64_t(seconds * double(frequency))) {
         platform::Message message;
         while (window.peek_message(message)) {
-            if (message.kind == platform::MessageKind::SizeRestored) {
-                window.graphics().configure_surface(message.x, message.y);
-                display.invalidate();
-            }
+            if (message.kind == platform::MessageKind::SizeRestored) display.invalidate();
         }
         if (window.counter() > last_frame + interval) {
             const double frame_start = thread_cpu_seconds();
-            display.begin_draw_frame();
             print_title_screen(cells);
-            display.load_tile_window_cells(grid, {cells.data(), 80, 25});
-            display.set_draw_origin(640 / 2 - 128, 0, 0);
-            display.draw_picture(title);
+            // The frame as the shell hands it over: the grid and the title.
+            const platform::FramePicture picture{
+                bm::picture_image(*display.picture(title), bm::DisplayPresenter::image_id(title)),
+                640 / 2 - 128, 0, false};
+            platform::Frame frame;
+            frame.grid = {cells.data(), 80, 25};
+            frame.palette = &display.palette;
+            frame.viewport_width = 640;
+            frame.viewport_height = 300;
+            frame.pictures = &picture;
+            frame.picture_count = 1;
+            frame.show = true;
             last_frame = window.counter();
             if (!skip_unchanged) display.invalidate();
             ++result.frames;
-            if (display.render_frame(640, 300)) {
-                window.swap_buffers();
-                ++result.rendered;
-            }
+            const int before = drawn;
+            window.present_frame(frame);
+            result.rendered += drawn - before;
             result.frame_seconds += thread_cpu_seconds() - frame_start;
         }
         uint32_t sleep = 1;
@@ -102,7 +126,7 @@ Result run_title_screen(platform::Platform& window, bm::Display& display, int32_
             const int64_t left = last_frame + interval - window.counter();
             sleep = uint32_t(std::clamp<int64_t>(left * 1000 / frequency, 1, 10));
         }
-        window.sleep_ms(sleep);
+        window.wait_for_event(sleep);
     }
     const double wall = double(window.counter() - start) / double(frequency);
     result.cpu_share = (cpu_seconds() - cpu_start) / wall;
@@ -126,12 +150,16 @@ int main(int argc, char** argv) {
         std::printf("display_idle_bench: skipped, no OpenGL window (%s)\n", error.c_str());
         return 0;
     }
-    window->graphics().configure_surface(640, 300);
-    bm::Display display(*window);
+    bm::Display display;
     const int32_t grid = display.create_tile_window(display.add_font(art("curses.bmp"), 16, 16), 80, 25);
     display.add_picture(art("mouse.bmp"), true, true);
     const int32_t title = display.add_picture(art("title.bmp"), true, true);
-    display.rebuild_textures();
+    // Drawn the way the game draws: the window hands each frame to the
+    // presenter, which tells here when it drew.
+    CountingPresenter presenter(display);
+    presenter.use_tile_window(grid);
+    window->set_frame_presenter(&presenter);
+    presenter.window_opened(*window->window_graphics());
 
     struct Mode {
         const char* name;
@@ -139,13 +167,13 @@ int main(int argc, char** argv) {
     };
     for (const Mode& mode : {Mode{"as the game runs", true, false}, Mode{"every frame drawn", false, false},
                              Mode{"sleeping until due", true, true}}) {
-        const Result r = run_title_screen(*window, display, grid, title, seconds, mode.skip, mode.sleep_until_due);
+        const Result r = run_title_screen(*window, display, title, seconds, mode.skip, mode.sleep_until_due);
         std::printf("idle title screen, %-18s %5.2f %% of one core (%d frames, %d drawn, over %.1f s; "
                     "%.1f us of processor time a frame in the frame itself)\n",
                     mode.name, 100.0 * r.cpu_share, r.frames, r.rendered, seconds,
                     1e6 * r.frame_seconds / std::max(1, r.frames));
     }
-    display.release_textures();
     window->destroy_window();
+    window->set_frame_presenter(nullptr);
     return 0;
 }

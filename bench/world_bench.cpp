@@ -14,7 +14,7 @@
 #include "platform/headless/headless_platform.h"
 #include "sound/sound_system.h"
 #include "world/cave_map.h"
-#include "world/random.h"
+#include "core/random.h"
 #include "world/world.h"
 
 namespace {

@@ -1,7 +1,7 @@
 # Where `cmake --install` puts the game, and the Debian package CPack makes
 # of it (cpack -G DEB in the build folder).
 
-set(BURROWMIRE_APP_ID org.example.burrowmire)
+set(BURROWMIRE_APP_ID io.github.burrowmire.Burrowmire)
 set(PACKAGING_DIR ${CMAKE_SOURCE_DIR}/packaging)
 
 install(TARGETS burrowmire RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -17,20 +17,19 @@ struct Target {
     Entry run;
 };
 
-void settings(const uint8_t* data, size_t size);
-void interface_file(const uint8_t* data, size_t size);
-void definitions(const uint8_t* data, size_t size);
-void word_list(const uint8_t* data, size_t size);
-void bitmap(const uint8_t* data, size_t size);
-void script(const uint8_t* data, size_t size);
-// The first byte chooses the form (see fuzz_input.h).
-void saved_game(const uint8_t* data, size_t size);
-void high_scores(const uint8_t* data, size_t size);
+// Every target, once. The fuzz build makes one binary of each (fuzz_NAME),
+// scripts/fuzz runs those it built, and the test build replays their corpora.
+// saved_game: the first byte chooses the form (see fuzz_input.h).
+#define BURROWMIRE_FUZZ_TARGETS(TARGET)                                                              \
+    TARGET(settings) TARGET(interface_file) TARGET(definitions) TARGET(word_list) TARGET(bitmap) \
+    TARGET(script) TARGET(saved_game) TARGET(high_scores)
 
-inline constexpr Target TARGETS[] = {
-    {"settings", settings},       {"interface_file", interface_file}, {"definitions", definitions},
-    {"word_list", word_list},     {"bitmap", bitmap},                 {"script", script},
-    {"saved_game", saved_game},   {"high_scores", high_scores},
-};
+#define BURROWMIRE_DECLARE_FUZZ_TARGET(NAME) void NAME(const uint8_t* data, size_t size);
+BURROWMIRE_FUZZ_TARGETS(BURROWMIRE_DECLARE_FUZZ_TARGET)
+#undef BURROWMIRE_DECLARE_FUZZ_TARGET
+
+#define BURROWMIRE_FUZZ_TARGET_ENTRY(NAME) Target{#NAME, NAME},
+inline constexpr Target TARGETS[] = {BURROWMIRE_FUZZ_TARGETS(BURROWMIRE_FUZZ_TARGET_ENTRY)};
+#undef BURROWMIRE_FUZZ_TARGET_ENTRY
 
 }  // namespace fuzz_targets

@@ -26,10 +26,18 @@ ensure_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
+# A compiler cache, when the machine has one, shared by every clone: paths are
+# taken relative to the clone, so a fresh clone reuses what another compiled.
+COMPILER_CACHE=()
+if command -v ccache >/dev/null 2>&1; then
+    export CCACHE_BASEDIR="$ROOT"
+    COMPILER_CACHE=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+
 # build DIR [cmake options...]
 build() {
     local dir="$1"
     shift
-    cmake -S "$ROOT" -B "$dir" "$@" >/dev/null
+    cmake -S "$ROOT" -B "$dir" "${COMPILER_CACHE[@]}" "$@" >/dev/null
     cmake --build "$dir" -j "$JOBS"
 }

@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "content/text.h"
 #include "interface/key_names.h"
 #include "platform/entry.h"
-#include "platform/paths.h"
+#include "system/paths.h"
 #include "platform/platform.h"
 #include "shell/data_check.h"
 #include "shell/game.h"
@@ -18,7 +19,7 @@
 
 #include <memory>
 
-#include "platform/atomic_file.h"
+#include "system/atomic_file.h"
 #include "platform/web/web_page.h"
 #endif
 
@@ -41,7 +42,9 @@ std::string folders_text(const platform::FolderChoice& choice) {
     text += "\nSettings:        ";
     if (folders.settings.empty()) text += data + "/init";
     else text += platform::shown_path(folders.settings) + " (your own, over " + data + "/init)";
-    return text + "\n";
+    text += "\n";
+    if (!choice.notice.empty()) text += "\n" + choice.notice + "\n";
+    return text;
 }
 
 // A start-up failure: said on standard error and, when there is a display, in
@@ -154,6 +157,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "burrowmire: %s\n", error.c_str());
         // A scripted or terminal run that cannot start is a usage error.
         return options.headless || options.terminal ? 2 : 1;
+    }
+    // Folders other than the player's own are never used in silence.
+    if (!choice.notice.empty()) {
+        bm::log_error("Folders: " + choice.notice);
+        system->message_box("Burrowmire", choice.notice);
     }
     if (!unsaved.empty()) system->message_box("Burrowmire", unsaved);
     bm::Game game(*system, command_line);

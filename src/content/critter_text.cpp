@@ -1,7 +1,7 @@
 #include "content/critter_text.h"
 
 #include "content/text.h"
-#include "world/random.h"
+#include "core/random.h"
 
 namespace bm {
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <functional>
 
-#include "platform/files.h"
-#include "platform/paths.h"
+#include "system/files.h"
+#include "system/paths.h"
 
 namespace bm {
 

@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 
+#include "core/virtual_keys.h"
+
 namespace bm {
 
 struct PendingKey {
@@ -32,7 +34,7 @@ struct InputRecord {
     void frame_seen_input();
 
     std::array<PendingKey, KEY_QUEUE_SIZE> key_events{};
-    std::array<int32_t, 256> key_down{};
+    std::array<int32_t, core::VKEY_COUNT> key_down{};
     int32_t pointer_x = -1, pointer_y = -1;  // client pixels; -1 outside
     uint8_t pointer_inside = 0;
     uint8_t left_button = 0;

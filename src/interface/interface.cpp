@@ -62,7 +62,7 @@ bool Interface::run_interface_frame() {
     if (input_.close_request) {
         input_.close_request = 0;
         if (close_requested && close_requested()) return true;
-        input_.push_key_event(platform::VK_ESCAPE_KEY, 0, 0);
+        input_.push_key_event(core::VKEY_ESCAPE, 0, 0);
     }
 
     ViewScreen* top = top_screen();
@@ -144,7 +144,7 @@ bool Interface::command_fired(int16_t command) const {
     const KeyBinding& binding = bindings[command];
     if (current.key != binding.key) return false;
     // Caps Lock swaps the meaning of Shift for letters only.
-    if (current.key >= 'A' && current.key <= 'Z' && current.caps != 0)
+    if (current.key >= core::VKEY_A && current.key <= core::VKEY_Z && current.caps != 0)
         return binding.shift == 1 - current.shift;
     return binding.shift == current.shift;
 }
@@ -153,13 +153,13 @@ void Interface::repeat_scan() {
     for (KeyBinding& binding : bindings) binding.held = 2;
 
     const uint32_t now = system_.tick_count();
-    const uint8_t shift = (system_.key_state(platform::VK_SHIFT_KEY) & 0x8000) ? 1 : 0;
-    const uint8_t caps = system_.key_state(platform::VK_CAPITAL_KEY) != 0 ? 1 : 0;
+    const uint8_t shift = (system_.key_state(core::VKEY_SHIFT) & 0x8000) ? 1 : 0;
+    const uint8_t caps = system_.key_state(core::VKEY_CAPITAL) != 0 ? 1 : 0;
     const uint32_t interval = static_cast<uint32_t>(key_hold_ms);
     // Two held keys that fold together (keypad 8 and Up) still give one event.
-    std::array<bool, 256> queued{};
+    std::array<bool, core::VKEY_COUNT> queued{};
 
-    for (int code = 1; code <= 255; ++code) {
+    for (int code = 1; code < core::VKEY_COUNT; ++code) {
         if (!is_supported_key(code) || input_.key_down[code] == 0) continue;
         if ((system_.key_state(code) & 0xFFFE) == 0) {
             // The window missed the release (focus moved away): forget the key.
@@ -167,7 +167,7 @@ void Interface::repeat_scan() {
             continue;
         }
         const uint8_t folded = fold_key(static_cast<uint8_t>(code));
-        const bool letter = folded >= 'A' && folded <= 'Z';
+        const bool letter = folded >= core::VKEY_A && folded <= core::VKEY_Z;
         for (int16_t i = FIRST_REPEAT_COMMAND; i <= LAST_REPEAT_COMMAND; ++i) {
             KeyBinding& binding = bindings[i];
             if (binding.key != folded || (letter && binding.shift != shift)) continue;

@@ -71,8 +71,8 @@ public:
     // and whether the pointer is drawn as a picture instead of the system's.
     int32_t key_hold_ms = 150;
     bool pointer_picture = false;
-    // The guided interface is on (see the settings file); the classic
-    // screens never look at it.
+    // The guided interface is on (see the settings file). The start-up sets
+    // it once; this is the one place every screen and the shell ask.
     bool guided = false;
 
     // Opens the options screen on top; set by the start-up once that screen exists.

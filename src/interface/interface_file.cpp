@@ -4,8 +4,8 @@
 
 #include "content/text.h"
 #include "interface/interface.h"
-#include "platform/atomic_file.h"
-#include "platform/paths.h"
+#include "system/atomic_file.h"
+#include "system/paths.h"
 
 namespace bm {
 
@@ -33,7 +33,7 @@ void apply_entries(Interface& interface, const std::string& line, int& reports) 
         read_token_field(command, line, position, ':');
         ++position;
         read_token_field(key_field, line, position, ':');
-        uint8_t key = KEY_F10, shift = 1;
+        uint8_t key = core::VKEY_F10, shift = 1;
         parse_key_token(key_field, key, shift);
         if (command == "DISPLAY_STRING") {
             ++position;
@@ -66,7 +66,7 @@ void apply_guided_defaults(Interface& interface) {
     };
     for (int16_t command = CLASSIC_KEY_COUNT; command < INTERFACE_KEY_COUNT; ++command) {
         KeyBinding& binding = interface.bindings[command];
-        if (binding.key != KEY_F10 || binding.shift != 1) continue;
+        if (binding.key != core::VKEY_F10 || binding.shift != 1) continue;
         const DefaultKey wanted = guided_default_key(command);
         bool taken = false;
         for (int16_t other = 0; other < INTERFACE_KEY_COUNT && !taken; ++other) {
@@ -91,7 +91,7 @@ void read_interface_file(Interface& interface, const std::string& path) {
 
 std::string interface_file_text(const Interface& interface) {
     std::string text;
-    for (int code = 1; code <= 255; ++code) {
+    for (int code = 1; code < core::VKEY_COUNT; ++code) {
         for (uint8_t shift = 0; shift <= 1; ++shift) {
             const std::string& override_text = interface.key_display_overrides.text[code][shift];
             const std::string token = key_token(static_cast<uint8_t>(code), shift);
@@ -107,7 +107,7 @@ std::string interface_file_text(const Interface& interface) {
         if (k >= CLASSIC_KEY_COUNT && !interface.guided) {
             const DefaultKey standard = guided_default_key(k);
             const bool usual = (binding.key == standard.key && binding.shift == standard.shift) ||
-                               (binding.key == KEY_F10 && binding.shift == 1);
+                               (binding.key == core::VKEY_F10 && binding.shift == 1);
             if (usual) continue;
         }
         text += "[" + command_token(k) + ":" + key_token(binding.key, binding.shift) + "]\n";
@@ -115,8 +115,15 @@ std::string interface_file_text(const Interface& interface) {
     return text;
 }
 
-bool export_interface_file(const Interface& interface, const std::string& path) {
-    return platform::write_text_file_atomically(platform::write_path(path), interface_file_text(interface));
+bool export_interface_file(const Interface& interface, const std::string& path, std::string* problem) {
+    const std::string target = platform::write_path(path);
+    std::string reason;
+    if (platform::write_text_file_atomically(target, interface_file_text(interface), &reason)) return true;
+    const std::string text =
+        "The key bindings were not exported to " + target + " (" + reason + "). The last file is unchanged.";
+    log_error("Not saved: " + text);
+    if (problem) *problem = text;
+    return false;
 }
 
 }  // namespace bm

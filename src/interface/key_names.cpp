@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <string_view>
 #include <unordered_map>
 
 #include "interface/keys.h"
@@ -15,58 +16,59 @@ struct KeyName {
     std::string token;  // empty for the single-character keys
 };
 
-const std::array<KeyName, 256>& key_names() {
-    static const std::array<KeyName, 256> table = [] {
-        std::array<KeyName, 256> t;
+const std::array<KeyName, core::VKEY_COUNT>& key_names() {
+    static const std::array<KeyName, core::VKEY_COUNT> table = [] {
+        std::array<KeyName, core::VKEY_COUNT> t;
+        using namespace core;
         auto set = [&](int code, const char* display, const char* token) { t[code] = {display, token}; };
-        set(8, "Backspace", "BACKSPACE");
-        set(9, "Tab", "TAB");
-        set(12, "Clear", "CLEAR");
-        set(13, "Enter", "ENTER");
-        set(19, "Pause", "PAUSE");
-        set(21, "Key Hangul/Kana", "KEYHANGULKANA");
-        set(23, "Key Junja", "KEYJUNJA");
-        set(24, "Key Final", "KEYFINAL");
-        set(25, "Key Hanja/Kanji", "KEYHANJAKANJI");
-        set(27, "Escape", "ESCAPE");
-        set(28, "Key Convert", "KEYCONVERT");
-        set(29, "Key Nonconvert", "KEYNONCONVERT");
-        set(30, "Key Accept", "KEYACCEPT");
-        set(31, "Key Mode Change", "KEYMODECHANGE");
-        set(32, "Space", "SPACE");
-        set(33, "Page Up", "PAGEUP");
-        set(34, "Page Down", "PAGEDOWN");
-        set(35, "End", "END");
-        set(36, "Home", "HOME");
-        set(37, "Left", "LEFT");
-        set(38, "Up", "UP");
-        set(39, "Right", "RIGHT");
-        set(40, "Down", "DOWN");
-        set(41, "Select", "SELECT");
-        set(42, "Print", "PRINT");
-        set(43, "Execute", "EXECUTE");
-        set(44, "Print Screen", "PRINTSCREEN");
-        set(45, "Insert", "INSERT");
-        set(46, "Delete", "DELETE");
-        set(47, "Help", "HELP");
-        for (int c = '0'; c <= '9'; ++c) t[c] = {std::string(1, static_cast<char>(c)), ""};
-        for (int c = 'A'; c <= 'Z'; ++c) t[c] = {std::string(1, static_cast<char>(c - 'A' + 'a')), ""};
-        for (int i = 0; i <= 9; ++i) t[96 + i] = {"Numpad " + std::to_string(i), "NUMPAD" + std::to_string(i)};
-        set(106, "Multiply", "MULTIPLY");
-        set(107, "Add", "ADD");
-        set(108, "Separator", "SEPARATOR");
-        set(109, "Subtract", "SUBTRACT");
-        set(110, "Decimal", "DECIMAL");
-        set(111, "Divide", "DIVIDE");
-        for (int i = 1; i <= 24; ++i) t[111 + i] = {"F" + std::to_string(i), "F" + std::to_string(i)};
-        set(144, "Numlock", "NUMLOCK");
-        set(145, "Scroll", "SCROLL");
-        set(187, "Plus", "PLUS");
-        set(188, "Comma", "COMMA");
-        set(189, "Minus", "MINUS");
-        set(190, "Period", "PERIOD");
+        set(VKEY_BACK, "Backspace", "BACKSPACE");
+        set(VKEY_TAB, "Tab", "TAB");
+        set(VKEY_CLEAR, "Clear", "CLEAR");
+        set(VKEY_RETURN, "Enter", "ENTER");
+        set(VKEY_PAUSE, "Pause", "PAUSE");
+        set(VKEY_KANA, "Key Hangul/Kana", "KEYHANGULKANA");
+        set(VKEY_JUNJA, "Key Junja", "KEYJUNJA");
+        set(VKEY_FINAL, "Key Final", "KEYFINAL");
+        set(VKEY_KANJI, "Key Hanja/Kanji", "KEYHANJAKANJI");
+        set(VKEY_ESCAPE, "Escape", "ESCAPE");
+        set(VKEY_CONVERT, "Key Convert", "KEYCONVERT");
+        set(VKEY_NONCONVERT, "Key Nonconvert", "KEYNONCONVERT");
+        set(VKEY_ACCEPT, "Key Accept", "KEYACCEPT");
+        set(VKEY_MODECHANGE, "Key Mode Change", "KEYMODECHANGE");
+        set(VKEY_SPACE, "Space", "SPACE");
+        set(VKEY_PRIOR, "Page Up", "PAGEUP");
+        set(VKEY_NEXT, "Page Down", "PAGEDOWN");
+        set(VKEY_END, "End", "END");
+        set(VKEY_HOME, "Home", "HOME");
+        set(VKEY_LEFT, "Left", "LEFT");
+        set(VKEY_UP, "Up", "UP");
+        set(VKEY_RIGHT, "Right", "RIGHT");
+        set(VKEY_DOWN, "Down", "DOWN");
+        set(VKEY_SELECT, "Select", "SELECT");
+        set(VKEY_PRINT, "Print", "PRINT");
+        set(VKEY_EXECUTE, "Execute", "EXECUTE");
+        set(VKEY_SNAPSHOT, "Print Screen", "PRINTSCREEN");
+        set(VKEY_INSERT, "Insert", "INSERT");
+        set(VKEY_DELETE, "Delete", "DELETE");
+        set(VKEY_HELP, "Help", "HELP");
+        for (int c = VKEY_0; c <= VKEY_9; ++c) t[c] = {std::string(1, static_cast<char>(c)), ""};
+        for (int c = VKEY_A; c <= VKEY_Z; ++c) t[c] = {std::string(1, static_cast<char>(c - VKEY_A + 'a')), ""};
+        for (int i = 0; i <= 9; ++i) t[VKEY_NUMPAD0 + i] = {"Numpad " + std::to_string(i), "NUMPAD" + std::to_string(i)};
+        set(VKEY_MULTIPLY, "Multiply", "MULTIPLY");
+        set(VKEY_ADD, "Add", "ADD");
+        set(VKEY_SEPARATOR, "Separator", "SEPARATOR");
+        set(VKEY_SUBTRACT, "Subtract", "SUBTRACT");
+        set(VKEY_DECIMAL, "Decimal", "DECIMAL");
+        set(VKEY_DIVIDE, "Divide", "DIVIDE");
+        for (int i = 1; i <= 24; ++i) t[VKEY_F1 - 1 + i] = {"F" + std::to_string(i), "F" + std::to_string(i)};
+        set(VKEY_NUMLOCK, "Numlock", "NUMLOCK");
+        set(VKEY_SCROLL, "Scroll", "SCROLL");
+        set(VKEY_PLUS, "Plus", "PLUS");
+        set(VKEY_COMMA, "Comma", "COMMA");
+        set(VKEY_MINUS, "Minus", "MINUS");
+        set(VKEY_PERIOD, "Period", "PERIOD");
         // The rest of the supported keys are named by their code.
-        for (int c = 0; c < 256; ++c) {
+        for (int c = 0; c < VKEY_COUNT; ++c) {
             if (!is_supported_key(c) || !t[c].display.empty()) continue;
             char hex[3];
             std::snprintf(hex, sizeof hex, "%02X", c);
@@ -82,8 +84,10 @@ struct UnsupportedToken {
     uint8_t code;
 };
 constexpr UnsupportedToken UNSUPPORTED_TOKENS[] = {
-    {"SHIFT", 16}, {"CTRL", 17},   {"ALT", 18},    {"CAPS", 20},   {"LSHIFT", 160},
-    {"RSHIFT", 161}, {"LCTRL", 162}, {"RCTRL", 163}, {"LMENU", 164}, {"RMENU", 165},
+    {"SHIFT", core::VKEY_SHIFT},     {"CTRL", core::VKEY_CONTROL},   {"ALT", core::VKEY_MENU},
+    {"CAPS", core::VKEY_CAPITAL},    {"LSHIFT", core::VKEY_LSHIFT},  {"RSHIFT", core::VKEY_RSHIFT},
+    {"LCTRL", core::VKEY_LCONTROL},  {"RCTRL", core::VKEY_RCONTROL}, {"LMENU", core::VKEY_LMENU},
+    {"RMENU", core::VKEY_RMENU},
 };
 
 // The code of a written token (base or unsupported), or -1. Looked up in a
@@ -93,7 +97,7 @@ int code_of_token(const std::string& token) {
         std::unordered_map<std::string, int> map;
         const auto& table = key_names();
         // The first code with a token keeps it, as a search from 0 would find.
-        for (int c = 0; c < 256; ++c)
+        for (int c = 0; c < core::VKEY_COUNT; ++c)
             if (!table[c].token.empty()) map.emplace(table[c].token, c);
         for (const auto& entry : UNSUPPORTED_TOKENS) map.emplace(entry.token, entry.code);
         return map;
@@ -102,13 +106,23 @@ int code_of_token(const std::string& token) {
     return found == codes.end() ? -1 : found->second;
 }
 
-// Removes every "SHIFT+" and answers whether there was one.
+// Removes every "SHIFT+", also those that only form once an inner one is
+// gone, and answers whether there was one. One pass over the text: a token
+// in an interface file may be megabytes long. (No two "SHIFT+" can overlap,
+// so removing each as it completes at the end of what is kept removes them
+// all, whatever their order.)
 bool strip_shift(std::string& text) {
+    static constexpr std::string_view MARK = "SHIFT+";
     bool shift = false;
-    for (size_t at = text.find("SHIFT+"); at != std::string::npos; at = text.find("SHIFT+")) {
-        text.erase(at, 6);
-        shift = true;
+    size_t kept = 0;
+    for (char c : text) {
+        text[kept++] = c;
+        if (c == '+' && kept >= MARK.size() && std::string_view(text.data() + kept - MARK.size(), MARK.size()) == MARK) {
+            kept -= MARK.size();
+            shift = true;
+        }
     }
+    text.resize(kept);
     return shift;
 }
 
@@ -130,7 +144,7 @@ std::string key_token(uint8_t key, uint8_t shift) {
 
 void parse_key_token(const std::string& text, uint8_t& key, uint8_t& shift) {
     if (text.empty()) return;
-    key = 27;
+    key = core::VKEY_ESCAPE;
     shift = 0;
     std::string rest = text;
     if (strip_shift(rest)) shift = 1;

@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <string>
 
+#include "core/virtual_keys.h"
+
 namespace bm {
 
 // Names set by DISPLAY_STRING lines, by key code and shift flag; an entry
 // that is not empty replaces the whole shown name, "Shift + " included.
 struct KeyDisplayOverrides {
-    std::string text[256][2];
+    std::string text[core::VKEY_COUNT][2];
 };
 
 std::string key_display_name(const KeyDisplayOverrides& overrides, uint8_t key, uint8_t shift);

@@ -94,32 +94,38 @@ const std::string& command_display_name(int16_t command) {
 
 DefaultKey guided_default_key(int16_t command) {
     switch (command) {
-        case HELP: return {KEY_F1, 0};
-        case HELP_ALTERNATE: return {KEY_SLASH, 1};
+        case HELP: return {core::VKEY_F1, 0};
+        case HELP_ALTERNATE: return {core::VKEY_SLASH, 1};  // '?' on most layouts
         case MESSAGE_HISTORY: return {'M', 0};
-        default: return {KEY_F10, 1};
+        default: return {core::VKEY_F10, 1};
     }
 }
 
 bool is_supported_key(int c) {
-    return c == 8 || c == 9 || c == 12 || c == 13 || c == 19 || c == 21 || (c >= 23 && c <= 25) ||
-           (c >= 27 && c <= 57) || (c >= 65 && c <= 90) || (c >= 96 && c <= 135) ||
-           (c >= 144 && c <= 150) || (c >= 186 && c <= 192) || (c >= 219 && c <= 223) ||
-           (c >= 225 && c <= 228) || (c >= 233 && c <= 239) || (c >= 241 && c <= 245);
+    using namespace core;
+    // The numbers without a name are codes Windows leaves to each keyboard.
+    return c == VKEY_BACK || c == VKEY_TAB || c == VKEY_CLEAR || c == VKEY_RETURN || c == VKEY_PAUSE ||
+           c == VKEY_KANA || (c >= VKEY_JUNJA && c <= VKEY_KANJI) || (c >= VKEY_ESCAPE && c <= VKEY_9) ||
+           (c >= VKEY_A && c <= VKEY_Z) || (c >= VKEY_NUMPAD0 && c <= VKEY_F24) ||
+           (c >= VKEY_NUMLOCK && c <= 150) || (c >= VKEY_SEMICOLON && c <= VKEY_GRAVE) ||
+           (c >= VKEY_LEFT_BRACKET && c <= 223) || (c >= 225 && c <= 228) || (c >= 233 && c <= 239) ||
+           (c >= 241 && c <= 245);
 }
 
 uint8_t fold_key(uint8_t code) {
+    using namespace core;
+    // Without Num Lock the keypad sends the keys printed under its digits.
     switch (code) {
-        case 96: return 48;
-        case 35: case 97: return 49;
-        case 40: case 98: return 50;
-        case 34: case 99: return 51;
-        case 37: case 100: return 52;
-        case 12: case 101: return 53;
-        case 39: case 102: return 54;
-        case 36: case 103: return 55;
-        case 38: case 104: return 56;
-        case 33: case 105: return 57;
+        case VKEY_NUMPAD0: return VKEY_0;
+        case VKEY_END: case VKEY_NUMPAD0 + 1: return VKEY_0 + 1;
+        case VKEY_DOWN: case VKEY_NUMPAD0 + 2: return VKEY_0 + 2;
+        case VKEY_NEXT: case VKEY_NUMPAD0 + 3: return VKEY_0 + 3;
+        case VKEY_LEFT: case VKEY_NUMPAD0 + 4: return VKEY_0 + 4;
+        case VKEY_CLEAR: case VKEY_NUMPAD0 + 5: return VKEY_0 + 5;
+        case VKEY_RIGHT: case VKEY_NUMPAD0 + 6: return VKEY_0 + 6;
+        case VKEY_HOME: case VKEY_NUMPAD0 + 7: return VKEY_0 + 7;
+        case VKEY_UP: case VKEY_NUMPAD0 + 8: return VKEY_0 + 8;
+        case VKEY_PRIOR: case VKEY_NUMPAD0 + 9: return VKEY_0 + 9;
         default: return code;
     }
 }

@@ -1,12 +1,14 @@
 #pragma once
 // The commands every screen reads the keyboard through, their bindings, and
-// the key codes the game accepts. Key codes are Windows virtual-key codes.
+// the key codes the game accepts (the virtual-key codes of core/virtual_keys.h).
 // The first 83 are the classic ones; the guided interface's commands come
 // after them, so the numbers of the old ones never change.
 
 #include <array>
 #include <cstdint>
 #include <string>
+
+#include "core/virtual_keys.h"
 
 namespace bm {
 
@@ -69,11 +71,6 @@ inline constexpr int16_t LAST_REPEAT_COMMAND = CURSOR_DOWNRIGHT;
 const std::string& command_token(int16_t command);
 const std::string& command_display_name(int16_t command);
 
-// Key codes with a name the game shows.
-inline constexpr uint8_t KEY_F10 = 121;
-inline constexpr uint8_t KEY_F1 = 112;
-inline constexpr uint8_t KEY_SLASH = 191;  // '?' with Shift on most layouts
-
 struct KeyEvent {
     uint8_t key = 0;    // folded key code; 0 = no event
     uint8_t shift = 0;  // 1 when Shift was held
@@ -81,7 +78,7 @@ struct KeyEvent {
 };
 
 struct KeyBinding {
-    uint8_t key = KEY_F10;
+    uint8_t key = core::VKEY_F10;
     uint32_t last_repeat_ms = 0;
     uint8_t held = 0;   // repeat scan: 0 idle, 1 held this frame, 2 not yet seen
     uint8_t shift = 1;  // every command starts on Shift+F10 until a file binds it

@@ -5,6 +5,7 @@
 // beside it.
 
 #include <cstdint>
+#include <string>
 
 #include "platform/platform.h"
 #include "sound/sound_requests.h"
@@ -24,6 +25,10 @@ public:
     void play_song(int32_t song) { sound_.play_song(song); }
     void stop_song() { sound_.stop_song(); }
     void request_sound(int32_t kind) { sounds_.request_sound(kind); }
+    // A message box (a line on the terminal, the dump in headless runs).
+    void tell(const std::string& caption, const std::string& text) { clock_.message_box(caption, text); }
+    // Sound was asked for and could not start.
+    bool sound_failed() const { return sound_.open_failed(); }
     // Milliseconds, for what blinks.
     uint32_t tick_count() const { return clock_.tick_count(); }
 

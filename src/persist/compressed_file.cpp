@@ -8,9 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/atomic_file.h"
-#include "platform/files.h"
-#include "platform/platform.h"
+#include "system/atomic_file.h"
+#include "system/files.h"
 
 namespace bm {
 
@@ -62,13 +61,6 @@ std::string inflate_one(const unsigned char* data, size_t length, size_t room, s
 
 }  // namespace
 
-ZlibFailure zlib_failure_ends_program(platform::Platform& platform) {
-    return [&platform](const std::string& message) {
-        platform.message_box("Error", message);
-        std::exit(1);
-    };
-}
-
 CompressedFile::CompressedFile(ZlibFailure on_zlib_error) : on_zlib_error_(std::move(on_zlib_error)) {}
 
 CompressedFile::~CompressedFile() { release(); }
@@ -79,6 +71,7 @@ bool CompressedFile::open(const std::string& path, bool existing) {
     if (shared().in_use) return false;
 
     plain_count_ = 0;
+    plain_written_ = 0;
     read_position_ = 0;
     exhausted_ = false;
     write_failed_ = false;
@@ -86,12 +79,15 @@ bool CompressedFile::open(const std::string& path, bool existing) {
 
     problem_.clear();
     absent_ = false;
+    unreadable_ = false;
     if (existing) {
         std::string raw;
         std::string reason;
         switch (platform::read_whole_file(path, MAX_FILE_BYTES, raw, reason)) {
             case platform::ReadStatus::Read: break;
             case platform::ReadStatus::Missing: absent_ = true; return false;
+            case platform::ReadStatus::NotRegular:
+            case platform::ReadStatus::Failed: unreadable_ = true; problem_ = reason; return false;
             default: problem_ = reason; return false;
         }
         shared().in_use = true;
@@ -142,7 +138,15 @@ void CompressedFile::zlib_failure(const char* call, int code) {
 }
 
 bool CompressedFile::write_bytes(const void* data, size_t length) {
-    if (mode_ != Mode::Writing) return false;
+    if (mode_ != Mode::Writing || write_failed_) return false;
+    if (length > MAX_PLAIN_BYTES - plain_written_) {
+        if (problem_.empty())
+            problem_ = "the data would be larger than the " + std::to_string(MAX_PLAIN_BYTES) +
+                       " bytes the game reads back";
+        write_failed_ = true;
+        return false;
+    }
+    plain_written_ += length;
     const auto* from = static_cast<const unsigned char*>(data);
     while (length > 0) {
         if (plain_count_ == PLAIN_CAPACITY && !flush()) return false;

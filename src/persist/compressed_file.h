@@ -20,16 +20,14 @@
 #include <functional>
 #include <string>
 
-namespace platform {
-class Platform;
-}
-
 namespace bm {
 
 inline constexpr size_t PLAIN_CAPACITY = 1000000;
 inline constexpr size_t COMPRESSED_CAPACITY = 2000000;
 // Bounds of a file being read: its plain bytes in all, its blocks, and its
 // size on disk (compressed data is never much larger than the plain bytes).
+// The same plain bound holds for writing: a file that would pass it is
+// refused whole when written, so the game never writes what it cannot read.
 inline constexpr size_t MAX_PLAIN_BYTES = 8 * PLAIN_CAPACITY;
 inline constexpr int MAX_BLOCKS = 64;
 inline constexpr size_t MAX_FILE_BYTES = MAX_PLAIN_BYTES + MAX_PLAIN_BYTES / 8;
@@ -41,9 +39,6 @@ inline constexpr size_t MAX_STRING_LENGTH = 9999;
 // (tests) makes the write fail. A failure while reading only makes the file
 // damaged.
 using ZlibFailure = std::function<void(const std::string& message)>;
-
-// The game's handler: a message box, then exit status 1.
-ZlibFailure zlib_failure_ends_program(platform::Platform& platform);
 
 class CompressedFile {
 public:
@@ -101,6 +96,9 @@ public:
     const std::string& problem() const { return problem_; }
     // The file to read was not there.
     bool absent() const { return absent_; }
+    // After a failed `open` of an existing file: it could not be read at all
+    // (no permission, not a regular file), as against too large to be real.
+    bool unreadable() const { return unreadable_; }
 
 private:
     enum class Mode { Closed, Reading, Writing };
@@ -117,8 +115,10 @@ private:
     std::string plain_;   // the plain bytes of a file being read
     std::string problem_;
     bool absent_ = false;
+    bool unreadable_ = false;
     bool write_failed_ = false;
     size_t plain_count_ = 0;
+    size_t plain_written_ = 0;  // by a writer, in all blocks
     size_t read_position_ = 0;
     bool exhausted_ = false;
 };

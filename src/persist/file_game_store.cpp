@@ -1,11 +1,12 @@
 #include "persist/file_game_store.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
 #include "content/text.h"
 #include "persist/high_scores.h"
-#include "platform/files.h"
+#include "system/files.h"
 #include "world/world.h"
 
 namespace bm {
@@ -21,9 +22,16 @@ std::string damaged_file_name(const std::string& path) {
                   static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
                   static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
                   static_cast<int>(time.seconds().count()));
+    return damaged_file_name(path, stamp);
+}
+
+std::string damaged_file_name(const std::string& path, const std::string& stamp) {
     const std::string base = path + ".damaged-" + stamp;
     std::string name = base;
-    for (int n = 2; platform::exists(name) && n < 1000; ++n) name = base + "-" + std::to_string(n);
+    for (int n = 2; platform::exists(name); ++n) {
+        if (n >= 1000) return "";
+        name = base + "-" + std::to_string(n);
+    }
     return name;
 }
 
@@ -32,44 +40,129 @@ void FileGameStore::tell(const std::string& caption, const std::string& text) {
     if (tell_) tell_(caption, text);
 }
 
-void FileGameStore::set_aside(const std::string& path, const std::string& problem, const std::string& consequence) {
+void FileGameStore::set_aside(const std::string& path, const LoadResult& result, const std::string& consequence) {
+    // A file that cannot even be opened is not known to be damaged; it is
+    // moved aside all the same, so the next write cannot replace it.
+    const bool unreadable = result.status == LoadStatus::Unreadable;
     const std::string aside = damaged_file_name(path);
-    std::string reason;
-    std::string text = path + " could not be read whole (" + problem + ")";
-    if (platform::rename_file(path, aside, reason)) {
+    std::string reason = "every name for it this second is taken";
+    std::string text = path + (unreadable ? " could not be read (" : " could not be read whole (") + result.problem + ")";
+    if (!aside.empty() && platform::rename_file(path, aside, reason)) {
         text += "; it was moved to " + aside + ". ";
     } else {
         text += " and could not be moved aside (" + reason + "). ";
     }
-    tell("Damaged file", text + consequence);
+    tell(unreadable ? "Unreadable file" : "Damaged file", text + consequence);
+}
+
+void FileGameStore::stop_reading_elsewhere() {
+    read_save_path.clear();
+    read_score_path.clear();
 }
 
 bool FileGameStore::load_game(World& world) {
-    const LoadResult result = bm::load_game(world, save_path);
+    const std::string path = reading_save_path();
+    const LoadResult result = bm::load_game(world, path);
     if (result.status == LoadStatus::Loaded) return true;
+    if (result.status == LoadStatus::Finished) record_finished_game(world);
     // Nothing of a file that did not load whole is played on.
     world.reset();
-    if (result.status == LoadStatus::Damaged) set_aside(save_path, result.problem, "A new game begins.");
+    if (result.status == LoadStatus::Damaged || result.status == LoadStatus::Unreadable)
+        set_aside(path, result, "A new game begins.");
     return false;
 }
 
+void FileGameStore::record_finished_game(World& world) {
+    // Its adventurers retired before it was kept, so writing them is all that
+    // is left: running the retirement again would count their fights twice.
+    stop_reading_elsewhere();
+    trim_roll(world);
+    std::string problem;
+    if (bm::save_scores(world, score_path, on_zlib_error_, &problem)) {
+        tell("High scores", "The adventurers of the game that ended last were written to " + score_path +
+                                " now; its save " + save_path + " goes.");
+        delete_game();
+        return;
+    }
+    tell("Not saved", "The high scores were still not saved to " + score_path + " (" + problem +
+                          "). The finished game stays in " + save_path +
+                          ", and its adventurers join the new game's roll.");
+    held_roll_ = std::move(world.adventurers);
+    world.adventurers.clear();
+    held_next_adventurer_id_ = world.next_adventurer_id;
+}
+
+void FileGameStore::trim_roll(World& world) {
+    const int32_t dropped = bm::trim_roll(world);
+    if (dropped > 0)
+        tell("High scores", "The roll of adventurers grew past " + std::to_string(MAX_ROLL_BYTES) +
+                                " bytes; its " + std::to_string(dropped) +
+                                " oldest left it, so the game can read its files back.");
+}
+
 void FileGameStore::save_game(World& world) {
+    stop_reading_elsewhere();
+    trim_roll(world);
     std::string problem;
     if (!bm::save_game(world, save_path, on_zlib_error_, &problem))
         tell("Not saved", "The game was not saved to " + save_path + " (" + problem + "). The last save is unchanged.");
 }
 
 void FileGameStore::load_scores(World& world) {
-    const LoadResult result = bm::load_scores(world, score_path);
-    if (result.status == LoadStatus::Damaged)
-        set_aside(score_path, result.problem, "The high scores start afresh.");
+    if (!held_roll_.empty()) {
+        // The roll of a finished game that could not be written: it is the
+        // newest roll there is.
+        for (auto& adventurer : held_roll_) world.adventurers.push_back(std::move(adventurer));
+        held_roll_.clear();
+        world.next_adventurer_id = std::max(world.next_adventurer_id, held_next_adventurer_id_);
+        return;
+    }
+    const std::string& path = read_score_path.empty() ? score_path : read_score_path;
+    const LoadResult result = bm::load_scores(world, path);
+    if (result.status == LoadStatus::Damaged || result.status == LoadStatus::Unreadable)
+        set_aside(path, result, "The high scores start afresh.");
+}
+
+void FileGameStore::read_roll(const Definitions& defs, AdventurerList& roll) {
+    const std::string& path = read_score_path.empty() ? score_path : read_score_path;
+    const LoadResult result = bm::read_roll(path, defs, roll);
+    if (result.status == LoadStatus::Damaged || result.status == LoadStatus::Unreadable)
+        set_aside(path, result, "The high scores start afresh.");
 }
 
 void FileGameStore::save_scores(World& world) {
+    stop_reading_elsewhere();
+    trim_roll(world);
     std::string problem;
     if (!bm::save_scores(world, score_path, on_zlib_error_, &problem))
         tell("Not saved", "The high scores were not saved to " + score_path + " (" + problem +
                               "). The last high scores are unchanged.");
+}
+
+void FileGameStore::finish_game(World& world) {
+    // A game read from elsewhere that ends without anyone to record still
+    // leaves a roll here, so that old save is never read again.
+    const bool read_elsewhere = !read_save_path.empty();
+    stop_reading_elsewhere();
+    if (!world.adventurers.empty() || read_elsewhere) {
+        trim_roll(world);
+        std::string problem;
+        if (!bm::save_scores(world, score_path, on_zlib_error_, &problem)) {
+            // The finished game is now the only record of its adventurers.
+            std::string kept_problem;
+            if (bm::save_game(world, save_path, on_zlib_error_, &kept_problem)) {
+                tell("Not saved", "The high scores were not saved to " + score_path + " (" + problem +
+                                      "). The finished game is kept in " + save_path +
+                                      ", and the next start writes its adventurers to the high scores.");
+            } else {
+                tell("Not saved", "The high scores were not saved to " + score_path + " (" + problem +
+                                      "), nor the finished game to " + save_path + " (" + kept_problem +
+                                      "). The last high scores and the last save are unchanged.");
+            }
+            return;
+        }
+    }
+    delete_game();
 }
 
 void FileGameStore::delete_game() {

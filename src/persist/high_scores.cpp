@@ -26,18 +26,25 @@ bool save_scores(World& world, const std::string& path, const ZlibFailure& on_zl
     return file.close() || failed();
 }
 
-LoadResult load_scores(World& world, const std::string& path) {
+LoadResult read_roll(const std::string& path, const Definitions& defs, AdventurerList& roll) {
+    roll.clear();
     CompressedFile file;
     LoadResult opened = open_for_load(file, path);
     if (opened.status != LoadStatus::Loaded) return opened;
-    // Read aside first: a damaged roll must add nobody to the world.
-    AdventurerList roll;
     const int32_t count = read_count(file, ADVENTURER_RECORD_MIN_BYTES);
     for (int32_t i = 0; i < count && !file.exhausted(); ++i) {
         roll.push_back(std::make_unique<Adventurer>());
-        read_adventurer(file, *roll.back(), world.defs);
+        read_adventurer(file, *roll.back(), defs);
     }
     LoadResult result = finish_load(file, LoadStatus::Loaded);
+    if (result.status != LoadStatus::Loaded) roll.clear();
+    return result;
+}
+
+LoadResult load_scores(World& world, const std::string& path) {
+    // Read aside first: a damaged roll must add nobody to the world.
+    AdventurerList roll;
+    LoadResult result = read_roll(path, world.defs, roll);
     if (result.status != LoadStatus::Loaded) return result;
     for (auto& read : roll) {
         Adventurer& adventurer = world.restore_adventurer();

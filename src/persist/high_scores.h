@@ -8,9 +8,11 @@
 
 #include "persist/compressed_file.h"
 #include "persist/saved_game.h"
+#include "world/units.h"
 
 namespace bm {
 
+class Definitions;
 class World;
 
 // Writes every adventurer of the world, its known pits and target
@@ -22,5 +24,8 @@ bool save_scores(World& world, const std::string& path, const ZlibFailure& on_zl
 // counter past their ids. When the file is damaged nothing is appended and
 // the counter stays.
 LoadResult load_scores(World& world, const std::string& path);
+// The roll on its own, in file order, for showing; `roll` is left empty when
+// the file is missing or damaged.
+LoadResult read_roll(const std::string& path, const Definitions& defs, AdventurerList& roll);
 
 }  // namespace bm

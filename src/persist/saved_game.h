@@ -28,6 +28,15 @@ inline constexpr int64_t KOBOLD_RECORD_MIN_BYTES = 9;
 inline constexpr int64_t CRITTER_RECORD_MIN_BYTES = 16;
 inline constexpr int64_t UNIT_RECORD_BYTES = 16;
 
+// The most bytes the adventurers' records may take in a file. A save is the
+// roll plus the cave: its map (2 bytes a cell), at most one unit (16 bytes)
+// and one kobold (9 bytes and a type name) per cell, twenty critters with
+// their few lines of description and a handful of pits: well under 200,000
+// bytes in a real game. Held here, the largest file a real game writes stays
+// 300,000 bytes or more below the MAX_PLAIN_BYTES it reads back; a roll that
+// grows past this loses its oldest adventurers when it is written.
+inline constexpr size_t MAX_ROLL_BYTES = 7500000;
+
 // A list's count. One that cannot be read counts as 0; one that is negative,
 // or more than the rest of the file could hold at `item_bytes` each, makes
 // the file damaged, and counts as 0.
@@ -39,7 +48,8 @@ enum class LoadStatus {
     Absent,    // no file
     Loaded,    // read whole
     Finished,  // a saved game read whole, but without a living kobold
-    Damaged,   // unreadable, cut short, of an unknown version or impossible
+    Damaged,   // cut short, of an unknown version or impossible
+    Unreadable,  // there, but it could not be opened (no permission, no regular file, too large)
 };
 struct LoadResult {
     LoadStatus status = LoadStatus::Absent;
@@ -53,6 +63,11 @@ LoadResult open_for_load(CompressedFile& file, const std::string& path);
 LoadResult finish_load(CompressedFile& file, LoadStatus status);
 
 void write_adventurer(CompressedFile& file, const Adventurer& adventurer);
+// The bytes write_adventurer writes for it.
+size_t adventurer_record_bytes(const Adventurer& adventurer);
+// Drops the oldest adventurers that are not in the cave until the records of
+// those left take at most `budget` bytes; answers how many left the roll.
+int32_t trim_roll(World& world, size_t budget = MAX_ROLL_BYTES);
 // Fills a restored adventurer; fields the file no longer reaches keep their
 // empty values. A type id that no definition has is kept as unknown_type.
 // Parallel lists of unequal length are cut to the shortest.

@@ -6,6 +6,10 @@
 
 namespace platform {
 
+// The game's grid: 80 columns of 25 rows of code-page-437 glyphs.
+inline constexpr int GRID_COLUMNS = 80;
+inline constexpr int GRID_ROWS = 25;
+
 struct Cell {
     uint8_t glyph;
     uint8_t fg;

@@ -51,6 +51,18 @@ public:
     virtual void update_texture(TextureId texture, const uint8_t* pixels, int width, int height,
                                 PixelLayout layout) = 0;
     virtual void delete_texture(TextureId texture) = 0;
+    // Replaces a width × height part of a texture made by create_texture, its
+    // first texel at (x, y), from pixels whose rows lie row_length pixels
+    // apart. Answers false when the device cannot, and then the caller
+    // replaces the whole image instead.
+    virtual bool update_texture_region(TextureId /*texture*/, int /*x*/, int /*y*/, int /*width*/,
+                                       int /*height*/, const uint8_t* /*pixels*/, int /*row_length*/,
+                                       PixelLayout /*layout*/) {
+        return false;
+    }
+    // Sampling of a texture from now on: smooth (weighing the four nearest
+    // texels) or, as every texture starts, the nearest texel.
+    virtual void set_texture_smoothing(TextureId /*texture*/, bool /*smooth*/) {}
 
     // Clears the colour buffer to transparent black.
     virtual void clear() = 0;

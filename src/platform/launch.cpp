@@ -8,9 +8,9 @@
 #include <memory>
 #include <utility>
 
-#include "platform/files.h"
+#include "system/files.h"
 #include "platform/headless/headless_platform.h"
-#include "platform/numbers.h"
+#include "system/numbers.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_platform.h"
 #ifdef BURROWMIRE_TERMINAL
@@ -62,7 +62,12 @@ const std::vector<LaunchOption>& launch_option_table() {
              return true;
          }},
         {"--data", "DIR", "read the game's data from DIR (or set BURROWMIRE_DATA)",
-         [](LaunchOptions& o, const std::string& v, std::string&) {
+         [](LaunchOptions& o, const std::string& v, std::string& error) {
+             // An empty name would quietly mean "search as usual".
+             if (v.empty()) {
+                 error = "--data needs a folder name";
+                 return false;
+             }
              o.data_folder = v;
              return true;
          }},

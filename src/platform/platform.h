@@ -6,21 +6,19 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/virtual_keys.h"
 #include "platform/cells.h"
+#include "platform/frame.h"
 
 namespace platform {
 
 class Graphics;
 class AudioDevice;
-
-// Windows virtual-key codes the shell itself needs by name.
-inline constexpr int VK_SHIFT_KEY = 16;
-inline constexpr int VK_CAPITAL_KEY = 20;
-inline constexpr int VK_ESCAPE_KEY = 27;
 
 // Messages the window procedure understands, in the game's own values.
 enum class MessageKind : uint8_t {
@@ -41,12 +39,14 @@ enum class MessageKind : uint8_t {
     MouseLeave,
     DisplayToggle,  // the game's private message: switch windowed / full screen
     Quit,           // ends the message loop of the current window
-    EndSession,     // the back end has nothing more to give: end the program
+    EndSession,     // the system ends the program (a signal, the desktop session
+                    // ending, the terminal gone): a game being played is kept first
+    ScriptEnded,    // a scripted run's script has run out: end, leaving the files alone
 };
 
 struct Message {
     MessageKind kind = MessageKind::None;
-    int key = 0;              // virtual-key code for key messages (may exceed 255)
+    int key = 0;              // core::VKEY_* code for key messages (may exceed 255)
     bool repeat = false;      // KeyDown: the key was already down (system auto-repeat)
     uint8_t shift_state = 0;  // KeyDown: non-zero when Shift was down
     uint8_t caps_state = 0;   // KeyDown: bit 0 Caps Lock on, bit 7 Caps Lock key down
@@ -59,9 +59,27 @@ struct WindowRequest {
     int width = 640;
     int height = 300;
     bool fullscreen = false;  // a full-screen window whose display mode was already set
+    // A window the player can size and maximise, its drawable counted in
+    // the screen's own pixels on high-density screens.
+    bool resizable = false;
+    bool placed = false;      // at (left, top) rather than where the system puts it
+    int left = 0, top = 0;
+    bool maximised = false;
+    bool desktop_fullscreen = false;  // full screen at the desktop's own resolution
+};
+
+// Where a sizable window is, to open it there next time: its size and place
+// when neither maximised nor full screen, and whether it is either.
+struct WindowPlacement {
+    int left = 0, top = 0, width = 0, height = 0;
+    bool maximised = false;
+    bool fullscreen = false;
 };
 
 enum class Answer : uint8_t { Ok, Yes, No };
+
+// wait_for_event's timeout that waits for a message however long it takes.
+inline constexpr uint32_t WAIT_FOR_MESSAGE = 0xFFFFFFFFu;
 
 class Platform {
 public:
@@ -73,19 +91,27 @@ public:
     virtual void destroy_window() = 0;
     virtual bool has_window() const = 0;
     virtual void minimise_window() = 0;
-    virtual void swap_buffers() = 0;
-    // The drawing device of the current window (a null device when there is none).
-    virtual Graphics& graphics() = 0;
 
     // Display modes: change_display_mode switches the whole display for full
     // screen; restore_display_mode returns to the desktop mode.
     virtual bool change_display_mode(int width, int height, int colour_bits) = 0;
     virtual void restore_display_mode() = 0;
 
+    // Whether create_window can make a window of any size (WindowRequest::resizable).
+    virtual bool sizable_window() const { return false; }
+    // Full screen at the desktop's resolution and back, the window kept;
+    // false when this back end cannot.
+    virtual bool set_desktop_fullscreen(bool /*on*/) { return false; }
+    // The current window's placement; false without a sizable window.
+    virtual bool window_placement(WindowPlacement& /*out*/) const { return false; }
+
     // Message pump. peek_message removes the next waiting message, if any.
     virtual bool peek_message(Message& out) = 0;
-    virtual void wait_message() = 0;
     virtual void post_message(const Message& message) = 0;
+    // Waits until a message comes or `timeout_ms` passes, whichever is first
+    // (WAIT_FOR_MESSAGE: for a message only); returns at once when one waits.
+    // Only the loop that drives the program's steps waits.
+    virtual void wait_for_event(uint32_t timeout_ms) = 0;
 
     // Key state in GetKeyState's form: bit 15 set while the key is down, bit 0
     // set while a toggle key (Caps Lock, Num Lock) is on.
@@ -96,7 +122,6 @@ public:
     virtual uint32_t tick_count() = 0;
     virtual int64_t counter() = 0;
     virtual int64_t counter_frequency() = 0;
-    virtual void sleep_ms(uint32_t milliseconds) = 0;
     // The tick count the random generator is seeded with (a scripted run
     // substitutes its fixed seed).
     virtual uint32_t seed_tick_count() = 0;
@@ -110,16 +135,24 @@ public:
 
     virtual void show_system_cursor(bool visible) = 0;
 
-    // The game's character grid as the frame left it, handed over after
-    // every frame for back ends that read it (a scripted run's dumps). The
-    // view is valid only during the call.
-    virtual void show_cells(const CellGrid& /*grid*/) {}
-    // The sixteen colours of the grid (red, green, blue), for back ends that
-    // show the grid with colours of their own (a terminal); others ignore it.
-    virtual void use_palette(const std::array<std::array<uint8_t, 3>, 16>& /*palette*/) {}
+    // Every frame ends here: the grid, the palette and the pictures, shown
+    // the back end's own way (see Frame::show). Valid only during the call.
+    virtual void present_frame(const Frame& frame) = 0;
+    // How a back end with a window draws its frames; null draws nothing. The
+    // presenter must outlive its use or be taken back with null.
+    virtual void set_frame_presenter(FramePresenter* /*presenter*/) {}
+    // The drawing device of the current window, for tools and tests that
+    // draw or read pixels themselves; null without a window back end.
+    virtual Graphics* window_graphics() { return nullptr; }
 
     // The sound output of this back end.
     virtual AudioDevice& audio() = 0;
+
+    // Where the system ends the process as soon as it has said the session
+    // ends (Windows), `keep` is called there and then, from inside the
+    // message pump, to keep the game being played; elsewhere EndSession
+    // gives the loop time to do it.
+    virtual void set_session_keeper(std::function<void()> /*keep*/) {}
 
     // The process exit status, given the game's own: a scripted run reports
     // its script errors through it.

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/files.h"
+#include "system/files.h"
 
 namespace bm {
 namespace {

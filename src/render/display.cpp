@@ -1,17 +1,15 @@
 #include "render/display.h"
 
-#include "platform/graphics.h"
-#include "platform/platform.h"
 
 namespace bm {
 
-Display::Display(platform::Platform& platform) : platform_(&platform) {}
-Display::Display(platform::Graphics& graphics) : fixed_graphics_(&graphics) {}
+Display::Display() = default;
+Display::Display(platform::Graphics& graphics) : graphics_(&graphics) {}
 Display::~Display() = default;
 
-platform::Graphics& Display::graphics() {
-    return fixed_graphics_ ? *fixed_graphics_ : platform_->graphics();
-}
+platform::Graphics& Display::graphics() { return *graphics_; }
+
+void Display::set_graphics(platform::Graphics* graphics) { graphics_ = graphics ? graphics : &no_graphics_; }
 
 TileWindow* Display::find_tile_window(int32_t window_id) {
     for (TileWindow& window : tile_windows_)
@@ -65,6 +63,7 @@ int32_t Display::add_picture(const std::string& path, bool transparent, bool sof
     picture.file_name = path;
     picture.transparent = transparent;
     picture.soften = soften;
+    load_picture(picture);
     pictures_.push_back(std::move(picture));
     return int32_t(pictures_.size() - 1);
 }

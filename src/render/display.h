@@ -1,21 +1,17 @@
 #pragma once
 // The display resources the shell owns: the palette, the tile windows that
 // hold a drawable copy of the character grid, the fonts, the pictures and the
-// pictures requested for the current frame. Drawing goes through the
-// platform's graphics device, so a back end without a window draws nothing.
+// pictures requested for the current frame. Drawing goes through the device
+// it is given: without one it draws nothing.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/graphics.h"
 #include "render/font.h"
 #include "render/picture.h"
 #include "render/tile_window.h"
-
-namespace platform {
-class Platform;
-class Graphics;
-}  // namespace platform
 
 namespace bm {
 
@@ -25,9 +21,8 @@ enum class GlyphDrawing : uint8_t { Batched, PerGlyph };
 
 class Display {
 public:
-    // Draws on whatever device the platform's current window has.
-    explicit Display(platform::Platform& platform);
-    // Draws on one fixed device (tests, benchmarks).
+    // Draws nothing until given a device.
+    Display();
     explicit Display(platform::Graphics& graphics);
     ~Display();
     Display(const Display&) = delete;
@@ -40,8 +35,11 @@ public:
     void set_tile_window_font(int32_t window_id, int32_t font_id);
     void load_tile_window_cells(int32_t window_id, const platform::CellGrid& grid);
 
+    // The device to draw on from now; null for none.
+    void set_graphics(platform::Graphics* graphics);
+
     // Fonts and pictures are registered before any window exists; their
-    // textures are made by rebuild_textures.
+    // textures are made by rebuild_textures. A picture is read at once.
     int32_t add_font(const std::string& path, int32_t columns, int32_t rows);
     int32_t add_picture(const std::string& path, bool transparent, bool soften);
 
@@ -79,8 +77,8 @@ private:
     Font* find_font(int32_t font_id);
     void draw_pending_pictures();
 
-    platform::Platform* platform_ = nullptr;
-    platform::Graphics* fixed_graphics_ = nullptr;
+    platform::NullGraphics no_graphics_;
+    platform::Graphics* graphics_ = &no_graphics_;
 
     std::vector<TileWindow> tile_windows_;
     std::vector<Font> fonts_;

@@ -1,6 +1,7 @@
 #include "render/picture.h"
 
 #include <optional>
+#include <utility>
 
 #include "render/bitmap.h"
 
@@ -8,8 +9,9 @@ namespace bm {
 
 using platform::Capability;
 
-void build_picture_texture(Picture& picture, platform::Graphics& graphics) {
-    picture.texture = 0;
+void load_picture(Picture& picture) {
+    picture.pixels.clear();
+    picture.rgba.clear();
     std::optional<Bitmap> bitmap;
     if (picture.transparent) {
         bitmap = read_bmp_rgba(picture.file_name);
@@ -21,8 +23,35 @@ void build_picture_texture(Picture& picture, platform::Graphics& graphics) {
     if (!bitmap) return;
     picture.width = bitmap->width;
     picture.height = bitmap->height;
+    picture.pixels = std::move(bitmap->pixels);
+
+    const size_t step = picture.transparent ? 4 : 3;
+    const size_t width = size_t(picture.width), height = size_t(picture.height);
+    picture.rgba.resize(width * height * 4);
+    for (size_t row = 0; row < height; ++row) {
+        const uint8_t* from = &picture.pixels[(height - 1 - row) * width * step];
+        uint8_t* to = &picture.rgba[row * width * 4];
+        for (size_t x = 0; x < width; ++x, from += step, to += 4) {
+            to[0] = from[0];
+            to[1] = from[1];
+            to[2] = from[2];
+            to[3] = step == 4 ? from[3] : 255;
+        }
+    }
+}
+
+platform::ImageView picture_image(const Picture& picture, uint32_t id) {
+    // Pictures are read once and never change. One that did not read is
+    // still named, without pixels.
+    if (picture.rgba.empty()) return {id, 1, 0, 0, nullptr};
+    return {id, 1, picture.width, picture.height, picture.rgba.data()};
+}
+
+void build_picture_texture(Picture& picture, platform::Graphics& graphics) {
+    picture.texture = 0;
+    if (picture.pixels.empty()) return;
     picture.texture = graphics.create_texture(
-        bitmap->pixels.data(), bitmap->width, bitmap->height,
+        picture.pixels.data(), picture.width, picture.height,
         picture.transparent ? platform::PixelLayout::Rgba : platform::PixelLayout::Rgb);
 }
 

@@ -22,8 +22,8 @@ public:
 
 class ScreenBuffer {
 public:
-    static constexpr int32_t COLUMNS = 80;
-    static constexpr int32_t ROWS = 25;
+    static constexpr int32_t COLUMNS = platform::GRID_COLUMNS;
+    static constexpr int32_t ROWS = platform::GRID_ROWS;
     static constexpr int32_t CELL_COUNT = COLUMNS * ROWS;
 
     ScreenBuffer() = default;

@@ -8,17 +8,15 @@
 #include <vector>
 
 #include "platform/cells.h"
+#include "platform/frame.h"
 #include "platform/graphics.h"
 #include "render/font.h"
 
 namespace bm {
 
-struct Colour {
-    float red = 0, green = 0, blue = 0;
-};
-
-// The sixteen colours of the character grid, entries 8 to 15 the bright half.
-using Palette = std::array<Colour, 16>;
+// The grid's colours are the ones every back end is handed with the frame.
+using Colour = platform::Colour;
+using Palette = platform::Palette;
 Palette default_palette();
 
 struct TileWindow {

@@ -3,45 +3,63 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/graphics.h"
-
 namespace bm {
 
 using platform::Message;
 using platform::MessageKind;
 
 AppShell::AppShell(platform::Platform& platform_, std::string command_line_)
-    : platform(platform_), display(platform_), command_line(std::move(command_line_)) {
+    : platform(platform_), command_line(std::move(command_line_)) {
     counter_frequency = platform.counter_frequency();
     frame_interval = counter_frequency / 100;
+    platform.set_frame_presenter(&presenter);
 }
+
+AppShell::~AppShell() { platform.set_frame_presenter(nullptr); }
 
 int AppShell::run(ShellHooks& hooks) {
-    window = WindowState{};
-    window.fullscreen = 1;
-    clear_key_down();
-
-    running = 1;
-    if (!hooks.start_up()) running = 0;
-    last_frame = platform.counter();
-
-    while (running == 1) {
-        window.fullscreen = fullscreen;
-        if (!create_window()) {
-            platform.message_box("Error", "Error Creating OpenGL Window");
-            running = 0;
-            break;
-        }
-        display.rebuild_textures();
-        pumping = 1;
-        while (pumping == 1) pump_once(hooks);
-        display.release_textures();
-        destroy_window();
+    for (;;) {
+        const StepResult result = step(hooks);
+        if (result.finished) return 0;
+        if (result.wait_ms > 0) platform.wait_for_event(result.wait_ms);
     }
-    return 0;
 }
 
-void AppShell::pump_once(ShellHooks& hooks) {
+StepResult AppShell::step(ShellHooks& hooks) {
+    switch (phase_) {
+        case Phase::Starting:
+            window = WindowState{};
+            window.fullscreen = 1;
+            clear_key_down();
+            running = 1;
+            if (!hooks.start_up()) running = 0;
+            last_frame = platform.counter();
+            phase_ = Phase::OpeningWindow;
+            return {};
+        case Phase::OpeningWindow:
+            if (running != 1) break;
+            window.fullscreen = fullscreen;
+            if (!create_window()) {
+                platform.message_box("Error", "Error Creating OpenGL Window");
+                running = 0;
+                break;
+            }
+            pumping = 1;
+            phase_ = Phase::Pumping;
+            return {};
+        case Phase::Pumping:
+            if (pumping == 1) return pump_once(hooks);
+            destroy_window();
+            phase_ = Phase::OpeningWindow;
+            return {};
+        case Phase::Finished:
+            break;
+    }
+    phase_ = Phase::Finished;
+    return {true, 0};
+}
+
+StepResult AppShell::pump_once(ShellHooks& hooks) {
     Message message;
     if (platform.peek_message(message)) {
         if (message.kind == MessageKind::Quit) {
@@ -49,16 +67,13 @@ void AppShell::pump_once(ShellHooks& hooks) {
         } else {
             window_procedure(message);
         }
-        return;
+        return {};
     }
-    if (window.active == 0) {
-        platform.wait_message();
-        return;
-    }
+    if (window.active == 0) return {false, platform::WAIT_FOR_MESSAGE};
     now = platform.counter();
     if (now > last_frame + frame_interval) {
         platform.frame_started();
-        display.begin_draw_frame();
+        frame_pictures_.clear();
         const bool ended = hooks.run_interface_frame();
         input.frame_seen_input();
         if (ended) {
@@ -70,75 +85,15 @@ void AppShell::pump_once(ShellHooks& hooks) {
             // The interval runs from the end of this frame's logic, so a slow
             // frame is never followed by catch-up frames.
             last_frame = platform.counter();
-            render_frame();
         }
+        finish_frame(hooks.frame_grid(), ended);
     }
-    if (running == 1) platform.sleep_ms(sleep_until_due());
+    if (running == 1) return {false, wait_until_due()};
+    return {};
 }
 
-bool AppShell::step(ShellHooks& hooks, uint32_t& wait_ms) {
-    wait_ms = 0;
-    if (!stepping_started_) {
-        stepping_started_ = true;
-        window = WindowState{};
-        window.fullscreen = 1;
-        clear_key_down();
-        running = 1;
-        if (!hooks.start_up()) running = 0;
-        last_frame = platform.counter();
-    }
-    if (!in_window_) {
-        if (running != 1) return true;
-        window.fullscreen = fullscreen;
-        if (!create_window()) {
-            platform.message_box("Error", "Error Creating OpenGL Window");
-            running = 0;
-            return true;
-        }
-        display.rebuild_textures();
-        pumping = 1;
-        in_window_ = true;
-    }
-    // Every waiting message, then at most one frame.
-    Message message;
-    while (pumping == 1 && platform.peek_message(message)) {
-        if (message.kind == MessageKind::Quit) pumping = 0;
-        else window_procedure(message);
-    }
-    if (pumping == 1 && window.active != 0) {
-        now = platform.counter();
-        if (now > last_frame + frame_interval) {
-            platform.frame_started();
-            display.begin_draw_frame();
-            const bool ended = hooks.run_interface_frame();
-            input.frame_seen_input();
-            if (ended) {
-                Message quit;
-                quit.kind = MessageKind::Quit;
-                platform.post_message(quit);
-                running = 0;
-            } else {
-                last_frame = platform.counter();
-                render_frame();
-            }
-        }
-        if (running == 1) wait_ms = sleep_until_due();
-    }
-    if (pumping == 0 || running != 1) {
-        if (pumping == 1) {
-            // The Quit posted above ends the window on the next step.
-            return false;
-        }
-        display.release_textures();
-        destroy_window();
-        in_window_ = false;
-        return running != 1;
-    }
-    return false;
-}
-
-uint32_t AppShell::sleep_until_due() {
-    // Sleeping until the next frame is due, rather than a millisecond at a
+uint32_t AppShell::wait_until_due() {
+    // Waiting until the next frame is due, rather than a millisecond at a
     // time, keeps an idle screen from waking a hundred times a frame.
     const int64_t wait = last_frame + frame_interval - platform.counter();
     if (wait <= 0 || counter_frequency <= 0) return 1;
@@ -146,7 +101,10 @@ uint32_t AppShell::sleep_until_due() {
 }
 
 bool AppShell::create_window() {
-    const auto& size = window.fullscreen == 1 ? fullscreen_size : windowed_size;
+    sized_ = sized_window();
+    // Set before the window opens: the back end hands it the new device.
+    platform.set_frame_presenter(sized_ ? static_cast<platform::FramePresenter*>(&image_presenter) : &presenter);
+    const auto& size = window.fullscreen == 1 && !sized_ ? fullscreen_size : windowed_size;
     window.width = size[0];
     window.height = size[1];
 
@@ -154,7 +112,15 @@ bool AppShell::create_window() {
     request.title = window.window_title;
     request.width = window.width;
     request.height = window.height;
-    if (window.fullscreen == 1) {
+    pointer_on_border_ = false;
+    if (sized_) {
+        request.resizable = true;
+        request.placed = placed;
+        request.left = placement.left;
+        request.top = placement.top;
+        request.maximised = placement.maximised;
+        request.desktop_fullscreen = window.fullscreen == 1;
+    } else if (window.fullscreen == 1) {
         if (change_display_mode(window.width, window.height, window.colour_bits)) {
             request.fullscreen = true;
         } else {
@@ -172,14 +138,48 @@ bool AppShell::create_window() {
 }
 
 void AppShell::destroy_window() {
+    // Kept for the next window and for the settings the game ends with.
+    platform::WindowPlacement now_at;
+    if (sized_ && platform.window_placement(now_at)) {
+        placement = now_at;
+        placed = true;
+    }
+    // The back end lets the presenter release what it made on the window.
     if (platform.has_window()) platform.destroy_window();
     if (window.fullscreen == 1) platform.restore_display_mode();
 }
 
 void AppShell::configure_surface(int32_t width, int32_t height) {
+    if (sized_) {
+        // The game always lays out on the image; the drawable only decides
+        // how large it is shown.
+        surface_width_ = width;
+        surface_height_ = height;
+        input.viewport_width = image_presenter.image_width();
+        input.viewport_height = image_presenter.image_height();
+        return;
+    }
     input.viewport_width = width;
     input.viewport_height = height;
-    platform.graphics().configure_surface(width, height);
+}
+
+void AppShell::pointer_moved(int x, int y) {
+    if (sized_) {
+        const PixelRect shown = grid_destination(image_presenter.scaling, surface_width_, surface_height_,
+                                                 image_presenter.image_width(), image_presenter.image_height());
+        const auto pixel = image_pixel_at(shown, image_presenter.image_width(), image_presenter.image_height(), x, y);
+        pointer_on_border_ = !pixel;
+        if (!pixel) {
+            // Over the border the pointer is on no cell, as outside the window.
+            if (input.pointer_inside) input.pointer_left_window();
+            return;
+        }
+        x = pixel->x;
+        y = pixel->y;
+    }
+    input.pointer_x = x;
+    input.pointer_y = y;
+    if (input.pointer_inside == 0) input.pointer_inside = 1;
 }
 
 bool AppShell::change_display_mode(int32_t width, int32_t height, int32_t colour_bits) {
@@ -198,12 +198,18 @@ void AppShell::window_procedure(const Message& message) {
             window.active = 1;
             configure_surface(message.x, message.y);
             display.invalidate();
+            image_presenter.invalidate();
+            // The window system may hand the drawable its new size a little
+            // after saying so: the frames that follow are drawn again, so the
+            // last one is the whole picture.
+            if (sized_) settling_frames_ = 10;
             break;
         case MessageKind::SizeMinimised:
             window.active = 0;
             break;
         case MessageKind::Activate:
-            if (window.fullscreen == 1) {
+            // Full screen on the desktop keeps the display as it is.
+            if (window.fullscreen == 1 && !sized_) {
                 if (message.active == 0) {
                     platform.restore_display_mode();
                     platform.minimise_window();
@@ -219,24 +225,29 @@ void AppShell::window_procedure(const Message& message) {
         case MessageKind::Close:
             // Closing the window is a plain Escape press; the top screen decides.
             if (close_is_request) input.close_request = 1;
-            else input.push_key_event(platform::VK_ESCAPE_KEY, 0, 0);
+            else input.push_key_event(core::VKEY_ESCAPE, 0, 0);
             break;
         case MessageKind::KeyDown:
-            if (message.key < 0 || message.key > 255) break;
+            if (message.key < 0 || message.key >= core::VKEY_COUNT) break;
+            // Alt+Enter: full screen and back, as players of windowed games expect.
+            if (sized_ && message.key == core::VKEY_RETURN && (platform.key_state(core::VKEY_MENU) & 0x8000)) {
+                if (!message.repeat) request_display_toggle();
+                break;
+            }
             // The system's own auto-repeat is ignored: held commands repeat by
             // the interface's rule instead.
             if (!message.repeat) input.push_key_event(message.key, message.shift_state, message.caps_state);
             input.key_down[message.key] = 1;
             break;
         case MessageKind::KeyUp:
-            if (message.key >= 0 && message.key <= 255) input.key_down[message.key] = 0;
+            if (message.key >= 0 && message.key < core::VKEY_COUNT) input.key_down[message.key] = 0;
             break;
         case MessageKind::MouseMove:
-            input.pointer_x = message.x;
-            input.pointer_y = message.y;
-            if (input.pointer_inside == 0) input.pointer_inside = 1;
+            pointer_moved(message.x, message.y);
             break;
         case MessageKind::LeftButtonDown:
+            // A click on the border hits no cell.
+            if (sized_ && pointer_on_border_) break;
             input.left_button_down();
             break;
         case MessageKind::LeftButtonUp:
@@ -247,12 +258,25 @@ void AppShell::window_procedure(const Message& message) {
             break;
         case MessageKind::DisplayToggle: {
             fullscreen = fullscreen == 1 ? 0 : 1;
+            if (sized_ && !exclusive_fullscreen) {
+                // The desktop's own resolution: the window stays, only its size changes.
+                if (platform.set_desktop_fullscreen(fullscreen == 1)) {
+                    window.fullscreen = fullscreen;
+                    image_presenter.invalidate();
+                } else {
+                    fullscreen = fullscreen == 1 ? 0 : 1;
+                }
+                break;
+            }
             Message quit;
             quit.kind = MessageKind::Quit;
             platform.post_message(quit);
             break;
         }
         case MessageKind::EndSession:
+            session_ended = true;
+            [[fallthrough]];
+        case MessageKind::ScriptEnded:
             pumping = 0;
             running = 0;
             break;
@@ -262,15 +286,36 @@ void AppShell::window_procedure(const Message& message) {
     }
 }
 
-void AppShell::present_cells(const platform::CellGrid& grid) {
-    display.load_tile_window_cells(main_tile_window, grid);
-    frame_flags |= RENDER_NEEDED;
+void AppShell::present_cells(const platform::CellGrid&) { frame_flags |= RENDER_NEEDED; }
+
+void AppShell::finish_frame(const platform::CellGrid& grid, bool ended) {
+    platform::Frame frame;
+    frame.grid = grid;
+    frame.palette = &display.palette;
+    frame.viewport_width = input.viewport_width;
+    frame.viewport_height = input.viewport_height;
+    if (sized_) {
+        frame.surface_width = surface_width_;
+        frame.surface_height = surface_height_;
+    }
+    frame.pictures = frame_pictures_.data();
+    frame.picture_count = static_cast<int>(frame_pictures_.size());
+    // The last frame of the program is never drawn.
+    frame.show = !ended && render_needed();
+    if (settling_frames_ > 0) {
+        --settling_frames_;
+        image_presenter.invalidate();
+        frame.show = !ended;
+    }
+    presenter.tile_window = main_tile_window;
+    platform.present_frame(frame);
+    if (!ended) frame_flags &= ~RENDER_NEEDED;
 }
 
-void AppShell::render_frame() {
-    if (!(frame_flags & RENDER_NEEDED)) return;
-    if (display.render_frame(input.viewport_width, input.viewport_height)) platform.swap_buffers();
-    frame_flags &= ~RENDER_NEEDED;
+platform::ImageView AppShell::picture_image(int32_t picture) const {
+    const Picture* found = display.picture(picture);
+    if (!found) return {DisplayPresenter::image_id(picture), 1, 0, 0, nullptr};
+    return bm::picture_image(*found, DisplayPresenter::image_id(picture));
 }
 
 void AppShell::toggle_fullscreen() {
@@ -280,16 +325,13 @@ void AppShell::toggle_fullscreen() {
 }
 
 void AppShell::draw_pointer(int32_t x, int32_t y) {
-    display.set_draw_colour(1, 1, 1, 1);
-    display.set_draw_origin(x, y, 0);
-    display.draw_picture(pointer_picture);
+    frame_pictures_.push_back({picture_image(pointer_picture), x, y, true});
 }
 
 void AppShell::show_system_cursor(bool visible) { platform.show_system_cursor(visible); }
 
 void AppShell::draw_picture(int32_t picture, int32_t x, int32_t y) {
-    display.set_draw_origin(x, y, 0);
-    display.draw_picture(picture);
+    frame_pictures_.push_back({picture_image(picture), x, y, false});
 }
 
 }  // namespace bm

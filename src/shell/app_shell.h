@@ -6,12 +6,16 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "interface/display_controls.h"
 #include "interface/input_record.h"
 #include "platform/platform.h"
 #include "render/display.h"
+#include "render/display_presenter.h"
+#include "render/image_frame_presenter.h"
 #include "render/screen_buffer.h"
+#include "shell/step.h"
 
 namespace bm {
 
@@ -23,6 +27,8 @@ public:
     virtual bool start_up() = 0;
     // One interface frame; true ends the program.
     virtual bool run_interface_frame() = 0;
+    // The character grid as the frame left it, handed to the back end.
+    virtual platform::CellGrid frame_grid() { return {}; }
 };
 
 struct WindowState {
@@ -38,16 +44,25 @@ inline constexpr uint32_t RENDER_NEEDED = 1u << 0;
 class AppShell final : public CellPresenter, public DisplayControls {
 public:
     AppShell(platform::Platform& platform, std::string command_line);
+    ~AppShell();
+    AppShell(const AppShell&) = delete;
+    AppShell& operator=(const AppShell&) = delete;
 
-    // The whole run: start-up, then a window per display mode until the end.
+    // One pass of the program's loop: the start-up (first step), a new
+    // window, one message, or a frame when one is due. Never waits: it says
+    // how long nothing is due. A window re-created for the other display
+    // mode is closed in one step and opened in the next.
+    StepResult step(ShellHooks& hooks);
+    // The whole run: steps, and the platform's waits between them.
     int run(ShellHooks& hooks);
 
     void request_display_toggle();
     void configure_surface(int32_t width, int32_t height);
     bool change_display_mode(int32_t width, int32_t height, int32_t colour_bits);
     void window_procedure(const platform::Message& message);
-    // Draws what the frame presented, if anything.
-    void render_frame();
+    // Hands the back end the frame just run: shown anew when it presented
+    // something and did not end the program.
+    void finish_frame(const platform::CellGrid& grid, bool ended);
     void present_cells(const platform::CellGrid& grid) override;
 
     // What the interface asks of the display.
@@ -56,16 +71,27 @@ public:
     void show_system_cursor(bool visible) override;
     void draw_picture(int32_t picture, int32_t x, int32_t y) override;
 
-    // One pass of the message loop: a message, a wait, or a frame check.
-    void pump_once(ShellHooks& hooks);
-    // The whole run a slice at a time, never sleeping: true once the program
-    // has ended; `wait_ms` is how long until the next frame is due.
-    bool step(ShellHooks& hooks, uint32_t& wait_ms);
+    // One pass of the message loop: a message, or a frame check.
+    StepResult pump_once(ShellHooks& hooks);
 
     bool render_needed() const { return frame_flags & RENDER_NEEDED; }
 
     platform::Platform& platform;
     Display display;
+    // Draws the frames of a window back end on its device: the classic
+    // window, and the exclusive full screen.
+    DisplayPresenter presenter{display};
+    // Draws them in a window of any size.
+    ImageFramePresenter image_presenter;
+    // The window may take any size (the settings ask for it and the back end
+    // can): the game lays frames out on the grid image's own pixels and the
+    // pointer is mapped through the rectangle the image is drawn in.
+    bool any_size = false;
+    // Full screen switches the display mode rather than covering the desktop.
+    bool exclusive_fullscreen = false;
+    // Where a window of any size opens, and where it was when it closed.
+    platform::WindowPlacement placement;
+    bool placed = false;
     WindowState window;
     // The window's keys, pointer and surface size, for the interface.
     InputRecord input;
@@ -80,6 +106,9 @@ public:
     int64_t last_frame = 0;
     int64_t now = 0;
     uint8_t running = 0;
+    // The system ended the run (EndSession): the game keeps what is being
+    // played before the program ends.
+    bool session_ended = false;
     // Set with the guided interface: the close button is a request the
     // interface answers, not an Escape press.
     bool close_is_request = false;
@@ -92,12 +121,28 @@ public:
     int32_t title_picture = -1;
 
 private:
-    bool stepping_started_ = false;
-    bool in_window_ = false;
+    enum class Phase : uint8_t { Starting, OpeningWindow, Pumping, Finished };
+
     bool create_window();
     void destroy_window();
     void clear_key_down() { input.clear_key_down(); }
-    uint32_t sleep_until_due();
+    uint32_t wait_until_due();
+    platform::ImageView picture_image(int32_t picture) const;
+
+    // Whether the current window is one of any size.
+    bool sized_window() const { return any_size && !(window.fullscreen == 1 && exclusive_fullscreen); }
+    void pointer_moved(int x, int y);
+
+    Phase phase_ = Phase::Starting;
+    // The drawable's pixels of a window of any size.
+    int32_t surface_width_ = 0, surface_height_ = 0;
+    bool sized_ = false;
+    // Frames still drawn after the window's size changed, quiet or not.
+    int settling_frames_ = 0;
+    // The pointer is over the border around the grid.
+    bool pointer_on_border_ = false;
+    // The pictures the current frame asked for, in order.
+    std::vector<platform::FramePicture> frame_pictures_;
 };
 
 }  // namespace bm

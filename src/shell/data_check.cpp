@@ -1,7 +1,7 @@
 #include "shell/data_check.h"
 
 #include "content/definitions.h"
-#include "platform/paths.h"
+#include "system/paths.h"
 #include "render/bitmap.h"
 #include "shell/settings.h"
 

@@ -2,22 +2,30 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <utility>
 
 #include "content/text.h"
-#include "interface/guided_game_screen.h"
-#include "interface/guided_title_screen.h"
+#include "screens/guided_game_screen.h"
+#include "screens/guided_title_screen.h"
 #include "interface/interface_file.h"
-#include "interface/options_screen.h"
-#include "interface/title_screen.h"
-#include "persist/high_score_screen.h"
+#include "screens/options_screen.h"
+#include "screens/title_screen.h"
+#include "screens/high_score_screen.h"
 #include "persist/saved_game.h"
-#include "platform/files.h"
-#include "platform/paths.h"
-#include "world/game_screen.h"
+#include "system/files.h"
+#include "system/paths.h"
+#include "screens/game_screen.h"
 
 namespace bm {
+
+ZlibFailure zlib_failure_ends_program(platform::Platform& platform) {
+    return [&platform](const std::string& message) {
+        platform.message_box("Error", message);
+        std::exit(1);
+    };
+}
 
 Game::Game(platform::Platform& platform_, std::string command_line)
     : platform(platform_),
@@ -25,27 +33,32 @@ Game::Game(platform::Platform& platform_, std::string command_line)
       screen(&shell),
       interface(shell.input, platform_, shell) {
     interface.open_options_screen = [this](Interface&) {
-        // "Save/Quit" stores only a game being played: the world may hold the
-        // roll read for the high-score screen, which must not be retired or
-        // written back as if a game had ended.
-        auto save_and_quit = [this] {
-            if (world.game_open()) world.leave_game();
-        };
-        open_options_screen(context, save_and_quit, OnTop, nullptr);
+        open_options_screen(context, [this] { world.leave_game(); }, OnTop, nullptr);
     };
     world.set_store(&store);
+    platform.set_session_keeper([this] { keep_open_game(); });
 }
 
 int Game::run() {
-    int status = platform.exit_status(shell.run(*this));
-    sound.close_sound();
-    return status;
+    for (;;) {
+        const StepResult result = step();
+        if (result.finished) return exit_status_;
+        if (result.wait_ms > 0) platform.wait_for_event(result.wait_ms);
+    }
 }
 
 StepResult Game::step() {
-    StepResult result;
-    result.finished = shell.step(*this, result.wait_ms);
-    if (result.finished) sound.close_sound();
+    if (finished_) return {true, 0};
+    const StepResult result = shell.step(*this);
+    if (result.finished) {
+        finished_ = true;
+        // The system ending the program (a signal, logging out, the terminal
+        // gone) must not cost the player the game.
+        if (shell.session_ended) keep_open_game();
+        exit_status_ = platform.exit_status(0);
+        sound.close_sound();
+        remember_window();
+    }
     return result;
 }
 
@@ -54,23 +67,29 @@ bool Game::start_up() {
     if (!shell.command_line.empty()) log_game("Command Line: " + shell.command_line);
 
     DisplaySettings display;
-    read_init_file(platform::read_path(INIT_FILE_PATH), settings, display);
+    const std::string init_path = platform::read_path(INIT_FILE_PATH);
+    read_init_file(init_path, settings, display);
+    tell_if_unreadable(init_path, "the default settings are used");
     interface.key_hold_ms = settings.key_hold_ms;
     interface.pointer_picture = settings.display_flags.test(MOUSE_PICTURE_FLAG);
+    // Decided here once; from now on everyone, the start-up too, asks the interface.
     interface.guided = settings.guided_interface;
     shell.windowed_size = display.windowed_size;
     shell.fullscreen_size = display.fullscreen_size;
     shell.display.palette = display.palette;
-    std::array<std::array<uint8_t, 3>, 16> palette_bytes{};
-    for (size_t i = 0; i < palette_bytes.size(); ++i) {
-        const Colour& colour = display.palette[i];
-        // The settings take any number; the screen shows 0 to 255.
-        auto byte = [](float level) { return static_cast<uint8_t>(std::clamp(level * 255.0f + 0.5f, 0.0f, 255.0f)); };
-        palette_bytes[i] = {byte(colour.red), byte(colour.green), byte(colour.blue)};
+    shell.any_size = display.scaling && platform.sizable_window();
+    if (shell.any_size) {
+        shell.image_presenter.scaling = *display.scaling;
+        shell.image_presenter.set_font(read_bmp_rgba(platform::read_path(display.font_path)));
+        shell.exclusive_fullscreen = display.exclusive_fullscreen;
+        shell.placed = display.placed;
+        shell.placement = {display.left, display.top, display.windowed_size[0], display.windowed_size[1],
+                           display.maximised, false};
     }
-    platform.use_palette(palette_bytes);
-    read_interface_file(interface, platform::read_path(INTERFACE_FILE_PATH));
-    if (settings.guided_interface) set_up_guided_interface();
+    const std::string interface_path = platform::read_path(INTERFACE_FILE_PATH);
+    read_interface_file(interface, interface_path);
+    tell_if_unreadable(interface_path, "the default key bindings are used");
+    if (interface.guided) set_up_guided_interface();
 
     decide_display_mode();
     world.defs.load_object_files();
@@ -92,6 +111,14 @@ bool Game::start_up() {
     const std::string save_folder = platform::write_path("data/save");
     store.save_path = platform::write_path(SAVE_PATH);
     store.score_path = platform::write_path(SCORE_PATH);
+    if (const std::string& old = platform::game_folders().read_only_save; !old.empty()) {
+        // The game's own save folder cannot be written; its files are read
+        // until this run's own folder holds a game or a roll.
+        if (!platform::exists(store.save_path) && !platform::exists(store.score_path)) {
+            if (platform::exists(old + "/save.dat")) store.read_save_path = old + "/save.dat";
+            if (platform::exists(old + "/score.dat")) store.read_score_path = old + "/score.dat";
+        }
+    }
     if (!save_folder.empty()) {
         platform::make_directory(std::filesystem::path(save_folder).parent_path().string());
         platform::make_directory(save_folder);
@@ -100,20 +127,22 @@ bool Game::start_up() {
             if (name.find(".tmp-") != std::string::npos) platform::remove_file(save_folder + "/" + name);
     }
 
+    // The high-score screen reads the roll into a list of its own.
+    RollReader read_roll = [this](AdventurerList& roll) { store.read_roll(world.defs, roll); };
     TitleChoices choices;
-    if (settings.guided_interface) {
-        auto high_scores_below = [this](ViewScreen* anchor) {
-            open_high_score_screen(context, world, store, BelowAnchor, anchor);
+    if (interface.guided) {
+        auto high_scores_below = [this, read_roll](ViewScreen* anchor) {
+            open_high_score_screen(context, read_roll, BelowAnchor, anchor);
         };
         choices.play = [this, high_scores_below] {
             open_guided_game_screen(context, world, store, high_scores_below, OnTop, nullptr);
         };
-        choices.high_scores = [this] { open_high_score_screen(context, world, store, OnTop, nullptr); };
+        choices.high_scores = [this, read_roll] { open_high_score_screen(context, read_roll, OnTop, nullptr); };
         open_guided_title_screen(context, shell, shell.title_picture, std::move(choices),
                                  [this](std::string& cave) { return peek_saved_game(cave); }, OnTop, nullptr);
     } else {
         choices.play = [this] { open_game_screen(context, world, store, OnTop, nullptr); };
-        choices.high_scores = [this] { open_high_score_screen(context, world, store, OnTop, nullptr); };
+        choices.high_scores = [this, read_roll] { open_high_score_screen(context, read_roll, OnTop, nullptr); };
         open_title_screen(context, shell, shell.title_picture, std::move(choices), OnTop, nullptr);
     }
     create_word_lists(word_lists);
@@ -136,25 +165,34 @@ void Game::decide_display_mode() {
     shell.fullscreen = fullscreen;
 }
 
-bool Game::run_interface_frame() {
-    const bool end = interface.run_interface_frame();
-    // What the frame left in the grid, for back ends that read it.
-    platform.show_cells(screen.grid());
-    return end;
-}
+bool Game::run_interface_frame() { return interface.run_interface_frame(); }
 
 void Game::set_up_guided_interface() {
     // The '?' key has no name of its own in the key table.
-    std::string& question = interface.key_display_overrides.text[KEY_SLASH][1];
+    std::string& question = interface.key_display_overrides.text[core::VKEY_SLASH][1];
     if (question.empty()) question = "?";
     // Closing the window keeps a game being played, as "Save/Quit" does.
     shell.close_is_request = true;
-    interface.close_requested = [this] {
-        if (!world.game_open()) return false;
-        if (world.kobolds.empty()) store.delete_game();  // a finished game is never saved
-        world.leave_game();
-        return true;
-    };
+    interface.close_requested = [this] { return keep_open_game(); };
+}
+
+bool Game::keep_open_game() {
+    if (!world.game_open()) return false;
+    world.leave_game();  // a finished game is recorded, never saved
+    return true;
+}
+
+void Game::tell_if_unreadable(const std::string& path, const std::string& consequence) {
+    std::string what = platform::what_is_at(path);
+    if (what == "missing") return;
+    if (what.empty()) {
+        platform::InputFile probe;
+        if (probe.open(path)) return;
+        what = probe.error();
+    }
+    const std::string text = platform::shown_path(path) + " cannot be read (" + what + "): " + consequence + ".";
+    log_error("Unreadable file: " + text);
+    platform.message_box("Burrowmire", text);
 }
 
 bool Game::peek_saved_game(std::string& cave_name) {
@@ -162,10 +200,23 @@ bool Game::peek_saved_game(std::string& cave_name) {
     World scratch{random, sound_requests, word_lists};
     // Only a save that Play would resume counts; a damaged one is set aside
     // when Play reads it, not here.
-    if (load_game(scratch, store.save_path).status != LoadStatus::Loaded) return false;
+    if (load_game(scratch, store.reading_save_path()).status != LoadStatus::Loaded) return false;
     cave_name = scratch.map.cave_name;
     return true;
 }
 
+void Game::remember_window() {
+    if (!shell.any_size || !shell.placed) return;
+    const platform::WindowPlacement& at = shell.placement;
+    if (at.width <= 0 || at.height <= 0) return;
+    SettingValues values{{"WINDOWEDX", int_to_text(at.width)},        {"WINDOWEDY", int_to_text(at.height)},
+                         {"WINDOW_LEFT", int_to_text(at.left)},       {"WINDOW_TOP", int_to_text(at.top)},
+                         {"WINDOW_MAXIMISED", at.maximised ? "YES" : "NO"}};
+    // A player who asked to be asked at every start still is.
+    if (settings.windowed_mode != 2 && shell.command_line.empty())
+        values.push_back({"WINDOWED", at.fullscreen ? "NO" : "YES"});
+    if (!write_settings(platform::read_path(INIT_FILE_PATH), platform::write_path(INIT_FILE_PATH), values))
+        log_error("Could not keep the window's place in " + platform::write_path(INIT_FILE_PATH));
+}
 
 }  // namespace bm

@@ -17,15 +17,14 @@
 #include "shell/settings.h"
 #include "sound/sound_requests.h"
 #include "sound/sound_system.h"
-#include "world/random.h"
+#include "core/random.h"
 #include "world/world.h"
 
 namespace bm {
 
-struct StepResult {
-    bool finished = false;
-    uint32_t wait_ms = 0;
-};
+// The game's handler of a zlib failure while writing: a message box, then
+// exit status 1.
+ZlibFailure zlib_failure_ends_program(platform::Platform& platform);
 
 class Game final : public ShellHooks {
 public:
@@ -35,12 +34,14 @@ public:
 
     // The whole program; answers the process exit status.
     int run();
-    // One slice of the run for a caller that owns the loop: start-up in the
-    // first call; never sleeps.
+    // One step of it (the first one starts the game up); never waits. Once
+    // a step answers `finished`, exit_status() is the process exit status.
     StepResult step();
+    int exit_status() const { return exit_status_; }
 
     bool start_up() override;
     bool run_interface_frame() override;
+    platform::CellGrid frame_grid() override { return screen.grid(); }
 
     platform::Platform& platform;
     InitSettings settings;
@@ -64,8 +65,19 @@ private:
     void read_settings();
     void decide_display_mode();
     void set_up_guided_interface();
+    // Keeps the window's size, place and state in the player's settings.
+    void remember_window();
+    // A file there that cannot be read (a FIFO, a folder, no permission) is
+    // told, with what follows from it; a missing one is not.
+    void tell_if_unreadable(const std::string& path, const std::string& consequence);
+    // What "Save/Quit" does with a game being played (a finished one is
+    // recorded as finished, never saved); false when no game is open.
+    bool keep_open_game();
     // Whether a saved game waits, and the name of its cave.
     bool peek_saved_game(std::string& cave_name);
+
+    bool finished_ = false;
+    int exit_status_ = 0;
 };
 
 }  // namespace bm

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content/text.h"
+#include "system/atomic_file.h"
 
 namespace bm {
 
@@ -39,7 +40,19 @@ void apply_setting(const std::string& key, const std::string& value, InitSetting
     else if (key == "WINDOWEDY") display.windowed_size[1] = text_to_int(value);
     else if (key == "FULLSCREENX") display.fullscreen_size[0] = text_to_int(value);
     else if (key == "FULLSCREENY") display.fullscreen_size[1] = text_to_int(value);
-    else if (key == "MOUSE_PICTURE") {
+    else if (key == "WINDOW_SCALING") {
+        if (value == "WHOLE") display.scaling = GridScaling::WholeMultiples;
+        else if (value == "FIT") display.scaling = GridScaling::ShapeTrueFit;
+        else if (value == "STRETCH") display.scaling = GridScaling::Stretch;
+    } else if (key == "FULLSCREEN_MODE") {
+        display.exclusive_fullscreen = value == "EXCLUSIVE";
+    } else if (key == "WINDOW_LEFT") {
+        display.left = text_to_int(value), display.placed = true;
+    } else if (key == "WINDOW_TOP") {
+        display.top = text_to_int(value), display.placed = true;
+    } else if (key == "WINDOW_MAXIMISED") {
+        display.maximised = value == "YES";
+    } else if (key == "MOUSE_PICTURE") {
         if (value == "YES") settings.display_flags.set(MOUSE_PICTURE_FLAG);
     } else if (key == "WINDOWED") {
         if (value == "YES") settings.windowed_mode = 0;
@@ -57,14 +70,62 @@ void apply_setting(const std::string& key, const std::string& value, InitSetting
 }
 
 // A size of 0 or below cannot make a window: fall back to the default and say so.
+// Far beyond any screen, and small enough that the pixel arithmetic of
+// every back end stays within its numbers.
+constexpr int32_t MAX_WINDOW_SIDE = 65536;
+
 void check_size(std::array<int32_t, 2>& size, const char* which) {
-    if (size[0] > 0 && size[1] > 0) return;
+    if (size[0] > 0 && size[1] > 0 && size[0] <= MAX_WINDOW_SIDE && size[1] <= MAX_WINDOW_SIDE) return;
     log_error(std::string("Bad ") + which + " size in init.txt (" + int_to_text(size[0]) + " x " +
               int_to_text(size[1]) + "): using 640 x 300");
     size = {640, 300};
 }
 
+// The key of a [KEY:VALUE] line, read as the settings reader reads it.
+std::string line_key(const std::string& line) {
+    if (line.size() < 2 || line[0] != '[') return {};
+    size_t position = 1;
+    std::string key;
+    read_token_field(key, line, position, ':');
+    return key;
+}
+
+// Beyond this a settings file is nobody's own: it is not rewritten.
+constexpr size_t MAX_SETTINGS_BYTES = 1 << 20;
+
 }  // namespace
+
+std::string with_settings(const std::vector<std::string>& lines, const SettingValues& values) {
+    std::string text;
+    std::vector<bool> seen(values.size(), false);
+    for (const std::string& line : lines) {
+        const std::string key = line_key(line);
+        bool replaced = false;
+        for (size_t i = 0; i < values.size() && !key.empty(); ++i) {
+            if (values[i].first != key) continue;
+            text += "[" + key + ":" + values[i].second + "]\n";
+            seen[i] = replaced = true;
+            break;
+        }
+        if (!replaced) text += line + "\n";
+    }
+    for (size_t i = 0; i < values.size(); ++i)
+        if (!seen[i]) text += "[" + values[i].first + ":" + values[i].second + "]\n";
+    return text;
+}
+
+bool write_settings(const std::string& from, const std::string& to, const SettingValues& values) {
+    std::vector<std::string> lines;
+    size_t bytes = 0;
+    for_each_line(from, [&](std::string& line) {
+        bytes += line.size() + 1;
+        if (bytes > MAX_SETTINGS_BYTES) return false;
+        lines.push_back(std::move(line));
+        return true;
+    });
+    if (bytes > MAX_SETTINGS_BYTES) return false;
+    return platform::write_text_file_atomically(to, with_settings(lines, values));
+}
 
 void read_init_file(const std::string& path, InitSettings& settings, DisplaySettings& display) {
     bool opened = for_each_line(path, [&](std::string& line) {

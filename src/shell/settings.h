@@ -4,9 +4,13 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "render/display.h"
+#include "render/grid_scaling.h"
 
 namespace bm {
 
@@ -39,6 +43,16 @@ struct DisplaySettings {
     Palette palette = default_palette();
     std::string font_path = "data/art/curses.bmp";
     std::string fullscreen_font_path = "data/art/curses.bmp";
+    // Set: a window of any size with the grid scaled this way. Unset, the
+    // classic window: its size fixed, the grid stretched over it.
+    std::optional<GridScaling> scaling;
+    // Full screen by switching the display mode (the classic way) rather
+    // than at the desktop's resolution.
+    bool exclusive_fullscreen = false;
+    // Where the window was when the game last ended.
+    bool placed = false;
+    int32_t left = 0, top = 0;
+    bool maximised = false;
 };
 
 inline constexpr const char* INIT_FILE_PATH = "data/init/init.txt";
@@ -46,5 +60,15 @@ inline constexpr const char* INIT_FILE_PATH = "data/init/init.txt";
 // Reads [KEY:VALUE] lines; a missing file, unknown keys and malformed lines
 // leave the defaults standing.
 void read_init_file(const std::string& path, InitSettings& settings, DisplaySettings& display);
+
+// The settings text with each [KEY:VALUE] line of the given keys set to the
+// new value (every such line), and the keys it lacked added at its end;
+// everything else (comments, unknown lines) is kept as it was.
+using SettingValues = std::vector<std::pair<std::string, std::string>>;
+std::string with_settings(const std::vector<std::string>& lines, const SettingValues& values);
+
+// Reads the settings at `from`, sets the values and writes the result whole
+// to `to` (atomically). A file that cannot be read whole is left alone.
+bool write_settings(const std::string& from, const std::string& to, const SettingValues& values);
 
 }  // namespace bm

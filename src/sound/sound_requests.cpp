@@ -1,7 +1,7 @@
 #include "sound/sound_requests.h"
 
 #include "sound/sound_system.h"
-#include "world/random.h"
+#include "core/random.h"
 
 namespace bm {
 

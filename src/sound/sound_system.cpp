@@ -2,7 +2,7 @@
 
 #include "content/text.h"
 #include "platform/audio.h"
-#include "platform/paths.h"
+#include "system/paths.h"
 
 namespace bm {
 
@@ -18,9 +18,11 @@ void SoundSystem::init_sound() {
         // device, so the missing device is not also reported once per file.
         if (error.empty()) error = "no reason given";
         log_error("Sound is off: the audio device did not open: " + error);
+        open_failed_ = true;
         return;
     }
     initialised_ = true;
+    open_failed_ = false;
     current_song_ = -1;
 }
 

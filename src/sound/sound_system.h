@@ -43,6 +43,8 @@ public:
     void close_sound();
 
     bool initialised() const { return initialised_; }
+    // Sound was asked for and the device would not open.
+    bool open_failed() const { return open_failed_; }
     int32_t current_song() const { return current_song_; }
 
 private:
@@ -55,6 +57,7 @@ private:
     platform::AudioDevice& device_;
     int32_t current_song_ = -1;
     bool initialised_ = false;
+    bool open_failed_ = false;
     std::array<int, SOUND_SLOTS> songs_{};    // sample handles, 0 when empty
     std::array<int, SOUND_SLOTS> effects_{};  // sample handles, 0 when empty
     std::unordered_map<int, int32_t> priorities_;  // default priority by sample handle

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "world/random.h"
+#include "core/random.h"
 
 namespace bm {
 

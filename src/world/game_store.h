@@ -22,6 +22,9 @@ public:
     virtual void save_scores(World& /*world*/) {}
     // The end of a game: it can no longer be continued.
     virtual void delete_game() {}
+    // A game that ended, its adventurers retired: the roll is written (when
+    // it has anyone), then the save removed.
+    virtual void finish_game(World& world);
 };
 
 }  // namespace bm

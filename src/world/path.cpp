@@ -8,7 +8,7 @@
 
 #include "content/text.h"
 #include "world/cave_map.h"
-#include "world/random.h"
+#include "core/random.h"
 
 namespace bm {
 

@@ -4,7 +4,7 @@
 
 #include "content/definitions.h"
 #include "sound/sound_requests.h"
-#include "world/random.h"
+#include "core/random.h"
 #include "world/world.h"
 
 namespace bm {

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "content/critter_text.h"
-#include "world/random.h"
+#include "core/random.h"
 
 namespace bm {
 
@@ -33,6 +33,11 @@ int32_t group_size(int32_t strength) {
 }
 
 }  // namespace
+
+void GameStore::finish_game(World& world) {
+    if (!world.adventurers.empty()) save_scores(world);
+    delete_game();
+}
 
 World::World(RandomGenerator& random_generator, SoundRequests& sound_requests, const WordLists& lists)
     : random(random_generator), word_lists(lists), sounds(sound_requests) {}
@@ -76,14 +81,17 @@ void World::open_game() {
 }
 
 void World::leave_game() {
+    roll_names.clear();
     if (!kobolds.empty()) {
         store_->save_game(*this);
-    } else if (!adventurers.empty()) {
+    } else if (game_open_ || !adventurers.empty()) {
         int32_t fights = 0;
         for (const auto& adventurer : adventurers) {
             if (adventurer->death_text.empty()) adventurer->retire(*this, fights);
         }
-        store_->save_scores(*this);
+        // A retirement can promote: the roll keeps the names as they are now.
+        for (const auto& adventurer : adventurers) roll_names.emplace_back(adventurer->id, adventurer->full_name());
+        store_->finish_game(*this);
     }
     reset();
 }
@@ -184,9 +192,10 @@ void World::record(GameEvent event) {
     if (record_events && events.size() < EVENT_LIMIT) events.push_back(std::move(event));
 }
 
-bool World::refuse(int32_t kobold_id, const char* why) {
+bool World::refuse(int32_t kobold_id, const char* why, int32_t other_kobold) {
     GameEvent refused = kobold_event(EventKind::Refused, kobold_id);
     refused.text = why;
+    refused.other_kobold = other_kobold;
     record(std::move(refused));
     return false;
 }

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "world/random.h"
+#include "core/random.h"
 
 namespace test_support {
 

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "support/live_player.h"
-#include "world/game_screen.h"
+#include "screens/game_screen.h"
 
 namespace {
 

@@ -48,14 +48,19 @@ TEST(HostileStart, AFifoInPlaceOfAFileReadAtStartUpIsRefusedWithoutHanging) {
         const char* fifo;
         const char* init_line;  // appended to init.txt
         bool essential;         // the game cannot run without it: a clear refusal
+        const char* told;       // what the player is told, when the game plays on
     } cases[] = {
-        {"init.txt", "data/init/init.txt", "", false},
-        {"interface.txt", "data/init/interface.txt", "", false},
-        {"the font", "data/art/curses.bmp", "", true},
-        {"the pointer", "data/art/mouse.bmp", "", false},
-        {"the title picture", "data/art/title.bmp", "", false},
-        {"FONT naming a FIFO", "fifo.bmp", "[FONT:fifo.bmp]\n", true},
-        {"a word list", "data/text/advname_ending.txt", "", false},
+        // The game's own data stays in use (never the data beside the
+        // executable, with its other saves), on the default settings.
+        {"init.txt", "data/init/init.txt", "", false,
+         "init/init.txt cannot be read (a FIFO): the default settings are used."},
+        {"interface.txt", "data/init/interface.txt", "", false,
+         "init/interface.txt cannot be read (a FIFO): the default key bindings are used."},
+        {"the font", "data/art/curses.bmp", "", true, ""},
+        {"the pointer", "data/art/mouse.bmp", "", false, ""},
+        {"the title picture", "data/art/title.bmp", "", false, ""},
+        {"FONT naming a FIFO", "fifo.bmp", "[FONT:fifo.bmp]\n", true, ""},
+        {"a word list", "data/text/advname_ending.txt", "", false, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -79,6 +84,10 @@ TEST(HostileStart, AFifoInPlaceOfAFileReadAtStartUpIsRefusedWithoutHanging) {
         }
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_NE(run.out.find("=== frame 6 ==="), std::string::npos) << "the game played on";
+        if (*c.told) {
+            EXPECT_NE(run.err.find((game.dir().path() / "data").string() + "/" + c.told), std::string::npos) << run.err;
+            EXPECT_NE(game.dir().read("errorlog.txt").find(c.told), std::string::npos) << "logged";
+        }
     }
 }
 

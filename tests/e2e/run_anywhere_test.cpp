@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/paths.h"
+#include "system/paths.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -167,14 +167,41 @@ TEST_F(Elsewhere, APortableFolderThatCannotBeWrittenSendsTheWritesToTheUsersFold
     if (::geteuid() == 0) GTEST_SKIP() << "root can write to any folder";
     const fs::path game = root / "game";
     lay_out(game / "burrowmire", game / "data");
+    // A game saved while the folder could be written is still resumed from it.
+    ASSERT_EQ(run(game / "burrowmire", "", SAVE_SCRIPT).status, 0);
     const auto read_only = fs::perms::owner_read | fs::perms::owner_exec;
+    fs::permissions(game / "data" / "save", read_only);
     fs::permissions(game / "data", read_only);
     fs::permissions(game, read_only);
+    Outcome resumed = run(game / "burrowmire", "", RESUME_SCRIPT);
+    EXPECT_NE(resumed.err.find("cannot be written, so the saved game, high scores and logs go to " +
+                               (xdg_data / "burrowmire").string()),
+              std::string::npos)
+        << resumed.err;
+    EXPECT_EQ(resumed.out.find("Name your cave"), std::string::npos) << "Play began a new game:\n" << resumed.out;
     save_then_resume(game / "burrowmire", xdg_data / "burrowmire");
     EXPECT_TRUE(fs::is_regular_file(xdg_data / "burrowmire" / "gamelog.txt"));
     fs::permissions(game, fs::perms::owner_all);
     fs::permissions(game / "data", fs::perms::owner_all);
-    EXPECT_FALSE(fs::exists(game / "data" / "save"));
+    fs::permissions(game / "data" / "save", fs::perms::owner_all);
+}
+
+// A file in place of the game's save folder: the player is told, as the
+// game starts, where its saves and logs go instead and why; the log keeps it.
+TEST_F(Elsewhere, AFileInPlaceOfTheSaveFolderIsToldAndTheWritesGoToTheUsersFolders) {
+    const fs::path game = root / "game";
+    lay_out(game / "burrowmire", game / "data");
+    std::ofstream(game / "data" / "save") << "x";
+    Outcome played = run(game / "burrowmire", "", SAVE_SCRIPT);
+    ASSERT_EQ(played.status, 0) << played.err;
+    const std::string told = "Burrowmire: The game's folder " + (game / "data" / "save").string() +
+                             " is a file, not a folder, so the saved game, high scores and logs go to " +
+                             (xdg_data / "burrowmire").string() + " instead";
+    EXPECT_EQ(played.err.rfind(told, 0), 0u) << played.err;
+    EXPECT_NE(read_all(xdg_data / "burrowmire" / "errorlog.txt").find("Folders: The game's folder"), std::string::npos);
+    EXPECT_TRUE(fs::is_regular_file(xdg_data / "burrowmire" / "save.dat"));
+    Outcome help = run(game / "burrowmire", "--help");
+    EXPECT_NE(help.out.find(told.substr(std::string("Burrowmire: ").size())), std::string::npos) << help.out;
 }
 
 TEST_F(Elsewhere, WithoutUsableDataItSaysWhyExitsOneAndWritesNothing) {

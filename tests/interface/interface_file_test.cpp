@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "interface/interface.h"
-#include "shell/app_shell.h"
 #include "support/fake_platform.h"
+#include "support/screen_fixture.h"
 #include "support/temp_dir.h"
 
 namespace bm {
@@ -12,7 +12,7 @@ namespace {
 
 class InterfaceFileTest : public ::testing::Test {
 protected:
-    InterfaceFileTest() : shell(platform, ""), interface(shell.input, platform, shell) {}
+    InterfaceFileTest() : interface(input, platform, display) {}
 
     void read(const std::string& text) {
         dir.write("interface.txt", text);
@@ -22,7 +22,8 @@ protected:
 
     test_support::TempDir dir;
     test_support::FakePlatform platform;
-    AppShell shell;
+    InputRecord input;
+    test_support::RecordingDisplay display;
     Interface interface;
 };
 
@@ -41,7 +42,7 @@ TEST_F(InterfaceFileTest, EntriesBindCommandsAndOverrideNames) {
     EXPECT_EQ(interface.bindings[LEAVESCREEN].shift, 1);
     EXPECT_EQ(interface.bindings[WAIT].key, '5');
     EXPECT_EQ(interface.bindings[CURSOR_UP].key, 38);  // read as written; folding makes it dead
-    EXPECT_EQ(interface.bindings[WAIT_FOR_ADVENTURER].key, KEY_F10);
+    EXPECT_EQ(interface.bindings[WAIT_FOR_ADVENTURER].key, core::VKEY_F10);
     EXPECT_EQ(interface.bindings[WAIT_FOR_ADVENTURER].shift, 1);
     EXPECT_EQ(interface.key_display_overrides.text['8'][0], "Up Arrow");
     EXPECT_EQ(interface.key_display_overrides.text['9'][1], "Shifted nine");
@@ -54,7 +55,7 @@ TEST_F(InterfaceFileTest, EntriesBindCommandsAndOverrideNames) {
 TEST_F(InterfaceFileTest, MissingFileChangesNothing) {
     read_interface_file(interface, "no-such-file.txt");
     for (const KeyBinding& binding : interface.bindings) {
-        EXPECT_EQ(binding.key, KEY_F10);
+        EXPECT_EQ(binding.key, core::VKEY_F10);
         EXPECT_EQ(binding.shift, 1);
     }
 }
@@ -69,19 +70,20 @@ TEST_F(InterfaceFileTest, GuidedCommandsTakeDefaultsAnOlderFileLeftFree) {
         uint8_t key, shift;
     };
     const Case cases[] = {
-        {"[SELECT:ENTER]", HELP, KEY_F1, 0},
-        {"[SELECT:ENTER]", HELP_ALTERNATE, KEY_SLASH, 1},
+        {"[SELECT:ENTER]", HELP, core::VKEY_F1, 0},
+        {"[SELECT:ENTER]", HELP_ALTERNATE, core::VKEY_SLASH, 1},
         {"[SELECT:ENTER]", MESSAGE_HISTORY, 'M', 0},
         {"[STRING_M:M]", MESSAGE_HISTORY, 'M', 0},              // typing keys do not count
-        {"[WAIT:M]", MESSAGE_HISTORY, KEY_F10, 1},              // taken on the game screen
-        {"[CURSOR_UP:F1]", HELP, KEY_F10, 1},
+        {"[WAIT:M]", MESSAGE_HISTORY, core::VKEY_F10, 1},              // taken on the game screen
+        {"[CURSOR_UP:F1]", HELP, core::VKEY_F10, 1},
         {"[HELP:H]", HELP, 'H', 0},                             // the file's own word
-        {"[HELP:H][MESSAGE_HISTORY:F1]", MESSAGE_HISTORY, KEY_F1, 0},
+        {"[HELP:H][MESSAGE_HISTORY:F1]", MESSAGE_HISTORY, core::VKEY_F1, 0},
     };
     for (const Case& c : cases) {
         test_support::FakePlatform fresh_platform;
-        AppShell fresh_shell(fresh_platform, "");
-        Interface fresh(fresh_shell.input, fresh_platform, fresh_shell);
+        InputRecord fresh_input;
+        test_support::RecordingDisplay fresh_display;
+        Interface fresh(fresh_input, fresh_platform, fresh_display);
         dir.write("interface.txt", c.file);
         read_interface_file(fresh, "interface.txt");
         EXPECT_EQ(fresh.bindings[c.command].key, c.key) << c.file << " " << command_token(c.command);
@@ -124,7 +126,7 @@ TEST_F(InterfaceFileTest, ExportReadsBackToTheSameBindings) {
         interface.bindings[k].shift = k % 2;
     }
     interface.bindings[OPTIONS] = {17, 0, 0, 0};  // unsupported: written as NOT_SUPPORTED
-    interface.bindings[WAIT].key = KEY_F10;
+    interface.bindings[WAIT].key = core::VKEY_F10;
     interface.bindings[WAIT].shift = 1;
     interface.key_display_overrides.text[13][1] = "Big Enter";
     interface.key_display_overrides.text[17][0] = "Control";  // unsupported: not exported
@@ -135,8 +137,9 @@ TEST_F(InterfaceFileTest, ExportReadsBackToTheSameBindings) {
     EXPECT_NE(text.find(test_support::native_lines("[OPTIONS:NOT_SUPPORTED]\n")), std::string::npos);
 
     test_support::FakePlatform other_platform;
-    AppShell other_shell(other_platform, "");
-    Interface other(other_shell.input, other_platform, other_shell);
+    InputRecord other_input;
+    test_support::RecordingDisplay other_display;
+    Interface other(other_input, other_platform, other_display);
     read_interface_file(other, "out.txt");
     for (int16_t k = 0; k < INTERFACE_KEY_COUNT; ++k) {
         if (k == OPTIONS) continue;
@@ -161,6 +164,17 @@ TEST_F(InterfaceFileTest, FailedExportLeavesTheOldFile) {
 }
 #endif
 
+// A file in place of the settings folder: the export fails, says why, and
+// the error log keeps it.
+TEST_F(InterfaceFileTest, AFailedExportIsToldAndLogged) {
+    dir.write("settings", "a file");
+    std::string problem;
+    EXPECT_FALSE(export_interface_file(interface, "settings/interface.txt", &problem));
+    EXPECT_EQ(problem.rfind("The key bindings were not exported to settings/interface.txt (", 0), 0u) << problem;
+    EXPECT_NE(problem.find("). The last file is unchanged."), std::string::npos) << problem;
+    EXPECT_NE(error_log().find("Not saved: " + problem), std::string::npos) << error_log();
+}
+
 TEST_F(InterfaceFileTest, ShippedFileBindsEveryCommandToAFiringKey) {
     read_interface_file(interface, std::string(BURROWMIRE_SOURCE_DIR) + "/data/init/interface.txt");
     EXPECT_TRUE(error_log().empty()) << error_log();
@@ -168,7 +182,7 @@ TEST_F(InterfaceFileTest, ShippedFileBindsEveryCommandToAFiringKey) {
         const KeyBinding& binding = interface.bindings[k];
         EXPECT_TRUE(is_supported_key(binding.key)) << command_token(k);
         EXPECT_EQ(fold_key(binding.key), binding.key) << command_token(k) << " would never fire";
-        EXPECT_FALSE(binding.key == KEY_F10 && binding.shift == 1) << command_token(k) << " left unbound";
+        EXPECT_FALSE(binding.key == core::VKEY_F10 && binding.shift == 1) << command_token(k) << " left unbound";
     }
     EXPECT_EQ(interface.bindings[TOGGLE_FULLSCREEN].key, 122);  // the start-up question promises F11
     // Game commands must not collide with each other on the game screen.

@@ -24,7 +24,7 @@ TEST(KeyNames, EverySupportedKeyReadsBackFromItsToken) {
     for (int code = 0; code < 256; ++code) {
         if (!is_supported_key(code)) continue;
         for (uint8_t shift = 0; shift <= 1; ++shift) {
-            uint8_t key = KEY_F10, got_shift = 1;
+            uint8_t key = core::VKEY_F10, got_shift = 1;
             parse_key_token(key_token(static_cast<uint8_t>(code), shift), key, got_shift);
             EXPECT_EQ(key, code);
             EXPECT_EQ(got_shift, shift);
@@ -46,8 +46,11 @@ TEST(KeyNames, ParseKeyToken) {
     for (Case c : {Case{"a", 27, 0}, Case{"ABCXYZ", 65, 0}, Case{"9xyz", 57, 0}, Case{"NONE", 27, 0},
                    Case{"NOT_SUPPORTED", 27, 0}, Case{"", 121, 1}, Case{"SHIFT+SHIFT+F2", 113, 1},
                    Case{"F25", 70, 0}, Case{"ENTER", 13, 0}, Case{"UP", 38, 0}, Case{"SHIFT", 16, 0},
-                   Case{"SHIFT+", 27, 1}, Case{"RMENU", 165, 0}, Case{"F2SHIFT+", 113, 1}, Case{"enter", 27, 0}}) {
-        uint8_t key = KEY_F10, shift = 1;
+                   Case{"SHIFT+", 27, 1}, Case{"RMENU", 165, 0}, Case{"F2SHIFT+", 113, 1}, Case{"enter", 27, 0},
+                   // A mark that forms only once an inner one is gone goes too.
+                   Case{"SHISHIFT+FT+ENTER", 13, 1}, Case{"SSHIFT+HIFT+F2", 113, 1}, Case{"SHIFT-F2", 83, 0},
+                   Case{"SHIFT+SHISHIFT+FT+", 27, 1}}) {
+        uint8_t key = core::VKEY_F10, shift = 1;
         parse_key_token(c.text, key, shift);
         EXPECT_EQ(key, c.key) << c.text;
         EXPECT_EQ(shift, c.shift) << c.text;

@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "interface/interface.h"
-#include "shell/app_shell.h"
 #include "support/fake_platform.h"
+#include "support/screen_fixture.h"
 
 namespace bm {
 namespace {
 
 class TextEntryTest : public ::testing::Test {
 protected:
-    TextEntryTest() : shell(platform, ""), interface(shell.input, platform, shell) {
+    TextEntryTest() : interface(input, platform, display) {
         for (int i = 0; i < 26; ++i) {
             interface.bindings[STRING_A + i] = {static_cast<uint8_t>('A' + i), 0, 0, 0};
             interface.bindings[STRING_A_CAP + i] = {static_cast<uint8_t>('A' + i), 0, 0, 1};
@@ -25,7 +25,8 @@ protected:
         return enter_text(interface, text, max);
     }
     test_support::FakePlatform platform;
-    AppShell shell;
+    InputRecord input;
+    test_support::RecordingDisplay display;
     Interface interface;
 };
 

@@ -9,9 +9,8 @@
 
 
 #include "persist_fixture.h"
-#include "platform/atomic_file.h"
-#include "platform/files.h"
-#include "support/fake_platform.h"
+#include "system/atomic_file.h"
+#include "system/files.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -331,24 +330,6 @@ TEST(CompressedFile, FilesThatCannotBeReadAreNotOpened) {
         EXPECT_EQ(file.absent(), c.absent) << c.path;
         EXPECT_EQ(file.problem(), c.problem) << c.path;
     }
-}
-
-// The game's handler shows the message in a box with the default caption and
-// ends the program with status 1.
-class BoxToStderr : public test_support::FakePlatform {
-public:
-    void message_box(const std::string& caption, const std::string& text) override {
-        std::fprintf(stderr, "[%s|%s]\n", caption.c_str(), text.c_str());
-    }
-};
-
-TEST(CompressedFileDeathTest, ZlibFailureShowsTheMessageAndExitsWithOne) {
-    EXPECT_EXIT(
-        {
-            BoxToStderr platform;
-            bm::zlib_failure_ends_program(platform)("deflate error: -2");
-        },
-        testing::ExitedWithCode(1), "\\[Error\\|deflate error: -2\\]");
 }
 
 }  // namespace

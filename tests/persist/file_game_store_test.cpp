@@ -12,11 +12,11 @@
 #include "content/log_lines.h"
 #include "persist/high_scores.h"
 #include "persist_fixture.h"
-#include "platform/atomic_file.h"
-#include "platform/files.h"
+#include "system/atomic_file.h"
+#include "system/files.h"
 #include "support/temp_dir.h"
 #ifdef _WIN32
-#include "platform/windows_text.h"
+#include "system/windows_text.h"
 #endif
 
 namespace {
@@ -170,6 +170,56 @@ TEST_F(PlayerIsTold, AFolderInPlaceOfTheSave) {
     EXPECT_EQ(told[2].text, "The finished game could not be removed from data/save/save.dat; it will not be continued.");
 }
 
+// A save that is there but cannot be opened is not called damaged: it is
+// unreadable, and moved aside all the same so no later save replaces it.
+TEST_F(PlayerIsTold, AnUnopenableSaveIsCalledUnreadable) {
+    std::filesystem::create_directories(bm::SAVE_PATH);
+    game.world.open_game();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].caption, "Unreadable file");
+    EXPECT_EQ(told[0].text.rfind("data/save/save.dat could not be read (not a regular file); it was moved to ", 0), 0u)
+        << told[0].text;
+}
+
+// Every name of one second taken: no earlier copy is replaced; the next
+// free number is used while there is one.
+TEST(DamagedFileName, NeverReplacesAnEarlierCopy) {
+    TempDir dir;
+    const std::string base = "save.dat.damaged-20261215-130000";
+    EXPECT_EQ(bm::damaged_file_name("save.dat", "20261215-130000"), base);
+    test_support::write_file(base, "first");
+    for (int n = 2; n <= 999; ++n) test_support::write_file(base + "-" + std::to_string(n), "later");
+    EXPECT_EQ(bm::damaged_file_name("save.dat", "20261215-130000"), "");
+    std::filesystem::remove(base + "-500");
+    EXPECT_EQ(bm::damaged_file_name("save.dat", "20261215-130000"), base + "-500");
+}
+
+// The game's own save folder cannot be written: its save and roll are read
+// from there until this run writes its own, which then take their place.
+TEST_F(PlayerIsTold, FilesOfAFolderThatCannotBeWrittenAreReadUntilTheRunWrites) {
+    std::filesystem::create_directories("old");
+    PersistWorld sample;
+    fill_world(sample.world);
+    ASSERT_TRUE(bm::save_game(sample.world, "old/save.dat", {}));
+    PersistWorld roll;
+    test_support::adventurer_with(roll.world, 40, "Old Hero", "KNIGHT");
+    ASSERT_TRUE(bm::save_scores(roll.world, "old/score.dat", {}));
+    store.read_save_path = "old/save.dat";
+    store.read_score_path = "old/score.dat";
+
+    game.world.open_game();  // Play resumes the game found there
+    EXPECT_EQ(game.world.naming_mode, sample.world.naming_mode);
+    EXPECT_EQ(game.world.kobolds.size(), sample.world.kobolds.size());
+    game.world.leave_game();  // Save/Quit: into the run's own folder
+    EXPECT_TRUE(std::filesystem::exists(bm::SAVE_PATH));
+    EXPECT_TRUE(store.read_save_path.empty());
+
+    std::filesystem::remove(bm::SAVE_PATH);
+    game.world.open_game();  // a new game now: the old save is not taken up again
+    EXPECT_EQ(game.world.naming_mode, 1);
+    EXPECT_TRUE(told.empty());
+}
+
 // A full disk, a failed sync or a refused rename: the old file stays, and
 // the player is told every time, with the reason.
 TEST_F(PlayerIsTold, FailedWritesAreToldWithTheReason) {
@@ -204,15 +254,20 @@ TEST_F(PlayerIsTold, FailedWritesAreToldWithTheReason) {
     }
 }
 
-// A finished game left behind (its removal failed at the game's end) is
-// not resumed: Play begins a new game instead of ending at once for ever.
+// A finished game left behind (its roll could not be written at the game's
+// end) is not resumed: its roll is written, the player hears of it, the save
+// goes, and Play begins a new game instead of ending at once for ever.
 TEST_F(PlayerIsTold, AFinishedSaveIsNotResumed) {
-    const std::string finished = saved_game(0);
+    saved_game(0);
     game.world.open_game();
     EXPECT_EQ(game.world.naming_mode, 1);
     EXPECT_EQ(game.world.kobolds.size(), 10u);
-    EXPECT_TRUE(told.empty());
-    EXPECT_TRUE(read_file(bm::SAVE_PATH) == finished);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].caption, "High scores");
+    EXPECT_FALSE(std::filesystem::exists(bm::SAVE_PATH));
+    PersistWorld roll;
+    EXPECT_EQ(bm::load_scores(roll.world, bm::SCORE_PATH).status, bm::LoadStatus::Loaded);
+    EXPECT_EQ(roll.world.adventurers.size(), 3u);
 }
 
 }  // namespace

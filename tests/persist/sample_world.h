@@ -5,11 +5,12 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "content/definitions.h"
 #include "platform/headless/headless_platform.h"
 #include "sound/sound_system.h"
-#include "world/random.h"
+#include "core/random.h"
 #include "world/world.h"
 
 namespace test_support {
@@ -42,6 +43,13 @@ inline bm::Adventurer& adventurer_with(bm::World& world, int32_t id, const std::
     adventurer.name = name;
     if (type_id) adventurer.def = world.defs.find_adventurer_def(type_id);
     return adventurer;
+}
+
+inline void give_kills(bm::Adventurer& adventurer, std::vector<std::string> names, std::vector<int32_t> xp,
+                       std::vector<int32_t> counts) {
+    adventurer.kill_names = std::move(names);
+    adventurer.kill_xp = std::move(xp);
+    adventurer.kill_counts = std::move(counts);
 }
 
 // A game in progress with a record of every kind and the awkward values:

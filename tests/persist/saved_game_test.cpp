@@ -9,11 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 
 #include "persist/file_game_store.h"
 #include "persist_fixture.h"
-#include "platform/atomic_file.h"
-#include "platform/files.h"
+#include "system/atomic_file.h"
+#include "system/files.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -162,6 +163,38 @@ TEST(SavedGame, FilesNotReadWholeAreDamagedOrFinished) {
         const bm::LoadResult result = bm::load_game(loaded.world, "case.dat");
         EXPECT_EQ(result.status, c.status);
         EXPECT_EQ(result.problem, c.problem);
+    }
+}
+
+// An id the game could never have given (below 0, or at the top of its
+// range where the number shown from it would overflow) makes the save
+// damaged; the id just below the top is still a real one.
+TEST(SavedGame, IdsOutOfRangeAreDamage) {
+    TempDir dir;
+    constexpr int32_t top = std::numeric_limits<int32_t>::max();
+    const struct {
+        const char* name;
+        void (*change)(bm::World&);
+        bm::LoadStatus status;
+    } cases[] = {
+        {"a kobold at the top", [](bm::World& w) { w.kobolds[0]->id = top; }, bm::LoadStatus::Damaged},
+        {"a kobold just below it", [](bm::World& w) { w.kobolds[0]->id = top - 1; }, bm::LoadStatus::Loaded},
+        {"a negative adventurer", [](bm::World& w) { w.adventurers[1]->id = -1; }, bm::LoadStatus::Damaged},
+        {"a critter at the top", [](bm::World& w) { w.critters[0]->id = top; }, bm::LoadStatus::Damaged},
+        {"a negative unit", [](bm::World& w) { w.units[0]->id = -7; }, bm::LoadStatus::Damaged},
+        {"a negative counter", [](bm::World& w) { w.next_kobold_id = -1; }, bm::LoadStatus::Damaged},
+        {"a counter at the top", [](bm::World& w) { w.next_unit_id = top; }, bm::LoadStatus::Loaded},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PersistWorld saved;
+        fill_world(saved.world);
+        c.change(saved.world);
+        ASSERT_TRUE(bm::save_game(saved.world, "save.dat", no_failure()));
+        PersistWorld loaded;
+        const bm::LoadResult result = bm::load_game(loaded.world, "save.dat");
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.problem, c.status == bm::LoadStatus::Damaged ? "an id is out of range" : "");
     }
 }
 

@@ -26,6 +26,8 @@ TEST(LaunchOptions, BackEndAndSeed) {
         {{"--terminal", "--seed", "4294967296"}, false, false, true, false, 1,
          "--seed takes a number from 0 to 4294967295"},
         {{"--terminal", "--seed"}, false, false, true, false, 1, "--seed needs a value"},
+        // An empty folder name is refused, not taken for "search as usual".
+        {{"--data", ""}, false, false, false, false, 1, "--data needs a folder name"},
     };
     for (const auto& c : cases) {
         std::string joined;

@@ -2,6 +2,7 @@
 // A graphics device that draws nothing and remembers everything: the
 // textures it was given and every quad with the state it was drawn in.
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -26,9 +27,16 @@ struct RecordedQuad {
     float vertex_colour[3] = {};  // batched quads: the first vertex's colour
 };
 
+struct RecordedRegion {
+    platform::TextureId texture = 0;
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
 class RecordingGraphics final : public platform::Graphics {
 public:
     std::map<platform::TextureId, RecordedTexture> textures;  // live ones
+    std::vector<RecordedRegion> regions;                    // partial uploads
+    std::map<platform::TextureId, bool> smooth;             // sampling last set
     std::vector<RecordedQuad> quads;
     int clears = 0;
     int draw_calls = 0;
@@ -47,6 +55,19 @@ public:
         if (t.width != width || t.height != height || t.layout != layout) throw std::logic_error("resized");
         t.pixels.assign(pixels, pixels + t.pixels.size());
     }
+    bool update_texture_region(platform::TextureId texture, int x, int y, int width, int height,
+                               const uint8_t* pixels, int row_length, platform::PixelLayout layout) override {
+        RecordedTexture& t = textures.at(texture);
+        const int bytes = layout == platform::PixelLayout::Rgba ? 4 : 3;
+        if (t.layout != layout || x < 0 || y < 0 || x + width > t.width || y + height > t.height)
+            throw std::logic_error("region outside the texture");
+        for (int row = 0; row < height; ++row)
+            std::copy(pixels + size_t(row) * row_length * bytes, pixels + (size_t(row) * row_length + width) * bytes,
+                      &t.pixels[(size_t(y + row) * t.width + x) * bytes]);
+        regions.push_back({texture, x, y, width, height});
+        return true;
+    }
+    void set_texture_smoothing(platform::TextureId texture, bool on) override { smooth[texture] = on; }
     void delete_texture(platform::TextureId texture) override { textures.erase(texture); }
     void clear() override { ++clears; }
     void reset_model_view() override {}

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "support/fake_platform.h"
 
@@ -21,7 +23,11 @@ Message message(MessageKind kind, int key = 0) {
 
 // Hooks whose frames run a test-supplied body; the run ends when it says so.
 struct ScriptedHooks : ShellHooks {
-    bool start_up() override { return start_ok; }
+    bool start_up() override {
+        if (start_up_hook) start_up_hook();
+        return start_ok;
+    }
+    std::function<void()> start_up_hook;
     bool run_interface_frame() override { return frame ? frame(frames++) : true; }
     std::function<bool(int)> frame;
     int frames = 0;
@@ -117,18 +123,20 @@ TEST_F(AppShellTest, SlowFrameIsNotFollowedByCatchUpFrames) {
     EXPECT_EQ(starts[2] - starts[1], 11);
 }
 
-TEST_F(AppShellTest, MinimisedWindowRunsNoFrames) {
+TEST_F(AppShellTest, MinimisedWindowRunsNoFramesAndWaitsForAMessage) {
     ScriptedHooks hooks;
     hooks.frame = [](int) { return false; };
     shell.running = 1;
     shell.window.active = 1;
     platform.messages.push_back(message(MessageKind::SizeMinimised));
+    std::vector<uint32_t> waits;
     for (int i = 0; i < 6; ++i) {
         platform.now += 100;
-        shell.pump_once(hooks);
+        waits.push_back(shell.pump_once(hooks).wait_ms);
     }
     EXPECT_EQ(hooks.frames, 0);
-    EXPECT_EQ(platform.waits, 5);  // blocked for a message instead
+    const uint32_t message_only = platform::WAIT_FOR_MESSAGE;
+    EXPECT_EQ(waits, (std::vector<uint32_t>{0, message_only, message_only, message_only, message_only, message_only}));
 
     Message restored = message(MessageKind::SizeRestored);
     restored.x = 800;
@@ -136,8 +144,46 @@ TEST_F(AppShellTest, MinimisedWindowRunsNoFrames) {
     shell.window_procedure(restored);
     EXPECT_EQ(shell.input.viewport_width, 800);
     platform.now += 100;
-    shell.pump_once(hooks);
+    EXPECT_EQ(shell.pump_once(hooks).wait_ms, 10u);  // a frame ran: the next is a frame away
     EXPECT_EQ(hooks.frames, 1);
+    EXPECT_EQ(platform.wait_calls, 0);
+}
+
+// A step does its part and says how long nothing is due, never waiting
+// itself: the start-up, each window (the display toggle re-creates it across
+// steps), each message and each frame. The driver here moves the clock on.
+TEST_F(AppShellTest, StepsNeverWaitAndSayWhenTheNextIsDue) {
+    ScriptedHooks hooks;
+    bool started = false;
+    hooks.start_up_hook = [&] { started = true; };
+    hooks.frame = [&](int n) {
+        if (n == 0) shell.request_display_toggle();
+        return n == 3;
+    };
+    shell.fullscreen = 0;
+
+    StepResult first = shell.step(hooks);
+    EXPECT_TRUE(started);
+    EXPECT_EQ(platform.windows_created, 0);
+    EXPECT_FALSE(first.finished);
+    EXPECT_EQ(first.wait_ms, 0u);
+
+    int steps = 1;
+    uint32_t longest = 0;
+    for (StepResult result = first; !result.finished; ++steps) {
+        ASSERT_LT(steps, 1000);
+        ASSERT_NE(result.wait_ms, platform::WAIT_FOR_MESSAGE);
+        longest = std::max(longest, result.wait_ms);
+        platform.now += result.wait_ms;
+        result = shell.step(hooks);
+    }
+    EXPECT_EQ(platform.wait_calls, 0);
+    EXPECT_EQ(hooks.frames, 4);
+    EXPECT_EQ(platform.windows_created, 2);
+    EXPECT_FALSE(platform.window_open);
+    EXPECT_EQ(longest, 10u);  // never longer than a frame
+    EXPECT_TRUE(shell.step(hooks).finished);  // and stays finished
+    EXPECT_EQ(hooks.frames, 4);
 }
 
 TEST_F(AppShellTest, DisplayToggleRecreatesTheWindowInTheOtherMode) {
@@ -201,14 +247,44 @@ TEST_F(AppShellTest, FullScreenFocusLossRestoresTheDesktopAndMinimises) {
     EXPECT_EQ(platform.restores, 1);
 }
 
-TEST_F(AppShellTest, RenderOnlyAfterAPresent) {
-    shell.render_frame();
-    EXPECT_FALSE(shell.render_needed());
+// The back end is handed every frame: the grid as the frame left it, the
+// palette, and the pictures asked for, the pointer marked; it is shown anew
+// only after something was presented, and never as the program ends.
+TEST_F(AppShellTest, EveryFrameIsHandedOverShownOnlyAfterAPresent) {
+    shell.title_picture = 4;  // no such picture: named, without pixels
+    shell.pointer_picture = 5;
+    shell.input.viewport_width = 640;
+    shell.input.viewport_height = 300;
     platform::Cell cells[2000] = {};
-    shell.present_cells({cells, 80, 25});
-    EXPECT_TRUE(shell.render_needed());
-    shell.render_frame();
-    EXPECT_FALSE(shell.render_needed());
+    cells[7].glyph = 'k';
+    const platform::CellGrid grid{cells, 80, 25};
+
+    shell.finish_frame(grid, false);
+    ASSERT_EQ(platform.presented, 1);
+    EXPECT_FALSE(platform.last_frame.show);
+    EXPECT_EQ(platform.last_cells[7].glyph, 'k');
+    EXPECT_EQ(platform.last_frame.palette, &shell.display.palette);
+
+    shell.present_cells(grid);
+    shell.draw_picture(shell.title_picture, 192, 0);
+    shell.draw_pointer(30, 40);
+    shell.finish_frame(grid, false);
+    EXPECT_TRUE(platform.last_frame.show);
+    EXPECT_EQ(platform.last_frame.viewport_width, 640);
+    ASSERT_EQ(platform.last_pictures.size(), 2u);
+    EXPECT_EQ(platform.last_pictures[0].x, 192);
+    EXPECT_FALSE(platform.last_pictures[0].pointer);
+    EXPECT_TRUE(platform.last_pictures[0].image.empty());
+    EXPECT_NE(platform.last_pictures[0].image.id, platform.last_pictures[1].image.id);
+    EXPECT_TRUE(platform.last_pictures[1].pointer);
+    EXPECT_EQ(platform.last_pictures[1].y, 40);
+
+    shell.finish_frame(grid, false);
+    EXPECT_FALSE(platform.last_frame.show);
+    shell.present_cells(grid);
+    shell.finish_frame(grid, true);
+    EXPECT_FALSE(platform.last_frame.show);
+    EXPECT_EQ(platform.presented, 4);
 }
 
 }  // namespace

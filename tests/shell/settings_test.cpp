@@ -69,11 +69,46 @@ TEST(Settings, LinesAreReadAsTheGameReadsThem) {
         {"[FULLSCREENX:1024]\n[FULLSCREENY:768]",
          [](const Read& r) { return r.display.fullscreen_size == std::array<int32_t, 2>{1024, 768}; }},
         {"[", [](const Read& r) { return r.settings.windowed_mode == 2; }},
+        // Without a scaling the window is the classic one.
+        {"[WINDOWEDX:800]", [](const Read& r) { return !r.display.scaling && !r.display.placed; }},
+        {"[WINDOW_SCALING:WHOLE]", [](const Read& r) { return r.display.scaling == GridScaling::WholeMultiples; }},
+        {"[WINDOW_SCALING:FIT]", [](const Read& r) { return r.display.scaling == GridScaling::ShapeTrueFit; }},
+        {"[WINDOW_SCALING:STRETCH]", [](const Read& r) { return r.display.scaling == GridScaling::Stretch; }},
+        {"[WINDOW_SCALING:whole]", [](const Read& r) { return !r.display.scaling; }},
+        {"[FULLSCREEN_MODE:EXCLUSIVE]", [](const Read& r) { return r.display.exclusive_fullscreen; }},
+        {"[FULLSCREEN_MODE:DESKTOP]", [](const Read& r) { return !r.display.exclusive_fullscreen; }},
+        {"[WINDOW_LEFT:-20]\n[WINDOW_TOP:35]\n[WINDOW_MAXIMISED:YES]", [](const Read& r) {
+             return r.display.placed && r.display.left == -20 && r.display.top == 35 && r.display.maximised;
+         }},
     };
     for (const Case& c : cases) {
         Read r = read_text(dir, c.text);
         EXPECT_TRUE(c.holds(r)) << c.text;
     }
+}
+
+TEST(Settings, WritingKeepsCommentsAndUnknownLinesAndSetsEveryCopyOfAKey) {
+    const std::vector<std::string> lines{"Window size.", "[WINDOWEDX:640]", "[WINDOWEDY:300] trailing", "",
+                                         "[MY_OWN:THING]", "[WINDOWEDX:9]", "not [WINDOW_LEFT:1]"};
+    EXPECT_EQ(with_settings(lines, {{"WINDOWEDX", "1400"}, {"WINDOWEDY", "700"}, {"WINDOW_LEFT", "5"}}),
+              "Window size.\n[WINDOWEDX:1400]\n[WINDOWEDY:700]\n\n[MY_OWN:THING]\n[WINDOWEDX:1400]\n"
+              "not [WINDOW_LEFT:1]\n[WINDOW_LEFT:5]\n");
+
+    // Written whole, and read back as set; a file too large to be anyone's
+    // settings is left as it is.
+    test_support::TempDir dir;
+    dir.write("init.txt", "Comment\n[SOUND:OFF]\n");
+    ASSERT_TRUE(write_settings("init.txt", "out.txt", {{"WINDOW_SCALING", "FIT"}}));
+    std::string written = dir.read("out.txt");
+    std::erase(written, '\r');  // the system's own line ends
+    EXPECT_EQ(written, "Comment\n[SOUND:OFF]\n[WINDOW_SCALING:FIT]\n");
+    Read r;
+    read_init_file("out.txt", r.settings, r.display);
+    EXPECT_EQ(r.display.scaling, GridScaling::ShapeTrueFit);
+    EXPECT_TRUE(r.settings.sound_flags.test(SOUND_OFF_FLAG));
+    dir.write("huge.txt", std::string(3 << 20, 'x'));
+    EXPECT_FALSE(write_settings("huge.txt", "huge.txt", {{"WINDOWEDX", "1"}}));
+    EXPECT_EQ(dir.read("huge.txt").size(), size_t(3) << 20);
 }
 
 TEST(Settings, ImpossibleWindowSizesFallBackToTheDefaultAndAreLogged) {
@@ -84,6 +119,17 @@ TEST(Settings, ImpossibleWindowSizesFallBackToTheDefaultAndAreLogged) {
     EXPECT_EQ(dir.read("errorlog.txt"),
               test_support::native_lines("Bad window size in init.txt (0 x 600): using 640 x 300\n"
                   "Bad full-screen size in init.txt (-5 x 300): using 640 x 300\n"));
+}
+
+// A side past any screen would overflow the pixel arithmetic of the back
+// ends (the terminal maps its cells into these pixels): refused where read.
+TEST(Settings, WindowSizesPastAnyScreenFallBackToTheDefault) {
+    test_support::TempDir dir;
+    Read r = read_text(dir, "[WINDOWEDX:65536]\n[WINDOWEDY:65536]\n[FULLSCREENX:13500000]\n[FULLSCREENY:2147483647]\n");
+    EXPECT_EQ(r.display.windowed_size, (std::array<int32_t, 2>{65536, 65536}));
+    EXPECT_EQ(r.display.fullscreen_size, (std::array<int32_t, 2>{640, 300}));
+    EXPECT_EQ(dir.read("errorlog.txt"),
+              test_support::native_lines("Bad full-screen size in init.txt (13500000 x 2147483647): using 640 x 300\n"));
 }
 
 TEST(Settings, HostileFilesEndWithoutHarm) {
@@ -128,7 +174,7 @@ TEST_F(StartUpTest, AsksForFullScreenOnlyWithoutCommandLineAndPromptSetting) {
 TEST_F(StartUpTest, WithoutAnInterfaceFileShiftF10FiresEverythingAndTogglesFirst) {
     Game game(platform, "-x");
     ASSERT_TRUE(game.start_up());
-    game.shell.input.push_key_event(KEY_F10, 1, 0);
+    game.shell.input.push_key_event(core::VKEY_F10, 1, 0);
     game.shell.input.push_key_event(27, 0, 0);
     game.run_interface_frame();
     ASSERT_FALSE(platform.messages.empty());

@@ -12,7 +12,7 @@
 #include "sound/sound_requests.h"
 #include "sound/sound_system.h"
 #include "support/temp_dir.h"
-#include "world/random.h"
+#include "core/random.h"
 
 namespace {
 

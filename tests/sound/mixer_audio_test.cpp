@@ -1,11 +1,16 @@
 // The real sound path, SDL2_mixer, on SDL's file-writing and dummy audio
 // drivers, which need no sound card; and the shipped sound files decoded by it.
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -72,9 +77,12 @@ TEST(MixerSound, EffectReachesTheDiskDriverOutput) {
     ASSERT_TRUE(Mix_QuerySpec(&rate, &format, &channels));
     ASSERT_EQ(format, AUDIO_S16SYS);
 
+    // The disk driver's own notice went to the log as it opened; the
+    // effects load without a word more.
+    const std::string log = dir.read("errorlog.txt");
     sound.load_effect(shipped("adv_kill_1.ogg"), 16, -1, 0);
     sound.load_effect(shipped("kobold_select_1.ogg"), 36, -1, 0);
-    EXPECT_FALSE(fs::exists("errorlog.txt"));
+    EXPECT_EQ(dir.read("errorlog.txt"), log);
 
     // The driver writes in real time: whatever is in the file before the
     // effect starts was mixed from silence.
@@ -103,6 +111,38 @@ struct Decoded {
     double seconds = 0;
     int peak = 0;
 };
+
+#ifndef _WIN32
+// ALSA, asked for a device that is not there, complains on standard error
+// the way it does on a machine without a sound card: the lines go to the
+// error log, where the reason sound is off is written, and never to the
+// terminal.
+TEST(MixerSound, DriverComplaintsGoToTheErrorLog) {
+    test_support::TempDir dir;
+    ScopedEnv driver("SDL_AUDIODRIVER", "alsa");
+    ScopedEnv device("AUDIODEV", "burrowmire-no-such-device");
+    std::fflush(stderr);
+    const int terminal = ::dup(STDERR_FILENO);
+    FILE* captured = std::fopen("stderr.txt", "w");
+    ASSERT_TRUE(captured && terminal >= 0);
+    ::dup2(::fileno(captured), STDERR_FILENO);
+
+    platform::MixerAudio audio;
+    bm::SoundSystem sound{audio};
+    sound.init_sound();
+    std::fprintf(stderr, "ours\n");  // standard error itself is back afterwards
+    std::fflush(stderr);
+    ::dup2(terminal, STDERR_FILENO);
+    ::close(terminal);
+    std::fclose(captured);
+
+    ASSERT_TRUE(sound.open_failed());
+    EXPECT_EQ(dir.read("stderr.txt"), "ours\n");
+    const std::string log = dir.read("errorlog.txt");
+    EXPECT_NE(log.find("ALSA lib"), std::string::npos) << log;
+    EXPECT_NE(log.find("Sound is off: the audio device did not open"), std::string::npos) << log;
+}
+#endif
 
 class ShippedSounds : public ::testing::Test {
 protected:

@@ -9,7 +9,7 @@
 #include "support/recording_audio.h"
 #include "sound/sound_system.h"
 #include "support/temp_dir.h"
-#include "world/random.h"
+#include "core/random.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/audio.h"
-#include "platform/graphics.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/platform.h"
 
@@ -24,8 +23,6 @@ public:
     void destroy_window() override { window_open = false; }
     bool has_window() const override { return window_open; }
     void minimise_window() override { ++minimised; }
-    void swap_buffers() override { ++swaps; }
-    platform::Graphics& graphics() override { return graphics_; }
     bool change_display_mode(int, int, int) override { return mode_switch_works; }
     void restore_display_mode() override { ++restores; }
     bool peek_message(platform::Message& out) override {
@@ -34,13 +31,17 @@ public:
         messages.pop_front();
         return true;
     }
-    void wait_message() override { ++waits; }
     void post_message(const platform::Message& message) override { messages.push_back(message); }
+    // A wait for a message counts; a timed one moves the clock on by its time.
+    void wait_for_event(uint32_t timeout_ms) override {
+        if (timeout_ms == platform::WAIT_FOR_MESSAGE) ++waits;
+        else now += timeout_ms;
+        ++wait_calls;
+    }
     uint16_t key_state(int key) override { return keys[static_cast<size_t>(key) & 0xFF]; }
     uint32_t tick_count() override { return tick; }
     int64_t counter() override { return now; }
     int64_t counter_frequency() override { return 1000; }
-    void sleep_ms(uint32_t ms) override { now += ms; }
     uint32_t seed_tick_count() override { return tick; }
     void frame_started() override { ++frames; }
     void message_box(const std::string& caption, const std::string& text) override {
@@ -52,6 +53,16 @@ public:
     }
     void show_system_cursor(bool visible) override { cursor_visible = visible; }
     platform::AudioDevice& audio() override { return audio_; }
+    // Keeps the last frame (its grid copied) and counts those shown anew.
+    void present_frame(const platform::Frame& frame) override {
+        last_frame = frame;
+        last_cells.assign(frame.grid.cells, frame.grid.cells + frame.grid.count());
+        last_pictures.assign(frame.pictures, frame.pictures + frame.picture_count);
+        last_frame.grid.cells = last_cells.data();
+        last_frame.pictures = last_pictures.data();
+        ++presented;
+        if (frame.show) ++swaps;
+    }
 
     // Holds a key down as the system reports it.
     void hold(int key, bool down) { keys[static_cast<size_t>(key)] = down ? 0x8000 : 0; }
@@ -60,7 +71,11 @@ public:
     std::array<uint16_t, 256> keys{};
     uint32_t tick = 0;
     int64_t now = 0;
-    int frames = 0, swaps = 0, waits = 0, restores = 0, minimised = 0, windows_created = 0;
+    int frames = 0, swaps = 0, waits = 0, wait_calls = 0, restores = 0, minimised = 0, windows_created = 0;
+    int presented = 0;
+    platform::Frame last_frame;
+    std::vector<platform::Cell> last_cells;
+    std::vector<platform::FramePicture> last_pictures;
     bool window_open = false, fail_window = false, mode_switch_works = true;
     bool cursor_visible = true;
     platform::Answer answer = platform::Answer::No;
@@ -68,7 +83,6 @@ public:
     std::vector<std::string> boxes;
 
 private:
-    platform::NullGraphics graphics_;
     platform::SilentAudio audio_;
 };
 

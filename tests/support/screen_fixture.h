@@ -14,7 +14,7 @@
 #include "sound/sound_requests.h"
 #include "sound/sound_system.h"
 #include "support/fake_platform.h"
-#include "world/random.h"
+#include "core/random.h"
 
 namespace test_support {
 

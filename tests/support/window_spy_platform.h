@@ -3,28 +3,40 @@
 // keeping what a test looks at: the viewport's size as the window reports
 // it, a picture read from the back buffer before a swap, the message boxes
 // (answered No), and a bound on the frames so no test waits for ever.
-// Tests override swap_buffers or frame_started to say when to act.
+// Tests override frame_drawn (called between drawing a frame and showing it)
+// or frame_started to say when to act.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/graphics.h"
 #include "platform/platform.h"
 
 namespace test_support {
 
 class WindowSpyPlatform : public platform::Platform {
 public:
-    WindowSpyPlatform(platform::Platform& real, int frame_limit) : real_(real), frame_limit_(frame_limit) {}
+    WindowSpyPlatform(platform::Platform& real, int frame_limit)
+        : real_(real), watcher_(*this), frame_limit_(frame_limit) {}
+    ~WindowSpyPlatform() override { real_.set_frame_presenter(nullptr); }
 
     bool create_window(const platform::WindowRequest& r) override { return real_.create_window(r); }
     void destroy_window() override { real_.destroy_window(); }
     bool has_window() const override { return real_.has_window(); }
     void minimise_window() override { real_.minimise_window(); }
-    void swap_buffers() override { real_.swap_buffers(); }
-    platform::Graphics& graphics() override { return real_.graphics(); }
+    void present_frame(const platform::Frame& frame) override { real_.present_frame(frame); }
+    // The real back end draws through a presenter that tells this spy.
+    void set_frame_presenter(platform::FramePresenter* presenter) override {
+        watcher_.inner = presenter;
+        real_.set_frame_presenter(presenter ? &watcher_ : nullptr);
+    }
+    platform::Graphics* window_graphics() override { return real_.window_graphics(); }
     bool change_display_mode(int w, int h, int b) override { return real_.change_display_mode(w, h, b); }
     void restore_display_mode() override { real_.restore_display_mode(); }
+    bool sizable_window() const override { return real_.sizable_window(); }
+    bool set_desktop_fullscreen(bool on) override { return real_.set_desktop_fullscreen(on); }
+    bool window_placement(platform::WindowPlacement& out) const override { return real_.window_placement(out); }
     bool peek_message(platform::Message& out) override {
         bool got = real_.peek_message(out);
         if (got && out.kind == platform::MessageKind::SizeRestored) {
@@ -33,13 +45,12 @@ public:
         }
         return got;
     }
-    void wait_message() override { real_.wait_message(); }
+    void wait_for_event(uint32_t timeout_ms) override { real_.wait_for_event(timeout_ms); }
     void post_message(const platform::Message& m) override { real_.post_message(m); }
     uint16_t key_state(int key) override { return real_.key_state(key); }
     uint32_t tick_count() override { return real_.tick_count(); }
     int64_t counter() override { return real_.counter(); }
     int64_t counter_frequency() override { return real_.counter_frequency(); }
-    void sleep_ms(uint32_t ms) override { real_.sleep_ms(ms); }
     uint32_t seed_tick_count() override { return real_.seed_tick_count(); }
     void frame_started() override {
         if (++frames == frame_limit_) stop();
@@ -51,15 +62,17 @@ public:
         return platform::Answer::No;
     }
     void show_system_cursor(bool visible) override { real_.show_system_cursor(visible); }
-    void show_cells(const platform::CellGrid& grid) override { real_.show_cells(grid); }
     platform::AudioDevice& audio() override { return real_.audio(); }
 
     // Keeps the frame being drawn, read before the swap (RGBA, top row first).
     void take_picture() {
         width = viewport_width;
         height = viewport_height;
-        real_.graphics().read_pixels(0, 0, width, height, pixels);
+        if (platform::Graphics* graphics = real_.window_graphics())
+            graphics->read_pixels(0, 0, width, height, pixels);
     }
+    // A frame was drawn and is about to be shown.
+    virtual void frame_drawn() {}
     void post(platform::MessageKind kind) {
         platform::Message message;
         message.kind = kind;
@@ -77,6 +90,21 @@ protected:
     platform::Platform& real_;
 
 private:
+    // Passes the back end's calls on to the shell's presenter, and says when
+    // it drew.
+    struct Watcher final : platform::FramePresenter {
+        explicit Watcher(WindowSpyPlatform& spy) : spy(spy) {}
+        void window_opened(platform::Graphics& g) override { if (inner) inner->window_opened(g); }
+        void window_closing(platform::Graphics& g) override { if (inner) inner->window_closing(g); }
+        bool draw(const platform::Frame& frame, platform::Graphics& g) override {
+            const bool drawn = inner && inner->draw(frame, g);
+            if (drawn) spy.frame_drawn();
+            return drawn;
+        }
+        WindowSpyPlatform& spy;
+        platform::FramePresenter* inner = nullptr;
+    };
+    Watcher watcher_;
     int frame_limit_;
 };
 

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <filesystem>
+#include <thread>
 #include <set>
 #include <string>
 #include <utility>
@@ -169,6 +172,54 @@ TEST(TerminalPlay, TerminalIsGivenBack) {
         EXPECT_NE(screen.find("ixon icanon echo <end>"), std::string::npos) << screen;
         // The normal screen, the cursor shown, mouse reports off.
         EXPECT_EQ(terminal.format("#{alternate_on} #{cursor_flag} #{mouse_any_flag}"), "0 1 0");
+    }
+}
+
+// Whether the process has gone (or only waits to be reaped).
+bool process_gone(int pid) {
+    const std::string stat = test_support::run_output("cat /proc/" + std::to_string(pid) + "/stat 2>/dev/null");
+    const size_t state = stat.rfind(") ");
+    return stat.empty() || (state != std::string::npos && stat.compare(state + 2, 1, "Z") == 0);
+}
+
+TEST(TerminalPlay, AHangUpDuringAGameSavesItAndPlayResumesIt) {
+    const struct {
+        const char* name;
+        bool kill_pane;  // the pane itself closes; otherwise SIGHUP to the game alone
+    } endings[] = {{"SIGHUP", false}, {"the pane killed", true}};
+    for (const auto& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        GameSandbox sandbox;
+        TmuxSession terminal(sandbox.dir().path(), game_then_report("--terminal --seed 7"), 80, 25);
+        ASSERT_TRUE(terminal.wait_for_text("View High Scores")) << terminal.capture();
+        terminal.literal("\x1b[<0;39;19M\x1b[<0;39;19m");
+        ASSERT_TRUE(terminal.wait_for_text("Name your cave:")) << terminal.capture();
+        terminal.literal("Testcave");
+        ASSERT_TRUE(terminal.wait_for_text("live in Testcave")) << terminal.capture();
+        terminal.keys("Enter");
+        ASSERT_TRUE(terminal.wait_for([](const std::string& screen) { return screen.find(" XP") != std::string::npos; }))
+            << terminal.capture();
+
+        const int game = terminal.child_pid();
+        ASSERT_GT(game, 0);
+        if (ending.kill_pane) {
+            terminal.tmux("kill-pane -t game");
+        } else {
+            ::kill(game, SIGHUP);
+            ASSERT_TRUE(terminal.wait_for_text("<end>")) << terminal.capture();
+            EXPECT_NE(terminal.capture().find("status=" + std::to_string(128 + SIGHUP) + "\n"), std::string::npos);
+        }
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!process_gone(game) && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_TRUE(process_gone(game));
+        ASSERT_TRUE(std::filesystem::exists(sandbox.dir().path() / "data/save/save.dat"));
+
+        sandbox.set_guided_interface(true);
+        auto resumed = sandbox.run("frames 1\ndump\nkey ENTER\nframes 3\ndump\n");
+        ASSERT_EQ(resumed.status, 0) << resumed.err;
+        EXPECT_NE(resumed.out.find("Play resumes your kobolds in Testcave."), std::string::npos) << resumed.out;
+        EXPECT_EQ(resumed.out.find("Name your cave"), std::string::npos) << resumed.out;
     }
 }
 

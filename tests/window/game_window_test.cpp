@@ -19,12 +19,11 @@ public:
     // Never wait for ever on a picture that does not come.
     ScreenshotPlatform(platform::Platform& real, int shot_at) : WindowSpyPlatform(real, 500), shot_at_(shot_at) {}
 
-    void swap_buffers() override {
+    void frame_drawn() override {
         if (++swaps == shot_at_) {
             take_picture();
             stop();
         }
-        real_.swap_buffers();
     }
     void stop() override { post(platform::MessageKind::Close); }
 

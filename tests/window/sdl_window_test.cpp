@@ -133,7 +133,7 @@ TEST_F(SdlWindow, OpensAWindowThatDraws) {
         std::array<uint8_t, 4> pixel = clear_and_read(colour[0], colour[1], colour[2]);
         for (int channel = 0; channel < 3; ++channel)
             EXPECT_EQ(pixel[channel], colour[channel] > 0 ? 255 : 0) << "channel " << channel;
-        platform_->swap_buffers();
+        SDL_GL_SwapWindow(current_window());
     }
     // Immediate mode is what the renderer draws with: it must exist.
     glBegin(GL_QUADS);
@@ -203,10 +203,10 @@ TEST_F(SdlWindow, KeysArriveAsVirtualKeyCodes) {
     // Lock keys report their state in bit 0, as GetKeyState does.
     SDL_Keymod saved = SDL_GetModState();
     SDL_SetModState(static_cast<SDL_Keymod>(KMOD_CAPS));
-    EXPECT_EQ(platform_->key_state(platform::VK_CAPITAL_KEY) & 1, 1);
+    EXPECT_EQ(platform_->key_state(core::VKEY_CAPITAL) & 1, 1);
     EXPECT_EQ(platform_->key_state(144) & 1, 0);
     SDL_SetModState(static_cast<SDL_Keymod>(KMOD_NUM));
-    EXPECT_EQ(platform_->key_state(platform::VK_CAPITAL_KEY) & 1, 0);
+    EXPECT_EQ(platform_->key_state(core::VKEY_CAPITAL) & 1, 0);
     EXPECT_EQ(platform_->key_state(144) & 1, 1);
     SDL_SetModState(saved);
 }
@@ -271,14 +271,14 @@ TEST_F(SdlWindow, PostedMessagesComeFirstAndEndWaiting) {
     Message toggle;
     toggle.kind = MessageKind::DisplayToggle;
     platform_->post_message(toggle);
-    platform_->wait_message();  // something is waiting: must not block
+    platform_->wait_for_event(platform::WAIT_FOR_MESSAGE);  // something is waiting: must not block
 
     Message first, second;
     ASSERT_TRUE(platform_->peek_message(first));
     EXPECT_EQ(first.kind, MessageKind::DisplayToggle);
     ASSERT_TRUE(platform_->peek_message(second));
     EXPECT_EQ(second.kind, MessageKind::KeyDown);
-    EXPECT_EQ(second.key, platform::VK_ESCAPE_KEY);
+    EXPECT_EQ(second.key, core::VKEY_ESCAPE);
 }
 
 TEST_F(SdlWindow, QuitArrivesAsEndSession) {
@@ -287,7 +287,7 @@ TEST_F(SdlWindow, QuitArrivesAsEndSession) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     ASSERT_EQ(SDL_PushEvent(&quit), 1);
-    platform_->wait_message();
+    platform_->wait_for_event(platform::WAIT_FOR_MESSAGE);
     std::vector<Message> messages = drain();
     EXPECT_EQ(count(messages, MessageKind::EndSession), 1);
     EXPECT_EQ(count(messages, MessageKind::Close), 0);
@@ -307,7 +307,7 @@ TEST_F(SdlWindow, DisplayToggleMakesANewWindowEachTime) {
     settle();
     std::array<uint8_t, 4> pixel = clear_and_read(0, 1, 0);
     EXPECT_EQ(pixel[1], 255);
-    platform_->swap_buffers();
+    SDL_GL_SwapWindow(current_window());
 
     // Leaving full screen on focus loss gives the window its own size back.
     platform_->restore_display_mode();
@@ -334,6 +334,35 @@ TEST_F(SdlWindow, DisplayToggleMakesANewWindowEachTime) {
 
     // A display cannot offer a mode larger than any it has.
     EXPECT_FALSE(platform_->change_display_mode(100000, 100000, 32));
+}
+
+// The window hands its frames to the presenter it was given: told as each
+// window comes and goes, asked to draw only frames shown anew and never
+// without a window.
+TEST_F(SdlWindow, FramesReachThePresenterWhileAWindowIsOpen) {
+    struct CountingPresenter final : platform::FramePresenter {
+        void window_opened(platform::Graphics&) override { ++opened; }
+        void window_closing(platform::Graphics&) override { ++closing; }
+        bool draw(const platform::Frame&, platform::Graphics&) override { return ++draws > 0; }
+        int opened = 0, closing = 0, draws = 0;
+    } presenter;
+    platform_->set_frame_presenter(&presenter);
+    platform::Frame frame;
+    frame.show = true;
+    platform_->present_frame(frame);
+    EXPECT_EQ(presenter.draws, 0);
+
+    ASSERT_TRUE(open_window());
+    EXPECT_EQ(presenter.opened, 1);
+    ASSERT_NE(platform_->window_graphics(), nullptr);
+    platform_->present_frame(frame);
+    frame.show = false;
+    platform_->present_frame(frame);
+    EXPECT_EQ(presenter.draws, 1);
+
+    platform_->destroy_window();
+    EXPECT_EQ(presenter.closing, 1);
+    platform_->set_frame_presenter(nullptr);
 }
 
 // Sets environment variables for one scope and puts the old values back.

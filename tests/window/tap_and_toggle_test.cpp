@@ -26,12 +26,11 @@ public:
         ++windows;
         return real_.create_window(r);
     }
-    void swap_buffers() override {
+    void frame_drawn() override {
         if (windows == shot_window && pixels.empty()) {
             take_picture();
             stop();
         }
-        real_.swap_buffers();
     }
     void frame_started() override {
         if (on_frame) on_frame(frames);

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "world/cave_map.h"
-#include "world/random.h"
+#include "core/random.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "support/recording_audio.h"
 #include "sound/sound_system.h"
 #include "world/cave_map.h"
-#include "world/random.h"
+#include "core/random.h"
 #include "world/world.h"
 
 namespace test_support {

@@ -102,8 +102,8 @@ TEST(OpenGame, ANewGameHasTenKoboldsInAFreshCave) {
     EXPECT_EQ(world.waiting_for_adventurer, 0);
 }
 
-// "Save/Quit" stores a game only while one is open; the roll shown by the
-// high-score screen, or a world just reset, is no game.
+// A game is open from opening until it is left or the world is reset; the
+// roll read into a world is no game.
 TEST(OpenGame, AGameIsOpenFromOpeningUntilLeftOrReset) {
     WorldFixture fixture;
     bm::World& world = fixture.world;
@@ -117,7 +117,7 @@ TEST(OpenGame, AGameIsOpenFromOpeningUntilLeftOrReset) {
     world.open_game();
     world.reset();
     EXPECT_FALSE(world.game_open());
-    store.load_scores(world);  // as the high-score screen fills it
+    store.load_scores(world);
     EXPECT_FALSE(world.game_open());
 }
 

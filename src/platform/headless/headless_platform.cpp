@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "platform/files.h"
-#include "platform/numbers.h"
+#include "system/files.h"
+#include "system/numbers.h"
 
 #include "platform/cp437.h"
 
@@ -116,7 +116,7 @@ bool HeadlessPlatform::peek_message(Message& out) {
         if (!advance_script()) {
             ended_ = true;
             Message end;
-            end.kind = MessageKind::EndSession;
+            end.kind = MessageKind::ScriptEnded;
             queue_.push_back(end);
         }
     }
@@ -129,11 +129,13 @@ bool HeadlessPlatform::peek_message(Message& out) {
 uint16_t HeadlessPlatform::key_state(int key) {
     // Scripted presses are released at once, so no key is ever held; only
     // Caps Lock has a state.
-    if (key == VK_CAPITAL_KEY && caps_) return 1;
+    if (key == core::VKEY_CAPITAL && caps_) return 1;
     return 0;
 }
 
-void HeadlessPlatform::sleep_ms(uint32_t) {
+void HeadlessPlatform::wait_for_event(uint32_t timeout_ms) {
+    // Waiting for a message takes no time: the script has one or ends.
+    if (timeout_ms == WAIT_FOR_MESSAGE) return;
     // Time moves only while the script wants frames, and then far enough that
     // the next check finds a frame due.
     if (frames_wanted_ > 0) now_ += COUNTER_FREQUENCY;
@@ -163,7 +165,8 @@ Answer HeadlessPlatform::ask_yes_no(const std::string& caption, const std::strin
     return Answer::No;
 }
 
-void HeadlessPlatform::show_cells(const CellGrid& grid) {
+void HeadlessPlatform::present_frame(const Frame& frame) {
+    const CellGrid& grid = frame.grid;
     cells_.assign(grid.cells, grid.cells + grid.count());
     columns_ = grid.count() > 0 ? grid.columns : 0;
     rows_ = grid.count() > 0 ? grid.rows : 0;
@@ -175,6 +178,7 @@ int HeadlessPlatform::exit_status(int game_status) {
 
 void HeadlessPlatform::fail(const std::string& message) {
     std::fprintf(stderr, "%s\n", message.c_str());
+    script_error_ = message;
     script_status_ = 2;
 }
 
@@ -245,119 +249,163 @@ void HeadlessPlatform::queue_key(int key, bool shift) {
     queue_.push_back(up);
 }
 
+bool HeadlessPlatform::queue_message(MessageKind kind) {
+    Message message;
+    message.kind = kind;
+    queue_.push_back(message);
+    return true;
+}
+
 bool HeadlessPlatform::queue_pointer(int column, int row) {
     // Only a cell of the grid lies inside the window; the arithmetic is wide
     // enough for any window size.
-    if (column < 0 || column >= 80 || row < 0 || row >= 25) return false;
+    if (column < 0 || column >= GRID_COLUMNS || row < 0 || row >= GRID_ROWS) return false;
     Message move;
     move.kind = MessageKind::MouseMove;
-    move.x = static_cast<int>((2 * int64_t{column} + 1) * width_ / 160);
-    move.y = static_cast<int>((2 * int64_t{row} + 1) * height_ / 50);
+    move.x = static_cast<int>((2 * int64_t{column} + 1) * width_ / (2 * GRID_COLUMNS));
+    move.y = static_cast<int>((2 * int64_t{row} + 1) * height_ / (2 * GRID_ROWS));
     queue_.push_back(move);
     return true;
 }
 
+// Every command of the script, one row each. Rows of one name are tried in
+// order and the first whose shape fits runs; a new command is a new row.
+const std::vector<HeadlessPlatform::ScriptCommand>& HeadlessPlatform::script_commands() {
+    using Arguments = ScriptArguments;
+    using Self = HeadlessPlatform;
+    static constexpr const char* UNKNOWN = "unknown command";
+    // The cell of `pointer` and `click`: two whole numbers, inside the grid.
+    static constexpr auto point_at = [](Self& self, const Arguments& a) {
+        int column = 0, row = 0;
+        return parse_signed(a.words[0], column) && parse_signed(a.words[1], row) &&
+               self.queue_pointer(column, row);
+    };
+    static const std::vector<ScriptCommand> table = {
+        {"key", "TOKEN", "unknown key token", "unknown key token",
+         [](Self& self, const Arguments& a) {
+             int key = 0;
+             bool shift = false;
+             if (!self.resolver_ || !self.resolver_(a.words[0], key, shift)) return false;
+             self.queue_key(key, shift);
+             return true;
+         }},
+        {"text", "TEXT...", UNKNOWN, "character that cannot be typed",
+         [](Self& self, const Arguments& a) {
+             for (char c : a.text) {
+                 if (c >= 'a' && c <= 'z') self.queue_key(core::VKEY_A + (c - 'a'), false);
+                 else if (c >= 'A' && c <= 'Z') self.queue_key(core::VKEY_A + (c - 'A'), true);
+                 else if (c >= '0' && c <= '9') self.queue_key(core::VKEY_0 + (c - '0'), false);
+                 else if (c == ' ') self.queue_key(core::VKEY_SPACE, false);
+                 else return false;
+             }
+             return true;
+         }},
+        {"caps", "on", UNKNOWN, nullptr,
+         [](Self& self, const Arguments&) {
+             self.caps_ = true;
+             return true;
+         }},
+        {"caps", "off", UNKNOWN, nullptr,
+         [](Self& self, const Arguments&) {
+             self.caps_ = false;
+             return true;
+         }},
+        {"pointer", "off", UNKNOWN, nullptr,
+         [](Self& self, const Arguments&) { return self.queue_message(MessageKind::MouseLeave); }},
+        {"pointer", "COL ROW", UNKNOWN, "bad cell",
+         [](Self& self, const Arguments& a) { return point_at(self, a); }},
+        {"click", "COL ROW", UNKNOWN, "bad cell",
+         [](Self& self, const Arguments& a) {
+             if (!point_at(self, a)) return false;
+             self.queue_message(MessageKind::LeftButtonDown);
+             self.frames_wanted_ = 1;
+             self.release_after_frames_ = true;
+             return true;
+         }},
+        {"press", "", UNKNOWN, nullptr,
+         [](Self& self, const Arguments&) { return self.queue_message(MessageKind::LeftButtonDown); }},
+        {"release", "", UNKNOWN, nullptr,
+         [](Self& self, const Arguments&) { return self.queue_message(MessageKind::LeftButtonUp); }},
+        {"close", "", UNKNOWN, nullptr,
+         [](Self& self, const Arguments&) { return self.queue_message(MessageKind::Close); }},
+        // As the system ending the program would: whatever is still queued
+        // waits behind it and is never taken.
+        {"end-session", "", UNKNOWN, nullptr,
+         [](Self& self, const Arguments&) { return self.queue_message(MessageKind::EndSession); }},
+        {"frames", "N", UNKNOWN, "bad frame count",
+         [](Self& self, const Arguments& a) {
+             long long count = 0;
+             if (!parse_count(a.words[0], 100'000'000LL, count)) return false;
+             self.frames_wanted_ = static_cast<int>(count);
+             return true;
+         }},
+        {"dump", "", UNKNOWN, nullptr,
+         [](Self& self, const Arguments&) {
+             self.dump_glyphs();
+             return true;
+         }},
+        {"dump-attrs", "", UNKNOWN, nullptr,
+         [](Self& self, const Arguments&) {
+             self.dump_attrs();
+             return true;
+         }},
+        {"sounds", "", UNKNOWN, nullptr,
+         [](Self& self, const Arguments&) {
+             self.dump_sounds();
+             return true;
+         }},
+    };
+    return table;
+}
+
+bool HeadlessPlatform::arguments_fit(const char* shape, const std::vector<std::string>& words) {
+    size_t at = 0;
+    for (const char* part = shape; *part;) {
+        const char* end = part;
+        while (*end && *end != ' ') ++end;
+        const std::string expected(part, end);
+        if (expected == "TEXT...") return true;
+        if (at == words.size()) return false;
+        const bool placeholder = expected[0] >= 'A' && expected[0] <= 'Z';
+        if (!placeholder && words[at] != expected) return false;
+        ++at;
+        part = *end ? end + 1 : end;
+    }
+    return at == words.size();
+}
+
 bool HeadlessPlatform::run_line(const std::string& line, std::string& error) {
-    size_t space = line.find(' ');
-    std::string command = line.substr(0, space);
-    std::string rest = space == std::string::npos ? std::string() : line.substr(space + 1);
-    std::vector<std::string> words;
+    const size_t space = line.find(' ');
+    const std::string command = line.substr(0, space);
+    ScriptArguments arguments;
+    if (space != std::string::npos) arguments.text = line.substr(space + 1);
+    const std::string& rest = arguments.text;
     for (size_t i = 0; i < rest.size();) {
         size_t j = rest.find(' ', i);
         if (j == std::string::npos) j = rest.size();
-        if (j > i) words.push_back(rest.substr(i, j - i));
+        if (j > i) arguments.words.push_back(rest.substr(i, j - i));
         i = j + 1;
     }
 
-    if (command == "key") {
-        int key = 0;
-        bool shift = false;
-        if (words.size() != 1 || !resolver_ || !resolver_(words[0], key, shift)) {
-            error = "unknown key token";
-            return false;
+    const char* misfit = "unknown command";
+    for (const ScriptCommand& row : script_commands()) {
+        if (command != row.name) continue;
+        if (!arguments_fit(row.arguments, arguments.words)) {
+            misfit = row.misfit;
+            continue;
         }
-        queue_key(key, shift);
-        return true;
+        if (row.run(*this, arguments)) return true;
+        error = row.refused;
+        return false;
     }
-    if (command == "text") {
-        for (char c : rest) {
-            if (c >= 'a' && c <= 'z') queue_key(c - 'a' + 'A', false);
-            else if (c >= 'A' && c <= 'Z') queue_key(c, true);
-            else if (c >= '0' && c <= '9') queue_key(c, false);
-            else if (c == ' ') queue_key(' ', false);
-            else {
-                error = "character that cannot be typed";
-                return false;
-            }
-        }
-        return true;
-    }
-    if (command == "caps" && words.size() == 1 && (words[0] == "on" || words[0] == "off")) {
-        caps_ = words[0] == "on";
-        return true;
-    }
-    if (command == "pointer" && words.size() == 1 && words[0] == "off") {
-        Message leave;
-        leave.kind = MessageKind::MouseLeave;
-        queue_.push_back(leave);
-        return true;
-    }
-    if ((command == "pointer" || command == "click") && words.size() == 2) {
-        int column = 0, row = 0;
-        if (!parse_signed(words[0], column) || !parse_signed(words[1], row) || !queue_pointer(column, row)) {
-            error = "bad cell";
-            return false;
-        }
-        if (command == "click") {
-            Message down;
-            down.kind = MessageKind::LeftButtonDown;
-            queue_.push_back(down);
-            frames_wanted_ = 1;
-            release_after_frames_ = true;
-        }
-        return true;
-    }
-    if ((command == "press" || command == "release") && words.empty()) {
-        Message button;
-        button.kind = command == "press" ? MessageKind::LeftButtonDown : MessageKind::LeftButtonUp;
-        queue_.push_back(button);
-        return true;
-    }
-    if (command == "close" && words.empty()) {
-        Message close;
-        close.kind = MessageKind::Close;
-        queue_.push_back(close);
-        return true;
-    }
-    if (command == "frames" && words.size() == 1) {
-        long long count = 0;
-        if (!parse_count(words[0], 100'000'000LL, count)) {
-            error = "bad frame count";
-            return false;
-        }
-        frames_wanted_ = static_cast<int>(count);
-        return true;
-    }
-    if (command == "dump" && words.empty()) {
-        dump_glyphs();
-        return true;
-    }
-    if (command == "dump-attrs" && words.empty()) {
-        dump_attrs();
-        return true;
-    }
-    if (command == "sounds" && words.empty()) {
-        dump_sounds();
-        return true;
-    }
-    error = "unknown command";
+    error = misfit;
     return false;
 }
 
 void HeadlessPlatform::dump_glyphs() {
     std::string text = "=== frame " + std::to_string(frames_run_) + " ===\n";
-    for (int row = 0; row < 25; ++row) {
-        for (int column = 0; column < 80; ++column) {
+    for (int row = 0; row < GRID_ROWS; ++row) {
+        for (int column = 0; column < GRID_COLUMNS; ++column) {
             uint8_t glyph = 0;
             if (column < columns_ && row < rows_) glyph = cells_[static_cast<size_t>(column * rows_ + row)].glyph;
             append_cp437_utf8(text, glyph);
@@ -372,8 +420,8 @@ void HeadlessPlatform::dump_attrs() {
     static const char HEX[] = "0123456789abcdef";
     auto entry = [](int value) { return is_palette_entry(value) ? HEX[value] : '?'; };
     std::string text = "=== attrs " + std::to_string(frames_run_) + " ===\n";
-    for (int row = 0; row < 25; ++row) {
-        for (int column = 0; column < 80; ++column) {
+    for (int row = 0; row < GRID_ROWS; ++row) {
+        for (int column = 0; column < GRID_COLUMNS; ++column) {
             int fg = 0, bg = 0;
             if (column < columns_ && row < rows_) {
                 const CellColours colours = cell_colours(cells_[static_cast<size_t>(column * rows_ + row)]);

@@ -11,8 +11,7 @@
 #include <vector>
 
 #include "platform/audio.h"
-#include "platform/files.h"
-#include "platform/graphics.h"
+#include "system/files.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -58,28 +57,28 @@ public:
     void destroy_window() override;
     bool has_window() const override { return window_open_; }
     void minimise_window() override {}
-    void swap_buffers() override {}
-    Graphics& graphics() override { return graphics_; }
     bool change_display_mode(int, int, int) override { return true; }
     void restore_display_mode() override {}
     bool peek_message(Message& out) override;
-    void wait_message() override {}
     void post_message(const Message& message) override;
+    void wait_for_event(uint32_t timeout_ms) override;
     uint16_t key_state(int key) override;
     uint32_t tick_count() override { return tick_; }
     int64_t counter() override { return now_; }
     int64_t counter_frequency() override { return COUNTER_FREQUENCY; }
-    void sleep_ms(uint32_t milliseconds) override;
     uint32_t seed_tick_count() override { return seed_; }
     void frame_started() override;
     void message_box(const std::string& caption, const std::string& text) override;
     Answer ask_yes_no(const std::string& caption, const std::string& text) override;
     void show_system_cursor(bool) override {}
-    void show_cells(const CellGrid& grid) override;
+    void present_frame(const Frame& frame) override;
     AudioDevice& audio() override { return audio_; }
     int exit_status(int game_status) override;
 
     int frames_run() const { return frames_run_; }
+    // The script error that ended the run, as written to standard error;
+    // empty while the script has none.
+    const std::string& script_error() const { return script_error_; }
 
     // For drivers inside the program (tests that decide each step from what
     // the game shows): asked for more script text whenever the script runs
@@ -98,8 +97,30 @@ private:
     // The next line of the script, from the text given or the file; false at
     // the end, or with `error` set on a line too long.
     bool next_script_line(std::string& line, std::string& error);
+    // What a script command is given: the words after its name, and the
+    // whole rest of the line as written (for `text`).
+    struct ScriptArguments {
+        std::vector<std::string> words;
+        std::string text;
+    };
+    // One row of the script's command table. `arguments` is the shape of the
+    // words after the name: a lower-case word stands for itself, a capitalised
+    // one for any word, and "TEXT..." takes the rest of the line as written.
+    // `misfit` is the error when the words do not fit any row of that name,
+    // `refused` the error when `run` answers false.
+    struct ScriptCommand {
+        const char* name;
+        const char* arguments;
+        const char* misfit;
+        const char* refused;
+        bool (*run)(HeadlessPlatform& platform, const ScriptArguments& arguments);
+    };
+    static const std::vector<ScriptCommand>& script_commands();
+    static bool arguments_fit(const char* shape, const std::vector<std::string>& words);
     bool run_line(const std::string& line, std::string& error);
     void queue_key(int key, bool shift);
+    // Queues a message that carries nothing but its kind; always true.
+    bool queue_message(MessageKind kind);
     // False for a cell outside the grid, which is outside the window.
     bool queue_pointer(int column, int row);
     void dump_glyphs();
@@ -129,11 +150,11 @@ private:
     int width_ = 640, height_ = 300;
     bool ended_ = false;
     int script_status_ = 0;
+    std::string script_error_;
     // The grid as the last frame left it; before the first frame, none (the
     // dumps show blank cells).
     std::vector<Cell> cells_;
     int columns_ = 0, rows_ = 0;
-    NullGraphics graphics_;
     SilentAudio audio_;
 };
 

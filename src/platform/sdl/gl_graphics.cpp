@@ -84,6 +84,43 @@ void GlGraphics::update_texture(TextureId texture, const uint8_t* pixels, int wi
                     layout == PixelLayout::Rgba ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, pixels);
 }
 
+bool GlGraphics::update_texture_region(TextureId texture, int x, int y, int width, int height,
+                                       const uint8_t* pixels, int row_length, PixelLayout layout) {
+    if (width <= 0 || height <= 0 || row_length < width) return false;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const GLenum format = layout == PixelLayout::Rgba ? GL_RGBA : GL_RGB;
+#ifdef __EMSCRIPTEN__
+    // WebGL 1 has no row length to skip by: a region narrower than its
+    // image goes up a row at a time.
+    if (row_length != width) {
+        const size_t bytes_per_pixel = layout == PixelLayout::Rgba ? 4 : 3;
+        for (int row = 0; row < height; ++row)
+            glTexSubImage2D(GL_TEXTURE_2D, 0, x, y + row, width, 1, format, GL_UNSIGNED_BYTE,
+                            pixels + size_t(row) * size_t(row_length) * bytes_per_pixel);
+        return true;
+    }
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, format, GL_UNSIGNED_BYTE, pixels);
+#else
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, row_length);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, format, GL_UNSIGNED_BYTE, pixels);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+#endif
+    return true;
+}
+
+void GlGraphics::set_texture_smoothing(TextureId texture, bool smooth) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    // Smoothing at the image's edge would weigh in the texture's black
+    // border colour under plain clamping.
+    const GLint wrap = smooth ? GL_CLAMP_TO_EDGE : EDGE_WRAP;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+}
+
 void GlGraphics::delete_texture(TextureId texture) {
     GLuint name = texture;
     glDeleteTextures(1, &name);

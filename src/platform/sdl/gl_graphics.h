@@ -13,6 +13,9 @@ public:
     void update_texture(TextureId texture, const uint8_t* pixels, int width, int height,
                         PixelLayout layout) override;
     void delete_texture(TextureId texture) override;
+    bool update_texture_region(TextureId texture, int x, int y, int width, int height, const uint8_t* pixels,
+                               int row_length, PixelLayout layout) override;
+    void set_texture_smoothing(TextureId texture, bool smooth) override;
     void clear() override;
     void reset_model_view() override;
     void enable(Capability capability) override;

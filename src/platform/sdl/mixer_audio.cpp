@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include "platform/files.h"
+#include "platform/stderr_to_log.h"
+#include "system/files.h"
+#include "system/paths.h"
 
 namespace platform {
 
@@ -15,6 +17,8 @@ bool MixerAudio::open(int channels, std::string& error) {
         error = "cannot mix " + std::to_string(channels) + " channels";
         return false;
     }
+    // The drivers' complaints while they look for a device go to the log.
+    StderrToLog quiet(log_path("errorlog.txt"));
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return false;

@@ -1,6 +1,6 @@
 #pragma once
-// SDL keys in the game's terms: Windows virtual-key codes, as a US keyboard
-// on Windows would report them.
+// SDL keys in the game's terms: the virtual-key codes of core/virtual_keys.h,
+// as a US keyboard on Windows would report them.
 
 #include <SDL.h>
 
@@ -16,7 +16,7 @@ namespace platform {
 int vk_from_sdl(SDL_Scancode scancode, SDL_Keycode keycode, uint16_t mod);
 
 // Whether a held scancode counts as the virtual key `vk` under `mod`; besides
-// vk_from_sdl's codes it knows the one-sided modifier codes 160 to 165.
+// vk_from_sdl's codes it knows the one-sided modifier codes (VKEY_LSHIFT to VKEY_RMENU).
 bool scancode_is_vk(SDL_Scancode scancode, int vk, uint16_t mod);
 
 }  // namespace platform

@@ -6,10 +6,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <functional>
+#include <utility>
 
 #include "platform/sdl/gl_graphics.h"
 #include "platform/sdl/mixer_audio.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/session_end.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/web_page.h"
 #endif
@@ -42,35 +45,37 @@ public:
     void destroy_window() override;
     bool has_window() const override { return window_ != nullptr; }
     void minimise_window() override;
-    void swap_buffers() override;
-    Graphics& graphics() override { return graphics_; }
     bool change_display_mode(int width, int height, int colour_bits) override;
     void restore_display_mode() override { leave_fullscreen(); }
+    bool sizable_window() const override { return true; }
+    bool set_desktop_fullscreen(bool on) override;
+    bool window_placement(WindowPlacement& out) const override;
     bool peek_message(Message& out) override;
-    void wait_message() override;
     void post_message(const Message& message) override { queue_.push_back(message); }
+    void wait_for_event(uint32_t timeout_ms) override;
     uint16_t key_state(int key) override;
     uint32_t tick_count() override { return SDL_GetTicks(); }
     int64_t counter() override { return static_cast<int64_t>(SDL_GetPerformanceCounter()); }
     int64_t counter_frequency() override {
         return static_cast<int64_t>(SDL_GetPerformanceFrequency());
     }
-    void sleep_ms(uint32_t milliseconds) override { SDL_Delay(milliseconds); }
     uint32_t seed_tick_count() override { return seed_given_ ? seed_ : tick_count(); }
-    void frame_started() override {}
-#ifdef __EMSCRIPTEN__
-    // The page's script reads the grid as text.
-    void show_cells(const CellGrid& grid) override { web::keep_cells(grid); }
-#endif
+    void frame_started() override { in_frame_ = true; }
     void message_box(const std::string& caption, const std::string& text) override;
     Answer ask_yes_no(const std::string& caption, const std::string& text) override;
     void show_system_cursor(bool visible) override {
         SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
     }
     AudioDevice& audio() override { return audio_; }
+    void present_frame(const Frame& frame) override;
+    void set_frame_presenter(FramePresenter* presenter) override { presenter_ = presenter; }
+    Graphics* window_graphics() override { return &graphics_; }
+    void set_session_keeper(std::function<void()> keep) override { keeper_ = std::move(keep); }
 
 private:
+    void swap_buffers();
     void leave_fullscreen();
+    void note_placement();
     void translate(const SDL_Event& event);
     void translate_window_event(const SDL_WindowEvent& event);
     void translate_key(const SDL_KeyboardEvent& event);
@@ -93,16 +98,26 @@ private:
     bool in_fullscreen_ = false;       // showing in the full-screen mode now
     bool minimised_ = false;
     bool have_mode_ = false;
+    bool resizable_ = false;           // a window of any size
+    bool desktop_fullscreen_ = false;  // showing at the desktop's resolution now
+    WindowPlacement restored_{};       // size and place when last neither maximised nor full screen
     SDL_DisplayMode mode_{};           // the mode the next full-screen window uses
     std::deque<Message> queue_;        // posted messages, and the second of a pair
+    bool end_posted_ = false;          // the system's end has been passed on
+    bool in_frame_ = false;            // between a frame's start and the next look for messages
+    std::function<void()> keeper_;     // keeps the game when the system cannot wait
     // The drawing device of the window; OpenGL drawing replaces this null one.
     GlGraphics graphics_;
+    FramePresenter* presenter_ = nullptr;
     MixerAudio audio_;
 };
 
 SdlPlatform::~SdlPlatform() {
     destroy_window();
     audio_.close();
+    // The game is kept by now: a system waiting for that may end the process.
+    session_end_done();
+    release_session_end();
     SDL_Quit();
 }
 
@@ -122,7 +137,15 @@ bool SdlPlatform::create_window(const WindowRequest& request) {
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
     if (request.fullscreen) flags |= SDL_WINDOW_FULLSCREEN;
-    window_ = SDL_CreateWindow(request.title.c_str(), 0, 0, request.width, request.height, flags);
+    int left = 0, top = 0;
+    if (request.resizable) {
+        flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (request.maximised) flags |= SDL_WINDOW_MAXIMIZED;
+        if (request.desktop_fullscreen && !request.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        left = top = static_cast<int>(SDL_WINDOWPOS_CENTERED);
+        if (request.placed) left = request.left, top = request.top;
+    }
+    window_ = SDL_CreateWindow(request.title.c_str(), left, top, request.width, request.height, flags);
     bool made = window_ != nullptr;
     // A hidden full-screen window takes its mode when it is shown.
     if (made && request.fullscreen && have_mode_)
@@ -143,14 +166,25 @@ bool SdlPlatform::create_window(const WindowRequest& request) {
     window_id_ = SDL_GetWindowID(window_);
     width_ = request.width;
     height_ = request.height;
+    resizable_ = request.resizable;
+    desktop_fullscreen_ = request.resizable && request.desktop_fullscreen && !request.fullscreen;
+    restored_ = WindowPlacement{left, top, request.width, request.height, false, false};
+    if (resizable_) {
+        // Half the native size still reads; smaller would not.
+        SDL_SetWindowMinimumSize(window_, 320, 150);
+        if (!request.placed) SDL_GetWindowPosition(window_, &restored_.left, &restored_.top);
+    }
     fullscreen_window_ = request.fullscreen;
     in_fullscreen_ = request.fullscreen;
     minimised_ = false;
+    watch_window_session_end(window_, keeper_, [this] { return in_frame_; });
     SDL_ShowWindow(window_);
+    if (presenter_) presenter_->window_opened(graphics_);
     return true;
 }
 
 void SdlPlatform::destroy_window() {
+    if (context_ && presenter_) presenter_->window_closing(graphics_);
     if (context_) {
         SDL_GL_MakeCurrent(window_, nullptr);
         SDL_GL_DeleteContext(context_);
@@ -162,7 +196,47 @@ void SdlPlatform::destroy_window() {
     window_id_ = 0;
     fullscreen_window_ = false;
     in_fullscreen_ = false;
+    desktop_fullscreen_ = false;
+    resizable_ = false;
     minimised_ = false;
+}
+
+bool SdlPlatform::set_desktop_fullscreen(bool on) {
+    if (!window_ || !resizable_) return false;
+    if (on == desktop_fullscreen_) return true;
+    if (on) {
+        note_placement();
+        if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
+        desktop_fullscreen_ = true;
+        return true;
+    }
+    if (SDL_SetWindowFullscreen(window_, 0) != 0) return false;
+    desktop_fullscreen_ = false;
+    // Without a window manager nothing gives the window its size back.
+    if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED)) {
+        SDL_SetWindowSize(window_, restored_.width, restored_.height);
+        SDL_SetWindowPosition(window_, restored_.left, restored_.top);
+    }
+    push_size();
+    return true;
+}
+
+void SdlPlatform::note_placement() {
+    if (!window_ || !resizable_) return;
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    if (flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP))
+        return;
+    SDL_GetWindowSize(window_, &restored_.width, &restored_.height);
+    SDL_GetWindowPosition(window_, &restored_.left, &restored_.top);
+}
+
+bool SdlPlatform::window_placement(WindowPlacement& out) const {
+    if (!window_ || !resizable_) return false;
+    out = restored_;
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    out.maximised = (flags & SDL_WINDOW_MAXIMIZED) != 0;
+    out.fullscreen = desktop_fullscreen_;
+    return true;
 }
 
 void SdlPlatform::minimise_window() {
@@ -171,6 +245,15 @@ void SdlPlatform::minimise_window() {
 
 void SdlPlatform::swap_buffers() {
     if (window_) SDL_GL_SwapWindow(window_);
+}
+
+void SdlPlatform::present_frame(const Frame& frame) {
+#ifdef __EMSCRIPTEN__
+    // The page's script reads the grid as text.
+    web::keep_cells(frame.grid);
+#endif
+    if (!frame.show || !window_ || !presenter_) return;
+    if (presenter_->draw(frame, graphics_)) swap_buffers();
 }
 
 bool SdlPlatform::change_display_mode(int width, int height, int colour_bits) {
@@ -219,6 +302,14 @@ void SdlPlatform::push_size() {
 }
 
 bool SdlPlatform::peek_message(Message& out) {
+    in_frame_ = false;
+    if (session_end_requested() && !end_posted_) {
+        end_posted_ = true;
+        Message end;
+        end.kind = MessageKind::EndSession;
+        // Ahead of anything waiting: the game stops now.
+        queue_.push_front(end);
+    }
     SDL_Event event;
     while (queue_.empty() && SDL_PollEvent(&event)) translate(event);
     if (queue_.empty()) return false;
@@ -227,8 +318,18 @@ bool SdlPlatform::peek_message(Message& out) {
     return true;
 }
 
-void SdlPlatform::wait_message() {
-    if (queue_.empty()) SDL_WaitEvent(nullptr);
+void SdlPlatform::wait_for_event(uint32_t timeout_ms) {
+    if (!queue_.empty() || session_end_requested()) return;
+    if (timeout_ms == WAIT_FOR_MESSAGE) {
+        // A signal does not end SDL's own wait: waking now and then lets the
+        // loop see it.
+        SDL_WaitEventTimeout(nullptr, 250);
+        return;
+    }
+    // A plain sleep: the wait is at most a frame, and SDL's timed wait, which
+    // input would cut short, costs an idle title a third more processor time
+    // (display_idle_bench).
+    SDL_Delay(timeout_ms);
 }
 
 void SdlPlatform::translate(const SDL_Event& event) {
@@ -236,6 +337,9 @@ void SdlPlatform::translate(const SDL_Event& event) {
         case SDL_QUIT:
             // Closing the window never quits SDL (hint set at start), so this
             // is the system asking the program to end.
+            push(MessageKind::EndSession);
+            break;
+        case SDL_APP_TERMINATING:
             push(MessageKind::EndSession);
             break;
         case SDL_WINDOWEVENT:
@@ -278,7 +382,11 @@ void SdlPlatform::translate_window_event(const SDL_WindowEvent& event) {
             push_size();
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            note_placement();
             if (!minimised_) push_size();
+            break;
+        case SDL_WINDOWEVENT_MOVED:
+            note_placement();
             break;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
@@ -351,8 +459,8 @@ uint16_t SdlPlatform::key_state(int key) {
             break;
         }
     }
-    if ((key == 20 && (mod & KMOD_CAPS)) || (key == 144 && (mod & KMOD_NUM)) ||
-        (key == 145 && (mod & KMOD_SCROLL)))
+    if ((key == core::VKEY_CAPITAL && (mod & KMOD_CAPS)) || (key == core::VKEY_NUMLOCK && (mod & KMOD_NUM)) ||
+        (key == core::VKEY_SCROLL && (mod & KMOD_SCROLL)))
         state |= 1;
     return state;
 }
@@ -402,6 +510,9 @@ std::unique_ptr<Platform> make_sdl_platform(std::string& error, bool seed_given,
     // the shell itself minimises a full-screen window that loses the focus.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // The end signals are ours (see session_end.h): SDL's would leave a
+    // hang-up to end the program unsaved.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 
     // SDL reads its driver choice from the environment as a hint.
     bool driver_chosen = has_text(SDL_GetHint(SDL_HINT_VIDEODRIVER));
@@ -433,6 +544,7 @@ std::unique_ptr<Platform> make_sdl_platform(std::string& error, bool seed_given,
     }
     // The game reads keys, never text; this keeps input methods out of the way.
     SDL_StopTextInput();
+    catch_session_end();
     return std::make_unique<SdlPlatform>(seed_given, seed);
 }
 

@@ -25,25 +25,15 @@ void texel_span(float a, float b, int size, int& begin, int& end) {
 
 }  // namespace
 
-HalfBlockPicture lay_out_picture(const TextureImage& image, const PictureDraw& draw, int viewport_width,
-                                 int viewport_height, const CellGrid& grid) {
+HalfBlockPicture lay_out_picture(const ImageView& image, int x, int y, int viewport_width, int viewport_height,
+                                 const CellGrid& grid) {
     HalfBlockPicture picture;
     const int grid_columns = grid.columns, grid_rows = grid.rows;
-    if (image.width <= 0 || image.height <= 0 || viewport_width <= 0 || viewport_height <= 0 || grid.count() == 0 ||
-        image.rgba.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4)
-        return picture;
+    if (image.empty() || viewport_width <= 0 || viewport_height <= 0 || grid.count() == 0) return picture;
+    const float left = static_cast<float>(x), top = static_cast<float>(y);
+    const float width = static_cast<float>(image.width), height = static_cast<float>(image.height);
 
-    // The corner nearest the origin is the top left, the farthest the bottom right.
-    const QuadCorner* top_left = &draw.corners[0];
-    const QuadCorner* bottom_right = &draw.corners[0];
-    for (const QuadCorner& corner : draw.corners) {
-        if (corner.x + corner.y < top_left->x + top_left->y) top_left = &corner;
-        if (corner.x + corner.y > bottom_right->x + bottom_right->y) bottom_right = &corner;
-    }
-    const float width = bottom_right->x - top_left->x, height = bottom_right->y - top_left->y;
-    if (!(width > 0) || !(height > 0)) return picture;
-
-    const int top_row = static_cast<int>(std::floor(top_left->y * static_cast<float>(grid_rows) /
+    const int top_row = static_cast<int>(std::floor(top * static_cast<float>(grid_rows) /
                                                     static_cast<float>(viewport_height)));
     if (top_row < 0 || top_row >= grid_rows) return picture;
     int free_rows = 0;
@@ -60,7 +50,7 @@ HalfBlockPicture lay_out_picture(const TextureImage& image, const PictureDraw& d
     }
     if (pixel_columns <= 0) return picture;
 
-    const float centre = (top_left->x + bottom_right->x) / 2 * static_cast<float>(grid_columns) /
+    const float centre = (left + left + width) / 2 * static_cast<float>(grid_columns) /
                          static_cast<float>(viewport_width);
     picture.columns = pixel_columns;
     picture.rows = (pixel_rows + 1) / 2;
@@ -69,19 +59,18 @@ HalfBlockPicture lay_out_picture(const TextureImage& image, const PictureDraw& d
                                 grid_columns - pixel_columns);
     picture.cells.assign(static_cast<size_t>(picture.columns) * static_cast<size_t>(picture.rows), HalfBlock{});
 
-    auto modulate = [](float value, float by) {
-        return static_cast<uint8_t>(std::clamp(std::lround(value * by), 0L, 255L));
+    auto channel = [](double value) {
+        return static_cast<uint8_t>(std::clamp(std::lround(static_cast<float>(value)), 0L, 255L));
     };
-    for (int y = 0; y < pixel_rows; ++y) {
-        const float t0 = top_left->t + (bottom_right->t - top_left->t) * static_cast<float>(y) / static_cast<float>(pixel_rows);
-        const float t1 = top_left->t + (bottom_right->t - top_left->t) * static_cast<float>(y + 1) / static_cast<float>(pixel_rows);
+    for (int py = 0; py < pixel_rows; ++py) {
         int row_begin = 0, row_end = 0;
-        texel_span(t0, t1, image.height, row_begin, row_end);
-        for (int x = 0; x < pixel_columns; ++x) {
-            const float s0 = top_left->s + (bottom_right->s - top_left->s) * static_cast<float>(x) / static_cast<float>(pixel_columns);
-            const float s1 = top_left->s + (bottom_right->s - top_left->s) * static_cast<float>(x + 1) / static_cast<float>(pixel_columns);
+        texel_span(static_cast<float>(py) / static_cast<float>(pixel_rows),
+                   static_cast<float>(py + 1) / static_cast<float>(pixel_rows), image.height, row_begin, row_end);
+        for (int px = 0; px < pixel_columns; ++px) {
             int column_begin = 0, column_end = 0;
-            texel_span(s0, s1, image.width, column_begin, column_end);
+            texel_span(static_cast<float>(px) / static_cast<float>(pixel_columns),
+                       static_cast<float>(px + 1) / static_cast<float>(pixel_columns), image.width, column_begin,
+                       column_end);
             // Averaged by alpha, so see-through texels lend no colour.
             double red = 0, green = 0, blue = 0, alpha = 0;
             for (int ty = row_begin; ty < row_end; ++ty) {
@@ -94,12 +83,10 @@ HalfBlockPicture lay_out_picture(const TextureImage& image, const PictureDraw& d
                 }
             }
             const double count = static_cast<double>(row_end - row_begin) * (column_end - column_begin);
-            if (alpha * draw.colour[3] < count * 255 / 2) continue;
-            const Rgb colour{modulate(static_cast<float>(red / alpha), draw.colour[0]),
-                             modulate(static_cast<float>(green / alpha), draw.colour[1]),
-                             modulate(static_cast<float>(blue / alpha), draw.colour[2])};
-            HalfBlock& cell = picture.cells[static_cast<size_t>(y / 2 * picture.columns + x)];
-            if (y % 2 == 0) {
+            if (alpha < count * 255 / 2) continue;
+            const Rgb colour{channel(red / alpha), channel(green / alpha), channel(blue / alpha)};
+            HalfBlock& cell = picture.cells[static_cast<size_t>(py / 2 * picture.columns + px)];
+            if (py % 2 == 0) {
                 cell.has_top = true;
                 cell.top = colour;
             } else {

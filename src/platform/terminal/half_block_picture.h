@@ -8,23 +8,10 @@
 #include <vector>
 
 #include "platform/cells.h"
-#include "platform/graphics.h"
+#include "platform/frame.h"
 #include "platform/terminal/terminal_colours.h"
 
 namespace platform {
-
-// A texture's pixels as RGBA, rows in the order they were uploaded.
-struct TextureImage {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba;
-};
-
-// One textured quad of a frame, as the renderer drew it.
-struct PictureDraw {
-    TextureId texture = 0;
-    QuadCorner corners[4];
-    float colour[4] = {1, 1, 1, 1};
-};
 
 struct HalfBlock {
     bool has_top = false, has_bottom = false;  // false: see-through
@@ -39,13 +26,13 @@ struct HalfBlockPicture {
     const HalfBlock& at(int c, int r) const { return cells[static_cast<size_t>(r * columns + c)]; }
 };
 
-// Lays `draw` of `image` out on the grid of the frame, shown on a viewport of
-// `viewport_width` × `viewport_height` pixels. The picture
+// Lays `image`, its top-left corner at (x, y), out on the grid of the frame,
+// shown on a viewport of `viewport_width` × `viewport_height` pixels. The picture
 // keeps its top row and its centre; it takes the blank rows from its top down
 // to the first row with anything on it, less one to keep apart from it, and
 // keeps its proportions (a half block is about square). Pixels mostly
 // see-through stay see-through. Empty when there is no room.
-HalfBlockPicture lay_out_picture(const TextureImage& image, const PictureDraw& draw, int viewport_width,
-                                 int viewport_height, const CellGrid& grid);
+HalfBlockPicture lay_out_picture(const ImageView& image, int x, int y, int viewport_width, int viewport_height,
+                                 const CellGrid& grid);
 
 }  // namespace platform

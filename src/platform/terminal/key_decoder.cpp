@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "core/virtual_keys.h"
+
 namespace platform {
+
+using namespace core;
 
 namespace {
 
@@ -10,15 +14,6 @@ constexpr char ESC = '\x1b';
 // A sequence longer than this is nothing a terminal sends: it is dropped
 // rather than kept waiting.
 constexpr size_t LONGEST_SEQUENCE = 32;
-
-// Virtual-key codes by name.
-enum : int {
-    VK_BACK = 8, VK_TAB = 9, VK_CLEAR = 12, VK_RETURN = 13, VK_ESCAPE = 27, VK_SPACE = 32,
-    VK_PRIOR = 33, VK_NEXT = 34, VK_END = 35, VK_HOME = 36, VK_LEFT = 37, VK_UP = 38,
-    VK_RIGHT = 39, VK_DOWN = 40, VK_INSERT = 45, VK_DELETE = 46, VK_NUMPAD0 = 96,
-    VK_MULTIPLY = 106, VK_ADD = 107, VK_SUBTRACT = 109, VK_DECIMAL = 110, VK_DIVIDE = 111,
-    VK_F1 = 112,
-};
 
 TerminalInput key(int code, bool shift = false) {
     TerminalInput input;
@@ -32,23 +27,25 @@ TerminalInput key(int code, bool shift = false) {
 // capital letter is a shifted letter either way. Control bytes other than the
 // named keys have no binding and give nothing.
 bool key_from_byte(unsigned char byte, TerminalInput& out) {
-    if (byte >= 'a' && byte <= 'z') return out = key('A' + (byte - 'a')), true;
-    if (byte >= 'A' && byte <= 'Z') return out = key(byte, true), true;
-    if (byte >= '0' && byte <= '9') return out = key(byte), true;
+    if (byte >= 'a' && byte <= 'z') return out = key(VKEY_A + (byte - 'a')), true;
+    if (byte >= 'A' && byte <= 'Z') return out = key(VKEY_A + (byte - 'A'), true), true;
+    if (byte >= '0' && byte <= '9') return out = key(VKEY_0 + (byte - '0')), true;
     switch (byte) {
-        case '\r': case '\n': out = key(VK_RETURN); return true;
-        case '\t': out = key(VK_TAB); return true;
-        case 0x7F: case 0x08: out = key(VK_BACK); return true;
-        case ' ': out = key(VK_SPACE); return true;
+        case '\r': case '\n': out = key(VKEY_RETURN); return true;
+        case '\t': out = key(VKEY_TAB); return true;
+        case 0x7F: case 0x08: out = key(VKEY_BACK); return true;
+        case ' ': out = key(VKEY_SPACE); return true;
         default: break;
     }
     // The US layout's punctuation: unshifted and shifted forms of each key.
     static constexpr struct { char plain, shifted; int code; } PUNCTUATION[] = {
-        {';', ':', 186}, {'=', '+', 187}, {',', '<', 188}, {'-', '_', 189}, {'.', '>', 190},
-        {'/', '?', 191}, {'`', '~', 192}, {'[', '{', 219}, {'\\', '|', 220}, {']', '}', 221},
-        {'\'', '"', 222}, {'1', '!', '1'}, {'2', '@', '2'}, {'3', '#', '3'}, {'4', '$', '4'},
-        {'5', '%', '5'}, {'6', '^', '6'}, {'7', '&', '7'}, {'8', '*', '8'}, {'9', '(', '9'},
-        {'0', ')', '0'},
+        {';', ':', VKEY_SEMICOLON},     {'=', '+', VKEY_PLUS},         {',', '<', VKEY_COMMA},
+        {'-', '_', VKEY_MINUS},         {'.', '>', VKEY_PERIOD},       {'/', '?', VKEY_SLASH},
+        {'`', '~', VKEY_GRAVE},         {'[', '{', VKEY_LEFT_BRACKET}, {'\\', '|', VKEY_BACKSLASH},
+        {']', '}', VKEY_RIGHT_BRACKET}, {'\'', '"', VKEY_APOSTROPHE},  {'1', '!', VKEY_0 + 1},
+        {'2', '@', VKEY_0 + 2},         {'3', '#', VKEY_0 + 3},        {'4', '$', VKEY_0 + 4},
+        {'5', '%', VKEY_0 + 5},         {'6', '^', VKEY_0 + 6},        {'7', '&', VKEY_0 + 7},
+        {'8', '*', VKEY_0 + 8},         {'9', '(', VKEY_0 + 9},        {'0', ')', VKEY_0},
     };
     for (const auto& entry : PUNCTUATION) {
         if (byte == static_cast<unsigned char>(entry.plain)) return out = key(entry.code), true;
@@ -79,17 +76,17 @@ bool shifted(const std::vector<int>& numbers, size_t index) {
 // F1 to F4, the keypad's middle key).
 int key_from_letter(char letter) {
     switch (letter) {
-        case 'A': return VK_UP;
-        case 'B': return VK_DOWN;
-        case 'C': return VK_RIGHT;
-        case 'D': return VK_LEFT;
-        case 'E': return VK_CLEAR;
-        case 'H': return VK_HOME;
-        case 'F': return VK_END;
-        case 'P': return VK_F1;
-        case 'Q': return VK_F1 + 1;
-        case 'R': return VK_F1 + 2;
-        case 'S': return VK_F1 + 3;
+        case 'A': return VKEY_UP;
+        case 'B': return VKEY_DOWN;
+        case 'C': return VKEY_RIGHT;
+        case 'D': return VKEY_LEFT;
+        case 'E': return VKEY_CLEAR;
+        case 'H': return VKEY_HOME;
+        case 'F': return VKEY_END;
+        case 'P': return VKEY_F1;
+        case 'Q': return VKEY_F1 + 1;
+        case 'R': return VKEY_F1 + 2;
+        case 'S': return VKEY_F1 + 3;
         default: return 0;
     }
 }
@@ -97,15 +94,15 @@ int key_from_letter(char letter) {
 // The key of "CSI n ~".
 int key_from_tilde(int number) {
     switch (number) {
-        case 1: case 7: return VK_HOME;
-        case 2: return VK_INSERT;
-        case 3: return VK_DELETE;
-        case 4: case 8: return VK_END;
-        case 5: return VK_PRIOR;
-        case 6: return VK_NEXT;
-        case 11: case 12: case 13: case 14: case 15: return VK_F1 + (number - 11);
-        case 17: case 18: case 19: case 20: case 21: return VK_F1 + 5 + (number - 17);
-        case 23: case 24: return VK_F1 + 10 + (number - 23);
+        case 1: case 7: return VKEY_HOME;
+        case 2: return VKEY_INSERT;
+        case 3: return VKEY_DELETE;
+        case 4: case 8: return VKEY_END;
+        case 5: return VKEY_PRIOR;
+        case 6: return VKEY_NEXT;
+        case 11: case 12: case 13: case 14: case 15: return VKEY_F1 + (number - 11);
+        case 17: case 18: case 19: case 20: case 21: return VKEY_F1 + 5 + (number - 17);
+        case 23: case 24: return VKEY_F1 + 10 + (number - 23);
         default: return 0;
     }
 }
@@ -148,7 +145,7 @@ void decode_csi(const std::string& params, char final, std::vector<TerminalInput
         return;
     }
     if (final == 'Z') {
-        out.push_back(key(VK_TAB, true));
+        out.push_back(key(VKEY_TAB, true));
         return;
     }
     // rxvt's shifted arrows.
@@ -168,16 +165,16 @@ void decode_ss3(const std::string& params, char final, std::vector<TerminalInput
     }
     // The keypad in application mode.
     if (final >= 'p' && final <= 'y') {
-        out.push_back(key(VK_NUMPAD0 + (final - 'p'), shift));
+        out.push_back(key(VKEY_NUMPAD0 + (final - 'p'), shift));
         return;
     }
     switch (final) {
-        case 'M': out.push_back(key(VK_RETURN, shift)); break;
-        case 'j': out.push_back(key(VK_MULTIPLY, shift)); break;
-        case 'k': out.push_back(key(VK_ADD, shift)); break;
-        case 'm': out.push_back(key(VK_SUBTRACT, shift)); break;
-        case 'n': out.push_back(key(VK_DECIMAL, shift)); break;
-        case 'o': out.push_back(key(VK_DIVIDE, shift)); break;
+        case 'M': out.push_back(key(VKEY_RETURN, shift)); break;
+        case 'j': out.push_back(key(VKEY_MULTIPLY, shift)); break;
+        case 'k': out.push_back(key(VKEY_ADD, shift)); break;
+        case 'm': out.push_back(key(VKEY_SUBTRACT, shift)); break;
+        case 'n': out.push_back(key(VKEY_DECIMAL, shift)); break;
+        case 'o': out.push_back(key(VKEY_DIVIDE, shift)); break;
         default: break;
     }
 }
@@ -209,7 +206,7 @@ bool KeyDecoder::decode_one(std::vector<TerminalInput>& out, bool force) {
 
     // Escape: the key itself, or the start of a sequence.
     auto lone_escape = [&] {
-        out.push_back(key(VK_ESCAPE));
+        out.push_back(key(VKEY_ESCAPE));
         pending_.erase(0, 1);
         return true;
     };
@@ -235,7 +232,7 @@ bool KeyDecoder::decode_one(std::vector<TerminalInput>& out, bool force) {
         // The Linux console's F1 to F5: "CSI [ A" to "CSI [ E".
         if (pending_.size() < 4) return force ? lone_escape() : false;
         const char letter = pending_[3];
-        if (letter >= 'A' && letter <= 'E') out.push_back(key(VK_F1 + (letter - 'A')));
+        if (letter >= 'A' && letter <= 'E') out.push_back(key(VKEY_F1 + (letter - 'A')));
         pending_.erase(0, 4);
         return true;
     }

@@ -26,14 +26,18 @@
 #include "platform/sdl/mixer_audio.h"
 #include "platform/terminal/half_block_picture.h"
 #include "platform/terminal/key_decoder.h"
+#include "platform/terminal/sanitizer_report.h"
 #include "platform/terminal/terminal_colours.h"
-#include "platform/terminal/terminal_graphics.h"
+
+#if defined(__GNUC__) && !defined(_WIN32)
+// Present only in a build with a sanitizer.
+extern "C" __attribute__((weak)) void __sanitizer_set_death_callback(void (*callback)(void));
+#endif
 
 namespace platform {
 
 namespace {
 
-constexpr int GRID_COLUMNS = 80, GRID_ROWS = 25;
 constexpr wchar_t UPPER_HALF_BLOCK = 0x2580, LOWER_HALF_BLOCK = 0x2584;
 
 // Mouse reporting: buttons, motion with and without a button down, and the
@@ -87,13 +91,18 @@ void give_back_stderr(bool replay) {
     }
 }
 
+// The terminal as it was, and what standard error took meanwhile, before
+// the program dies of a crash or a sanitizer's report.
+void give_back_before_dying() {
+    if (!crash_restore.armed) return;
+    crash_restore.armed = 0;
+    write_all(STDOUT_FILENO, crash_restore.bytes, crash_restore.length);
+    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &crash_restore.saved);
+    give_back_stderr(true);
+}
+
 void on_crash(int signal) {
-    if (crash_restore.armed) {
-        crash_restore.armed = 0;
-        write_all(STDOUT_FILENO, crash_restore.bytes, crash_restore.length);
-        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &crash_restore.saved);
-        give_back_stderr(true);
-    }
+    give_back_before_dying();
     // The handler that was there before (the default, or a sanitizer's)
     // takes the signal from here.
     for (size_t i = 0; i < sizeof(CRASH_SIGNALS) / sizeof(CRASH_SIGNALS[0]); ++i)
@@ -168,28 +177,24 @@ public:
     void destroy_window() override { window_open_ = false; }
     bool has_window() const override { return window_open_; }
     void minimise_window() override {}
-    void swap_buffers() override;
-    Graphics& graphics() override { return graphics_; }
     // A terminal has no display modes: full screen is whatever the terminal is.
     bool change_display_mode(int, int, int) override { return true; }
     void restore_display_mode() override {}
     bool peek_message(Message& out) override;
-    void wait_message() override;
     void post_message(const Message& message) override;
+    void wait_for_event(uint32_t timeout_ms) override;
     // Terminals report presses, never releases: every key is down and up
     // again at once (see translate), so no key is ever held.
     uint16_t key_state(int) override { return 0; }
     uint32_t tick_count() override { return static_cast<uint32_t>(elapsed().count() / 1'000'000); }
     int64_t counter() override { return elapsed().count(); }
     int64_t counter_frequency() override { return 1'000'000'000; }
-    void sleep_ms(uint32_t milliseconds) override { collect(static_cast<int>(milliseconds)); }
     uint32_t seed_tick_count() override;
     void frame_started() override { holding_release_ = false; }
     void message_box(const std::string& caption, const std::string& text) override;
     Answer ask_yes_no(const std::string& caption, const std::string& text) override;
     void show_system_cursor(bool) override {}
-    void show_cells(const CellGrid& grid) override;
-    void use_palette(const std::array<std::array<uint8_t, 3>, 16>& palette) override;
+    void present_frame(const Frame& frame) override;
     AudioDevice& audio() override { return audio_; }
     int exit_status(int game_status) override {
         return end_signal_ != 0 ? 128 + end_signal_ : game_status;
@@ -215,6 +220,10 @@ private:
     // The terminal's size now; too small a terminal stops the game until it grows.
     void take_size(bool tell_shell);
     void show_too_small();
+    void use_palette(const Palette& palette);
+    // Keeps the frame's pictures (their pixels copied once per version);
+    // answers whether they differ from the last frame's.
+    bool take_pictures(const Frame& frame);
     void present();
     int pair_for(int foreground, int background);
     Rgb palette_colour(int index) const { return palette_[static_cast<size_t>(index & 15)]; }
@@ -251,7 +260,21 @@ private:
     std::vector<SentCell> sent_;  // what the terminal shows, column by column; empty: unknown
     std::vector<uint8_t> foreground_, background_;  // each cell's palette entries
     std::vector<std::string> messages_;  // message boxes, shown once the terminal is back
-    TerminalGraphics graphics_;
+    // A picture shown at a place, and the pictures' pixels by image id.
+    struct ShownPicture {
+        uint32_t id = 0, version = 0;
+        int x = 0, y = 0;
+        bool operator==(const ShownPicture&) const = default;
+    };
+    struct KeptImage {
+        uint32_t version = 0;
+        int width = 0, height = 0;
+        std::vector<uint8_t> rgba;
+    };
+    std::vector<ShownPicture> pictures_;
+    std::unordered_map<uint32_t, KeptImage> images_;
+    int shown_width_ = 0, shown_height_ = 0;  // the viewport of the frame shown
+    bool cells_unshown_ = false;  // the grid changed since the terminal last showed it
     MixerAudio audio_;
 };
 
@@ -350,6 +373,11 @@ bool TerminalPlatform::start(std::string& error) {
             ::fcntl(end, F_SETFD, FD_CLOEXEC);
         }
     }
+#if defined(__GNUC__) && !defined(_WIN32)
+    // A sanitizer that ends the program on its report does so without a
+    // signal; it calls this first.
+    if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(give_back_before_dying);
+#endif
     install(SIGINT, on_end, nullptr);
     install(SIGTERM, on_end, nullptr);
     install(SIGHUP, on_end, nullptr);
@@ -366,13 +394,16 @@ void TerminalPlatform::restore(bool replay) {
     if (!active_) return;
     active_ = false;
     crash_restore.armed = 0;
+#if defined(__GNUC__) && !defined(_WIN32)
+    if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(nullptr);
+#endif
     if (mouse_) write_all(STDOUT_FILENO, MOUSE_OFF, sizeof MOUSE_OFF - 1);
     endwin();
     delscreen(screen_);
     screen_ = nullptr;
     std::fflush(stdout);
     std::fflush(stderr);
-    give_back_stderr(replay);
+    give_back_stderr(replay || holds_sanitizer_report(crash_restore.stderr_capture));
     if (crash_restore.real_stderr >= 0) ::close(crash_restore.real_stderr);
     if (crash_restore.stderr_capture >= 0) ::close(crash_restore.stderr_capture);
     crash_restore.real_stderr = crash_restore.stderr_capture = -1;
@@ -462,14 +493,56 @@ void TerminalPlatform::show_too_small() {
 
 // --- Drawing -----------------------------------------------------------------
 
-void TerminalPlatform::show_cells(const CellGrid& grid) {
-    cells_.assign(grid.cells, grid.cells + grid.count());
-    columns_ = grid.count() > 0 ? grid.columns : 0;
-    rows_ = grid.count() > 0 ? grid.rows : 0;
+void TerminalPlatform::present_frame(const Frame& frame) {
+    const CellGrid& grid = frame.grid;
+    const bool same_cells = grid.count() == static_cast<int>(cells_.size()) && grid.columns == columns_ &&
+                            std::equal(cells_.begin(), cells_.end(), grid.cells);
+    if (!same_cells) {
+        cells_.assign(grid.cells, grid.cells + grid.count());
+        columns_ = grid.count() > 0 ? grid.columns : 0;
+        rows_ = grid.count() > 0 ? grid.rows : 0;
+        cells_unshown_ = true;
+    }
+    if (frame.palette) use_palette(*frame.palette);
+    if (!frame.show) return;
+    const bool same_pictures = !take_pictures(frame) && frame.viewport_width == shown_width_ &&
+                               frame.viewport_height == shown_height_;
+    shown_width_ = frame.viewport_width;
+    shown_height_ = frame.viewport_height;
+    // A frame exactly like the one on the terminal costs nothing.
+    if (!cells_unshown_ && same_pictures && !sent_.empty()) return;
+    if (!active_ || too_small_ || !window_open_) return;
+    present();
+    cells_unshown_ = false;
 }
 
-void TerminalPlatform::use_palette(const std::array<std::array<uint8_t, 3>, 16>& palette) {
-    for (size_t i = 0; i < palette_.size(); ++i) palette_[i] = {palette[i][0], palette[i][1], palette[i][2]};
+bool TerminalPlatform::take_pictures(const Frame& frame) {
+    std::vector<ShownPicture> shown;
+    for (int i = 0; i < frame.picture_count; ++i) {
+        const FramePicture& picture = frame.pictures[i];
+        // The terminal shows its own pointer.
+        if (picture.pointer || picture.image.empty()) continue;
+        const ImageView& image = picture.image;
+        KeptImage& kept = images_[image.id];
+        if (kept.rgba.empty() || kept.version != image.version) {
+            kept.version = image.version;
+            kept.width = image.width;
+            kept.height = image.height;
+            kept.rgba.assign(image.rgba, image.rgba + static_cast<size_t>(image.width) * image.height * 4);
+        }
+        shown.push_back({image.id, image.version, picture.x, picture.y});
+    }
+    const bool changed = shown != pictures_;
+    pictures_ = std::move(shown);
+    return changed;
+}
+
+void TerminalPlatform::use_palette(const Palette& palette) {
+    std::array<Rgb, 16> colours{};
+    for (size_t i = 0; i < colours.size(); ++i)
+        colours[i] = {colour_byte(palette[i].red), colour_byte(palette[i].green), colour_byte(palette[i].blue)};
+    if (colours == palette_) return;
+    palette_ = colours;
     pairs_.clear();
     next_pair_ = 1;
     sent_.clear();
@@ -486,11 +559,6 @@ int TerminalPlatform::pair_for(int foreground, int background) {
     if (next_pair_ < COLOR_PAIRS && init_extended_pair(next_pair_, foreground, background) == OK) pair = next_pair_++;
     pairs_.emplace(key, pair);
     return pair;
-}
-
-void TerminalPlatform::swap_buffers() {
-    if (!active_ || too_small_ || !window_open_) return;
-    present();
 }
 
 void TerminalPlatform::present() {
@@ -529,17 +597,13 @@ void TerminalPlatform::present() {
         }
     }
 
-    // The pictures of the frame, over the grid. The game's own pointer
-    // picture is drawn at the pointer: the terminal shows its own pointer,
-    // so that one is left out.
+    // The pictures of the frame, over the grid.
     if (depth_ != ColourDepth::None) {
-        for (const PictureDraw& draw : graphics_.pictures()) {
-            const QuadCorner& corner = draw.corners[0];
-            if (pointer_inside_ && static_cast<int>(corner.x) == pointer_x_ && static_cast<int>(corner.y) == pointer_y_)
-                continue;
-            const TextureImage* image = graphics_.image(draw.texture);
-            if (!image) continue;
-            const HalfBlockPicture picture = lay_out_picture(*image, draw, width_, height_, CellGrid{cells_.data(), columns_, rows_});
+        for (const ShownPicture& shown : pictures_) {
+            const KeptImage& kept = images_[shown.id];
+            const ImageView image{shown.id, kept.version, kept.width, kept.height, kept.rgba.data()};
+            const HalfBlockPicture picture =
+                lay_out_picture(image, shown.x, shown.y, width_, height_, CellGrid{cells_.data(), columns_, rows_});
             for (int r = 0; r < picture.rows; ++r) {
                 for (int c = 0; c < picture.columns; ++c) {
                     const HalfBlock& half = picture.at(c, r);
@@ -698,8 +762,9 @@ void TerminalPlatform::translate(const TerminalInput& input) {
                 break;
             }
             // The centre of the cell, in the pixels the game thinks in.
-            pointer_x_ = (2 * input.column + 1) * width_ / (2 * GRID_COLUMNS);
-            pointer_y_ = (2 * input.row + 1) * height_ / (2 * GRID_ROWS);
+            // (In 64 bits: the window's size comes from the settings file.)
+            pointer_x_ = static_cast<int>((2 * int64_t{input.column} + 1) * width_ / (2 * GRID_COLUMNS));
+            pointer_y_ = static_cast<int>((2 * int64_t{input.row} + 1) * height_ / (2 * GRID_ROWS));
             pointer_inside_ = true;
             message.kind = MessageKind::MouseMove;
             message.x = pointer_x_;
@@ -733,7 +798,10 @@ bool TerminalPlatform::deliverable() const {
     return !(holding_release_ && (kind == MessageKind::LeftButtonUp || kind == MessageKind::RightButtonUp));
 }
 
-void TerminalPlatform::wait_message() { collect(deliverable() ? 0 : -1); }
+void TerminalPlatform::wait_for_event(uint32_t timeout_ms) {
+    if (timeout_ms == WAIT_FOR_MESSAGE) collect(deliverable() ? 0 : -1);
+    else collect(static_cast<int>(timeout_ms));
+}
 
 // --- Message boxes -----------------------------------------------------------
 

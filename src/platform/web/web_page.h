@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/cells.h"
-#include "platform/paths.h"
+#include "system/paths.h"
 
 namespace platform::web {
 

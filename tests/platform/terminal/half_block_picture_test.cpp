@@ -7,9 +7,7 @@
 namespace {
 
 using platform::HalfBlockPicture;
-using platform::PictureDraw;
 using platform::Rgb;
-using platform::TextureImage;
 
 constexpr int COLUMNS = 80, ROWS = 25;
 constexpr Rgb RED{200, 0, 0}, BLUE{0, 0, 200};
@@ -23,14 +21,19 @@ std::vector<platform::Cell> grid_with_text_at(int row) {
 
 platform::CellGrid grid(const std::vector<platform::Cell>& cells) { return {cells.data(), COLUMNS, ROWS}; }
 
-// `width` × `height` texels, uploaded bottom row first as the renderer does:
-// the top half red, the bottom half blue, the last column see-through.
-TextureImage two_colour_picture(int width, int height) {
-    TextureImage image{width, height, std::vector<uint8_t>(size_t(width) * height * 4)};
+// `width` × `height` pixels, rows from the top: the top half red, the bottom
+// half blue, the last column see-through.
+struct Image {
+    int width, height;
+    std::vector<uint8_t> rgba;
+    platform::ImageView view() const { return {1, 1, width, height, rgba.data()}; }
+};
+Image two_colour_picture(int width, int height) {
+    Image image{width, height, std::vector<uint8_t>(size_t(width) * height * 4)};
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             uint8_t* texel = &image.rgba[(size_t(y) * width + x) * 4];
-            const Rgb colour = y >= height / 2 ? RED : BLUE;
+            const Rgb colour = y < height / 2 ? RED : BLUE;
             texel[0] = colour.red;
             texel[1] = colour.green;
             texel[2] = colour.blue;
@@ -40,22 +43,14 @@ TextureImage two_colour_picture(int width, int height) {
     return image;
 }
 
-// The quad the renderer draws for a picture at (x, y).
-PictureDraw quad_at(float x, float y, float width, float height) {
-    PictureDraw draw;
-    draw.texture = 1;
-    draw.corners[0] = {x, y, 0, 1};
-    draw.corners[1] = {x + width, y, 1, 1};
-    draw.corners[2] = {x + width, y + height, 1, 0};
-    draw.corners[3] = {x, y + height, 0, 0};
-    return draw;
+HalfBlockPicture lay_out(const Image& image, int x, int y, const std::vector<platform::Cell>& cells) {
+    return platform::lay_out_picture(image.view(), x, y, 640, 300, grid(cells));
 }
 
 TEST(HalfBlockPicture, FillsTheBlankRowsAboveTheTextKeepingItsShape) {
     const std::vector<platform::Cell> cells = grid_with_text_at(10);
     // A square picture centred on the 640-pixel viewport (column 40).
-    const HalfBlockPicture picture =
-        platform::lay_out_picture(two_colour_picture(4, 4), quad_at(318, 0, 4, 4), 640, 300, grid(cells));
+    const HalfBlockPicture picture = lay_out(two_colour_picture(4, 4), 318, 0, cells);
     // Rows 0 to 9 are blank; one stays blank above the text: 9 rows, 18
     // pixels high and so 18 wide.
     EXPECT_EQ(picture.row, 0);
@@ -75,48 +70,34 @@ TEST(HalfBlockPicture, FillsTheBlankRowsAboveTheTextKeepingItsShape) {
     }
 }
 
-TEST(HalfBlockPicture, DrawColourTintsIt) {
-    const std::vector<platform::Cell> cells = grid_with_text_at(10);
-    PictureDraw draw = quad_at(318, 0, 4, 4);
-    draw.colour[0] = 0.5f;
-    const HalfBlockPicture picture =
-        platform::lay_out_picture(two_colour_picture(4, 4), draw, 640, 300, grid(cells));
-    ASSERT_FALSE(picture.cells.empty());
-    EXPECT_EQ(picture.at(0, 0).top, (Rgb{100, 0, 0}));
-}
-
 TEST(HalfBlockPicture, WidePictureIsNarrowedToTheGrid) {
     const std::vector<platform::Cell> cells = grid_with_text_at(-1);
     // 400 × 20 pixels over a grid with no text at all: all 25 rows are free,
     // but 80 columns hold only 4 pixel rows of it.
-    const HalfBlockPicture picture = platform::lay_out_picture(two_colour_picture(40, 2), quad_at(120, 0, 400, 20), 640,
-                                                               300, grid(cells));
+    const HalfBlockPicture picture = lay_out(two_colour_picture(400, 20), 120, 0, cells);
     EXPECT_EQ(picture.columns, 80);
     EXPECT_EQ(picture.rows, 2);
     EXPECT_EQ(picture.column, 0);
 }
 
 TEST(HalfBlockPicture, NoRoomNoPicture) {
-    const TextureImage image = two_colour_picture(4, 4);
+    const Image image = two_colour_picture(4, 4);
     // Text in the picture's top row.
     std::vector<platform::Cell> cells = grid_with_text_at(0);
-    EXPECT_TRUE(platform::lay_out_picture(image, quad_at(318, 0, 4, 4), 640, 300, grid(cells)).cells.empty());
+    EXPECT_TRUE(lay_out(image, 318, 0, cells).cells.empty());
     // A coloured background counts as something on the row.
     cells = grid_with_text_at(-1);
     cells[40 * ROWS + 0].bg = 1;
-    EXPECT_TRUE(platform::lay_out_picture(image, quad_at(318, 0, 4, 4), 640, 300, grid(cells)).cells.empty());
-    // Below the viewport, or an image whose pixels do not match its size.
+    EXPECT_TRUE(lay_out(image, 318, 0, cells).cells.empty());
+    // Below the viewport, or a picture without pixels (one that did not read).
     cells = grid_with_text_at(-1);
-    EXPECT_TRUE(platform::lay_out_picture(image, quad_at(318, 400, 4, 4), 640, 300, grid(cells)).cells.empty());
-    TextureImage short_image = image;
-    short_image.rgba.pop_back();
-    EXPECT_TRUE(platform::lay_out_picture(short_image, quad_at(318, 0, 4, 4), 640, 300, grid(cells)).cells.empty());
+    EXPECT_TRUE(lay_out(image, 318, 400, cells).cells.empty());
+    EXPECT_TRUE(platform::lay_out_picture({1, 1, 0, 0, nullptr}, 318, 0, 640, 300, grid(cells)).cells.empty());
 }
 
 TEST(HalfBlockPicture, StartsAtTheRowOfItsTopEdge) {
     const std::vector<platform::Cell> cells = grid_with_text_at(20);
-    const HalfBlockPicture picture =
-        platform::lay_out_picture(two_colour_picture(4, 4), quad_at(318, 60, 4, 4), 640, 300, grid(cells));
+    const HalfBlockPicture picture = lay_out(two_colour_picture(4, 4), 318, 60, cells);
     EXPECT_EQ(picture.row, 5);
     EXPECT_EQ(picture.rows, 14);  // rows 5 to 19, less the one above the text
 }

@@ -1,0 +1,51 @@
+#pragma once
+// The title menu of the guided interface: the classic title's picture and
+// items, worked with the keys as well as the mouse, a line saying when Play
+// resumes a saved game, and one saying when sound could not start.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "interface/display_controls.h"
+#include "interface/menu_hover.h"
+#include "interface/screen_context.h"
+#include "screens/title_screen.h"
+#include "interface/view_screen.h"
+
+namespace bm {
+
+class GuidedTitleScreen final : public ViewScreen {
+public:
+    static constexpr int32_t RESUME_ROW = 16;
+    static constexpr int32_t SOUND_ROW = 23;
+
+    // `saved_cave` answers whether a saved game waits, and its cave's name.
+    GuidedTitleScreen(ScreenContext& context, DisplayControls& display, int32_t picture, TitleChoices choices,
+                      std::function<bool(std::string&)> saved_cave);
+    void logic() override;
+
+    int32_t selection = 0;  // 0 Play, 1 View High Scores, 2 Quit
+
+private:
+    void choose(int32_t item);
+
+    ScreenContext& context_;
+    DisplayControls& display_;
+    int32_t picture_;
+    TitleChoices choices_;
+    std::function<bool(std::string&)> saved_cave_;
+    uint64_t last_frame_ = 0;
+    bool has_save_ = false;
+    std::string cave_name_;
+    MenuHover hover_;
+    // Sound could not start: said on the title until the player first leaves it.
+    bool sound_checked_ = false;
+    bool sound_note_ = false;
+};
+
+void open_guided_title_screen(ScreenContext& context, DisplayControls& display, int32_t picture, TitleChoices choices,
+                              std::function<bool(std::string&)> saved_cave, ScreenPlacement placement,
+                              ViewScreen* anchor);
+
+}  // namespace bm

@@ -1,0 +1,89 @@
+#pragma once
+// The guided interface's account of a game: the World's events put into
+// plain words with their turn, the latest of them for the message line, and
+// the figures the game-over screen sums up.
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "world/game_events.h"
+
+namespace bm {
+
+class World;
+
+struct LoggedMessage {
+    int32_t turn = 0;
+    std::string text;
+};
+
+// What the kobolds and the adventurers did in one game.
+struct GameSummary {
+    std::string cave_name;
+    int32_t turns = 0;
+    bool resumed = false;  // turns count from the resumption
+    int32_t slain_by_critters = 0;
+    int32_t slain_by_pits = 0;
+    int32_t promotions = 0;
+    // "Title Name, Class: 2 kobolds", in the order they first killed, named
+    // as the high-score roll keeps them; filled by name_killers.
+    std::vector<std::string> kobold_killers;
+};
+
+class MessageLog {
+public:
+    static constexpr size_t HISTORY_LIMIT = 500;
+
+    // Turns the world's waiting events into messages and empties its list.
+    void take_events(World& world);
+    void add(const std::string& text);
+    // The player acted: the message line starts afresh.
+    void clear_line() { line_.clear(); }
+    void turn_passed() { ++summary_.turns; }
+
+    const std::deque<LoggedMessage>& history() const { return history_; }
+    const std::vector<std::string>& line() const { return line_; }
+    GameSummary& summary() { return summary_; }
+    // Writes the killers of kobolds into the summary. Called after the game
+    // was left (World::leave_game), by the names the roll keeps; before, by
+    // their names now. A name unlike the one the messages used shows both.
+    void name_killers(World& world);
+
+    // "Kobold #3": kobolds have no names, so the number they were made with.
+    static std::string kobold_name(int32_t kobold_id);
+
+private:
+    struct Killer {
+        int32_t adventurer = -1;  // record id
+        int32_t kobolds = 0;
+        std::string told_as;  // the name the latest kill message gave
+    };
+
+    std::string describe(const GameEvent& event, World& world);
+    void count_kill(int32_t adventurer_id, const std::string& told_as);
+
+    std::deque<LoggedMessage> history_;
+    std::vector<std::string> line_;
+    GameSummary summary_;
+    std::vector<Killer> killers_;
+};
+
+// The rules a player needs to read the cave, for the help's legend: one
+// short line each, in the order they are best read.
+inline constexpr const char* RULE_COVERED_PITS[] = {
+    "A covered pit catches an adventurer who steps on it, unless that",
+    "adventurer saw the pit open: then it steps over the cover unharmed.",
+};
+inline constexpr const char* RULE_WHAT_KILLS[] = {
+    "A fall into a pit kills one time in three, and more surely the more",
+    "critters were shut in; a thrown critter kills one time in three.",
+    "An adventurer kills any kobold whose cell it steps onto.",
+};
+inline constexpr const char* RULE_PROMOTIONS[] = {
+    "A kobold is promoted when its thrown critter or its pit kills;",
+    "adventurers rise with the kobolds they kill, and on retiring.",
+};
+
+}  // namespace bm

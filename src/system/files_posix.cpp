@@ -1,0 +1,130 @@
+// The file helper's POSIX side: no call here blocks on what it finds.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "system/files.h"
+
+namespace fs = std::filesystem;
+
+namespace platform {
+
+namespace {
+
+std::string system_reason(int error) { return std::strerror(error); }
+
+}  // namespace
+
+std::vector<std::string> list_directory(const std::string& dir) {
+    std::vector<std::string> names;
+    std::error_code error;
+    fs::directory_iterator it(dir, error);
+    if (error) return names;
+    for (; it != fs::directory_iterator(); it.increment(error)) {
+        if (error) break;
+        names.push_back(it->path().filename().string());
+    }
+    // std::string compares as unsigned bytes, which is the order we promise.
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool make_directory(const std::string& path) {
+    std::error_code error;
+    fs::create_directory(path, error);
+    return fs::is_directory(path, error);
+}
+
+bool remove_file(const std::string& path) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0 || S_ISDIR(status.st_mode)) return false;
+    return ::unlink(path.c_str()) == 0;
+}
+
+bool exists(const std::string& path) {
+    struct stat status {};
+    return !path.empty() && ::lstat(path.c_str(), &status) == 0;
+}
+
+bool is_regular_file(const std::string& path) {
+    struct stat status {};
+    return !path.empty() && ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+bool rename_file(const std::string& from, const std::string& to, std::string& reason) {
+    if (std::rename(from.c_str(), to.c_str()) == 0) return true;
+    reason = system_reason(errno);
+    return false;
+}
+
+bool can_replace(const std::string& path, std::string& reason) {
+    if (::access(folder_of(path).c_str(), W_OK | X_OK) != 0) {
+        reason = system_reason(errno);
+        return false;
+    }
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return true;
+    if (!S_ISREG(status.st_mode)) {
+        reason = "not a regular file";
+        return false;
+    }
+    if (::access(path.c_str(), W_OK) != 0) {
+        reason = system_reason(errno);
+        return false;
+    }
+    return true;
+}
+
+bool InputFile::open(const std::string& path) {
+    close();
+    error_.clear();
+    size_ = 0;
+    if (path.empty()) {
+        error_ = "missing";
+        return false;
+    }
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a
+    // writer for ever. It changes nothing for a regular file.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        error_ = errno == ENOENT ? "missing" : system_reason(errno);
+        return false;
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        error_ = "not a regular file";
+        return false;
+    }
+    fd_ = fd;
+    size_ = static_cast<int64_t>(status.st_size);
+    return true;
+}
+
+void InputFile::close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+size_t InputFile::read(void* into, size_t length) {
+    if (fd_ < 0) return 0;
+    size_t done = 0;
+    auto* to = static_cast<char*>(into);
+    while (done < length) {
+        ssize_t got = ::read(fd_, to + done, length - done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        done += static_cast<size_t>(got);
+    }
+    return done;
+}
+
+}  // namespace platform

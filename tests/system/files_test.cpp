@@ -1,0 +1,157 @@
+// The platform's file helpers, through which every reader opens its files.
+
+#include "system/files.h"
+
+#include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+#include <filesystem>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+using test_support::TempDir;
+
+TEST(PlatformFiles, ListsEntriesInByteOrder) {
+    TempDir dir;
+    for (const char* name : {"b.txt", "a.txt", "B.txt", "_x", "\xE9t\xE9.txt", "10", "9"}) {
+        dir.write(std::string("d/") + name, "");
+    }
+    std::filesystem::create_directory("d/sub");
+    EXPECT_EQ(platform::list_directory("d"),
+              (std::vector<std::string>{"10", "9", "B.txt", "_x", "a.txt", "b.txt", "sub", "\xE9t\xE9.txt"}));
+    EXPECT_TRUE(platform::list_directory("missing").empty());
+    EXPECT_TRUE(platform::list_directory("d/a.txt").empty());
+    EXPECT_TRUE(platform::list_directory("").empty());
+}
+
+TEST(PlatformFiles, MakeRemoveAndTest) {
+    TempDir dir;
+    EXPECT_TRUE(platform::make_directory("data"));
+    EXPECT_TRUE(platform::make_directory("data"));  // already there
+    EXPECT_FALSE(platform::make_directory("no/such/parent"));
+    dir.write("data/file.txt", "x");
+    EXPECT_FALSE(platform::make_directory("data/file.txt"));
+
+    EXPECT_TRUE(platform::is_regular_file("data/file.txt"));
+    EXPECT_FALSE(platform::is_regular_file("data"));
+    EXPECT_FALSE(platform::is_regular_file("data/none"));
+
+    EXPECT_FALSE(platform::remove_file("data"));
+    EXPECT_TRUE(std::filesystem::is_directory("data"));
+    EXPECT_TRUE(platform::remove_file("data/file.txt"));
+    EXPECT_FALSE(platform::remove_file("data/file.txt"));
+    EXPECT_FALSE(std::filesystem::exists("data/file.txt"));
+}
+
+TEST(PlatformFiles, FolderOf) {
+    const struct {
+        const char* path;
+        const char* folder;
+    } cases[] = {{"save.dat", "."}, {"data/save/save.dat", "data/save"}, {"/save.dat", "/"}, {"a/", "a"}};
+    for (const auto& c : cases) EXPECT_EQ(platform::folder_of(c.path), c.folder) << c.path;
+}
+
+// Anything that is not a regular file is refused, and opening a FIFO (or a
+// device) does not wait for a writer.
+TEST(PlatformFiles, OnlyRegularFilesOpenForReading) {
+    TempDir dir;
+    dir.write("d/plain.txt", "abc");
+    dir.write("d/empty.txt", "");
+    std::filesystem::create_directory("d/folder");
+#ifndef _WIN32
+    ASSERT_EQ(mkfifo("d/fifo", 0600), 0);
+    std::filesystem::create_symlink("plain.txt", "d/link");
+    std::filesystem::create_symlink("loop", "d/loop");
+    EXPECT_EQ(platform::list_regular_files("d"), (std::vector<std::string>{"empty.txt", "link", "plain.txt"}));
+#else
+    // Windows has no FIFOs, and links need a privilege players lack; in
+    // their place are its devices, which a name like NUL reaches anywhere.
+    EXPECT_EQ(platform::list_regular_files("d"), (std::vector<std::string>{"empty.txt", "plain.txt"}));
+    EXPECT_FALSE(platform::is_regular_file("NUL"));
+#endif
+
+    const struct {
+        const char* path;
+        bool opens;
+        const char* error;
+    } cases[] = {
+        {"d/plain.txt", true, ""},     {"d/empty.txt", true, ""},
+        {"d/folder", false, "not a regular file"},
+        {"d/missing", false, "missing"}, {"", false, "missing"},
+#ifndef _WIN32
+        {"d/link", true, ""},          {"d/fifo", false, "not a regular file"},
+        {"d/loop", false, "Too many levels of symbolic links"},
+#else
+        {"d\\empty.txt", true, ""},   {"NUL", false, "not a regular file"},
+#endif
+    };
+    for (const auto& c : cases) {
+        platform::InputFile file;
+        EXPECT_EQ(file.open(c.path), c.opens) << c.path;
+        EXPECT_EQ(file.error(), c.error) << c.path;
+    }
+    platform::InputFile file;
+    ASSERT_TRUE(file.open("d/plain.txt"));
+    char bytes[8] = {};
+    EXPECT_EQ(file.size(), 3);
+    EXPECT_EQ(file.read(bytes, sizeof bytes), 3u);
+    EXPECT_EQ(std::string(bytes), "abc");
+    EXPECT_EQ(file.read(bytes, sizeof bytes), 0u);
+}
+
+// The game's own files replace each other as rename() does on POSIX
+// systems, and a file marked read-only is one no save may replace. (Not for
+// root, whom no mark stops on Linux.)
+TEST(PlatformFiles, RenamesReplaceAndReadOnlyFilesAreKept) {
+    TempDir dir;
+    dir.write("old.txt", "old");
+    dir.write("new.txt", "new");
+    std::string reason;
+    EXPECT_TRUE(platform::can_replace("old.txt", reason)) << reason;
+    EXPECT_TRUE(platform::rename_file("new.txt", "old.txt", reason)) << reason;
+    EXPECT_EQ(dir.read("old.txt"), "new");
+    EXPECT_FALSE(platform::exists("new.txt"));
+    EXPECT_FALSE(platform::rename_file("new.txt", "old.txt", reason));
+    EXPECT_FALSE(reason.empty());
+    std::filesystem::create_directory("folder");
+    EXPECT_FALSE(platform::can_replace("folder", reason));
+    EXPECT_EQ(reason, "not a regular file");
+
+#ifndef _WIN32
+    if (getuid() == 0) return;
+#endif
+    std::filesystem::permissions("old.txt", std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                                std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::remove);
+    reason.clear();
+    EXPECT_FALSE(platform::can_replace("old.txt", reason));
+    EXPECT_FALSE(reason.empty());
+    // Deleting is the folder's business, as unlink() has it.
+    EXPECT_TRUE(platform::remove_file("old.txt"));
+    EXPECT_FALSE(platform::exists("old.txt"));
+}
+
+TEST(PlatformFiles, WholeFilesAreReadWithinTheirBound) {
+    TempDir dir;
+    dir.write("ten.txt", "0123456789");
+    std::string bytes;
+    std::string reason;
+    EXPECT_EQ(platform::read_whole_file("ten.txt", 10, bytes, reason), platform::ReadStatus::Read);
+    EXPECT_EQ(bytes, "0123456789");
+    EXPECT_EQ(platform::read_whole_file("ten.txt", 9, bytes, reason), platform::ReadStatus::TooLarge);
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_EQ(reason, "larger than 9 bytes");
+    EXPECT_EQ(platform::read_whole_file("none.txt", 9, bytes, reason), platform::ReadStatus::Missing);
+    EXPECT_EQ(platform::read_whole_file(".", 9, bytes, reason), platform::ReadStatus::NotRegular);
+}
+
+}  // namespace
