@@ -1,6 +1,10 @@
 #include "platform/sdl/gl_graphics.h"
 
 #include <GL/gl.h>
+// Windows' own header stops at OpenGL 1.1; the driver takes the value all the same.
+#ifndef GL_CLAMP_TO_EDGE
+#define GL_CLAMP_TO_EDGE 0x812F
+#endif
 
 #include <cstddef>
 #include <cstring>
