@@ -215,9 +215,13 @@ TEST(Recording, OneThatCannotBeReplayedExactlyIsRefusedWithOneSentence) {
         if (!c.bytes.empty()) sandbox.dir().write(file = "refused.bmrec", c.bytes);
         const test_support::GameRun replayed = sandbox.game("--headless --replay " + file);
         EXPECT_EQ(replayed.status, 4);
-        EXPECT_NE(replayed.err.find(c.says), std::string::npos) << replayed.err;
-        EXPECT_EQ(std::count(replayed.err.begin(), replayed.err.end(), '\n'), 1) << replayed.err;
-        EXPECT_EQ(replayed.err.substr(replayed.err.size() - 2), ".\n");
+        // Windows writes its standard error as text: a line ends "\r\n" there.
+        std::string err = replayed.err;
+        std::erase(err, '\r');
+        EXPECT_NE(err.find(c.says), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        ASSERT_GE(err.size(), 2u);
+        EXPECT_EQ(err.substr(err.size() - 2), ".\n");
         EXPECT_EQ(replayed.out, "");
     }
 
