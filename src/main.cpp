@@ -12,7 +12,16 @@
 #include "system/paths.h"
 #include "platform/platform.h"
 #include "shell/data_check.h"
-#include "shell/game.h"
+#include "shell/recorded_run.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <memory>
+
+#include "system/atomic_file.h"
+#include "platform/web/web_page.h"
+#endif
 
 #ifndef BURROWMIRE_VERSION
 #define BURROWMIRE_VERSION "unknown"
@@ -46,6 +55,64 @@ int refuse_to_start(const platform::LaunchOptions& options, const std::string& s
     return 1;
 }
 
+#ifdef __EMSCRIPTEN__
+// In a page the browser owns the loop: each of its frames runs a slice of the
+// game, which never sleeps. The game starts once the browser's storage has
+// been read back.
+struct BrowserRun {
+    platform::LaunchOptions options;
+    std::string command_line;
+    std::unique_ptr<platform::Platform> system;
+    std::unique_ptr<bm::Game> game;
+};
+
+bool start_in_browser(BrowserRun& run) {
+    if (std::string problem = bm::check_game_data(); !problem.empty()) {
+        std::fprintf(stderr, "%s\n", problem.c_str());
+        return false;
+    }
+    const std::string unsaved = platform::prepare_write_folders(platform::game_folders());
+    std::string error;
+    run.system = platform::make_platform(run.options, bm::resolve_script_key_token, error);
+    if (!run.system) {
+        std::fprintf(stderr, "burrowmire: %s\n", error.c_str());
+        return false;
+    }
+    if (!unsaved.empty()) run.system->message_box("Burrowmire", unsaved);
+    run.game = std::make_unique<bm::Game>(*run.system, run.command_line);
+    return true;
+}
+
+void browser_frame(void* argument) {
+    auto& run = *static_cast<BrowserRun*>(argument);
+    if (!platform::web::storage_ready() || !platform::web::may_step()) return;
+    if (!run.game && !start_in_browser(run)) {
+        emscripten_cancel_main_loop();
+        return;
+    }
+    const uint64_t frames_before = platform::web::frames_shown();
+    const bm::StepResult result = run.game->step();
+    platform::web::stepped(frames_before);
+    if (result.finished) {
+        emscripten_cancel_main_loop();
+        run.game.reset();
+        run.system.reset();
+        EM_ASM({ if (Module.onGameEnded) Module.onGameEnded(); });
+    }
+}
+
+int run_in_browser(const platform::LaunchOptions& options, const std::string& command_line) {
+    platform::use_game_folders(platform::web::browser_folders());
+    platform::set_written_hook([](const std::string&) { platform::web::keep_storage(); });
+    platform::web::open_storage();
+    static BrowserRun run;
+    run.options = options;
+    run.command_line = command_line;
+    emscripten_set_main_loop_arg(browser_frame, &run, 0, 0);
+    return 0;
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -63,6 +130,9 @@ int main(int argc, char** argv) {
         std::printf("burrowmire %s\n", BURROWMIRE_VERSION);
         return 0;
     }
+#ifdef __EMSCRIPTEN__
+    return run_in_browser(options, command_line);
+#endif
     const platform::FolderChoice choice =
         platform::choose_game_folders(platform::data_search_from_environment(options.data_folder));
     if (options.help) {
@@ -72,6 +142,8 @@ int main(int argc, char** argv) {
     if (!choice.found) return refuse_to_start(options, choice.problem);
     platform::use_game_folders(choice.folders);
     if (std::string problem = bm::check_game_data(); !problem.empty()) return refuse_to_start(options, problem);
+    // Playing back writes nothing, so it needs neither the folders made nor the lock.
+    if (!options.replay_path.empty()) return bm::run_replay(options, BURROWMIRE_VERSION, bm::resolve_script_key_token);
 
     // One copy per save folder: a second one leaves every file alone.
     const std::string unsaved = platform::prepare_write_folders(choice.folders);
@@ -94,6 +166,5 @@ int main(int argc, char** argv) {
         system->message_box("Burrowmire", choice.notice);
     }
     if (!unsaved.empty()) system->message_box("Burrowmire", unsaved);
-    bm::Game game(*system, command_line);
-    return game.run();
+    return bm::run_game_recorded(*system, options, command_line, BURROWMIRE_VERSION);
 }

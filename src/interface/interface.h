@@ -74,6 +74,9 @@ public:
     // The guided interface is on (see the settings file). The start-up sets
     // it once; this is the one place every screen and the shell ask.
     bool guided = false;
+    // A replay shows a recorded game: it writes none of the player's
+    // files, the exported bindings included.
+    bool replaying = false;
 
     // Opens the options screen on top; set by the start-up once that screen exists.
     std::function<void(Interface&)> open_options_screen;

@@ -116,6 +116,7 @@ std::string interface_file_text(const Interface& interface) {
 }
 
 bool export_interface_file(const Interface& interface, const std::string& path, std::string* problem) {
+    if (interface.replaying) return true;
     const std::string target = platform::write_path(path);
     std::string reason;
     if (platform::write_text_file_atomically(target, interface_file_text(interface), &reason)) return true;

@@ -61,6 +61,22 @@ std::string inflate_one(const unsigned char* data, size_t length, size_t room, s
 
 }  // namespace
 
+namespace {
+std::map<std::string, std::string>* memory_files = nullptr;
+}  // namespace
+
+void keep_files_in_memory(std::map<std::string, std::string>* files) { memory_files = files; }
+
+bool files_kept_in_memory() { return memory_files != nullptr; }
+
+bool remove_compressed_file(const std::string& path) {
+    if (memory_files) {
+        memory_files->erase(path);
+        return true;
+    }
+    return !platform::exists(path) || platform::remove_file(path);
+}
+
 CompressedFile::CompressedFile(ZlibFailure on_zlib_error) : on_zlib_error_(std::move(on_zlib_error)) {}
 
 CompressedFile::~CompressedFile() { release(); }
@@ -83,18 +99,27 @@ bool CompressedFile::open(const std::string& path, bool existing) {
     if (existing) {
         std::string raw;
         std::string reason;
-        switch (platform::read_whole_file(path, MAX_FILE_BYTES, raw, reason)) {
-            case platform::ReadStatus::Read: break;
-            case platform::ReadStatus::Missing: absent_ = true; return false;
-            case platform::ReadStatus::NotRegular:
-            case platform::ReadStatus::Failed: unreadable_ = true; problem_ = reason; return false;
-            default: problem_ = reason; return false;
+        if (memory_files) {
+            auto found = memory_files->find(path);
+            if (found == memory_files->end()) {
+                absent_ = true;
+                return false;
+            }
+            raw = found->second;
+        } else {
+            switch (platform::read_whole_file(path, MAX_FILE_BYTES, raw, reason)) {
+                case platform::ReadStatus::Read: break;
+                case platform::ReadStatus::Missing: absent_ = true; return false;
+                case platform::ReadStatus::NotRegular:
+                case platform::ReadStatus::Failed: unreadable_ = true; problem_ = reason; return false;
+                default: problem_ = reason; return false;
+            }
         }
         shared().in_use = true;
         mode_ = Mode::Reading;
         inflate_all(raw);
     } else {
-        if (!platform::can_replace(path, problem_)) return false;
+        if (!memory_files && !platform::can_replace(path, problem_)) return false;
         shared().in_use = true;
         mode_ = Mode::Writing;
     }
@@ -109,6 +134,8 @@ bool CompressedFile::close() {
         if (write_failed_) {
             if (problem_.empty()) problem_ = "the data could not be compressed";
             ok = false;
+        } else if (memory_files) {
+            (*memory_files)[path_] = output_;
         } else {
             ok = platform::write_file_atomically(path_, output_, &problem_);
         }

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <string>
 
 namespace bm {
@@ -40,6 +41,14 @@ inline constexpr size_t MAX_STRING_LENGTH = 9999;
 // damaged.
 using ZlibFailure = std::function<void(const std::string& message)>;
 
+// While set, every file of this kind is read from and written to this map,
+// keyed by path, instead of the disk: a replay plays the saved game and the
+// roll it carries without touching the player's files. Null returns to the disk.
+void keep_files_in_memory(std::map<std::string, std::string>* files);
+bool files_kept_in_memory();
+// Removes a file of this kind, on disk or in memory; true when it is gone
+// (or was never there).
+bool remove_compressed_file(const std::string& path);
 class CompressedFile {
 public:
     // Without a handler a zlib failure goes to standard error and ends the program.

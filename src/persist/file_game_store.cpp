@@ -44,9 +44,15 @@ void FileGameStore::set_aside(const std::string& path, const LoadResult& result,
     // A file that cannot even be opened is not known to be damaged; it is
     // moved aside all the same, so the next write cannot replace it.
     const bool unreadable = result.status == LoadStatus::Unreadable;
+    std::string text = path + (unreadable ? " could not be read (" : " could not be read whole (") + result.problem + ")";
+    if (files_kept_in_memory()) {
+        // A replay's copy: the player's own file on disk is not this one.
+        remove_compressed_file(path);
+        tell("Damaged file", text + ". " + consequence);
+        return;
+    }
     const std::string aside = damaged_file_name(path);
     std::string reason = "every name for it this second is taken";
-    std::string text = path + (unreadable ? " could not be read (" : " could not be read whole (") + result.problem + ")";
     if (!aside.empty() && platform::rename_file(path, aside, reason)) {
         text += "; it was moved to " + aside + ". ";
     } else {
@@ -166,7 +172,7 @@ void FileGameStore::finish_game(World& world) {
 }
 
 void FileGameStore::delete_game() {
-    if (platform::exists(save_path) && !platform::remove_file(save_path))
+    if (!remove_compressed_file(save_path))
         tell("Not saved", "The finished game could not be removed from " + save_path +
                               "; it will not be continued.");
 }

@@ -32,7 +32,7 @@ bool parse_seed(const std::string& text, uint32_t& seed) {
 
 const std::vector<LaunchOption>& launch_option_table() {
     static const std::vector<LaunchOption> table{
-        {"--headless", nullptr, "run without a window, driven by a script (needs --script)",
+        {"--headless", nullptr, "run without a window, driven by a script (needs --script or --replay)",
          [](LaunchOptions& o, const std::string&, std::string&) {
              o.headless = true;
              return true;
@@ -71,6 +71,16 @@ const std::vector<LaunchOption>& launch_option_table() {
              o.data_folder = v;
              return true;
          }},
+        {"--replay", "FILE", "play the recording FILE back (headless: dump its final screen)",
+         [](LaunchOptions& o, const std::string& v, std::string&) {
+             o.replay_path = v;
+             return true;
+         }},
+        {"--record", "FILE", "record this run to FILE (a headless run records only with this)",
+         [](LaunchOptions& o, const std::string& v, std::string&) {
+             o.record_path = v;
+             return true;
+         }},
         {"--help", nullptr, "print this help and the folders in use, then exit",
          [](LaunchOptions& o, const std::string&, std::string&) {
              o.help = true;
@@ -87,13 +97,17 @@ const std::vector<LaunchOption>& launch_option_table() {
 
 std::string usage_text() {
     std::string text = "Usage: burrowmire [OPTION]...\n"
-                       "       burrowmire --headless --script FILE [--seed N] [--out FILE]\n\nOptions:\n";
+                       "       burrowmire --headless --script FILE [--seed N] [--out FILE]\n"
+                       "       burrowmire [--headless] --replay FILE [--out FILE]\n\nOptions:\n";
     for (const LaunchOption& option : launch_option_table()) {
         std::string left = std::string("  ") + option.name;
         if (option.value_name) left += std::string(" ") + option.value_name;
         left.resize(std::max<size_t>(left.size() + 2, 18), ' ');
         text += left + option.help + "\n";
     }
+    text += "\nExit status: 0 done; 1 the game could not start; 2 a bad command line, script or\n"
+            "script line; 3 a replay fell out of step (the turn is named); 4 a recording was\n"
+            "refused (another version, other data or settings that change play, or damaged).\n";
     return text;
 }
 
@@ -123,7 +137,11 @@ bool parse_launch_options(const std::vector<std::string>& args, LaunchOptions& o
         return false;
     }
     if (options.help || options.version) return true;
-    if (options.headless && options.script_path.empty()) {
+    if (!options.replay_path.empty() && (!options.script_path.empty() || !options.record_path.empty())) {
+        error = "--replay cannot be used with --script or --record";
+        return false;
+    }
+    if (options.headless && options.script_path.empty() && options.replay_path.empty()) {
         error = "--headless needs --script FILE";
         return false;
     }

@@ -168,6 +168,8 @@ struct LaunchOptions {
     uint32_t seed = 1;
     bool seed_given = false;
     std::string data_folder;  // --data: where the game's data is
+    std::string replay_path;  // --replay: the recording to play back
+    std::string record_path;  // --record: where to record this run
     bool help = false;
     bool version = false;
 };

@@ -169,11 +169,14 @@ void GuidedGame::draw_guidance() {
 
 bool GuidedGame::end_game(GameScreen& screen) {
     // The end of the game first, exactly as ever: the adventurers retire
-    // into the high-score file, then the save goes.
+    // into the high-score file, then the save goes. The killers are named
+    // after that, as the roll keeps them: retiring can promote them.
+    std::string cave = log.summary().cave_name;
+    if (cave.empty()) cave = world_.map.cave_name;
+    world_.leave_game();
     log.name_killers(world_);
     GameSummary summary = log.summary();
-    if (summary.cave_name.empty()) summary.cave_name = world_.map.cave_name;
-    world_.leave_game();
+    summary.cave_name = cave;
     context_.interface.place_screen(std::make_unique<GameOverScreen>(context_, std::move(summary), high_scores_),
                                     BelowAnchor, &screen);
     screen.state = Close;

@@ -40,21 +40,34 @@ void MessageLog::add(const std::string& text) {
     line_.push_back(text);
 }
 
-void MessageLog::count_kill(int32_t adventurer_id) {
-    for (auto& entry : killers_) {
-        if (entry.first == adventurer_id) {
-            ++entry.second;
+void MessageLog::count_kill(int32_t adventurer_id, const std::string& told_as) {
+    for (auto& killer : killers_) {
+        if (killer.adventurer == adventurer_id) {
+            ++killer.kobolds;
+            killer.told_as = told_as;
             return;
         }
     }
-    killers_.emplace_back(adventurer_id, 1);
+    killers_.push_back({adventurer_id, 1, told_as});
 }
 
 void MessageLog::name_killers(World& world) {
     summary_.kobold_killers.clear();
-    for (const auto& [id, count] : killers_)
-        summary_.kobold_killers.push_back(adventurer_name(world, id) + ": " + int_to_text(count) +
-                                          (count == 1 ? " kobold" : " kobolds"));
+    for (const Killer& killer : killers_) {
+        // The roll's name once the game is over (a retirement may promote),
+        // else the name it has now; the messages' name too when it differs,
+        // so the player knows them for the same adventurer.
+        std::string name;
+        for (const auto& [id, roll_name] : world.roll_names)
+            if (id == killer.adventurer) name = roll_name;
+        if (name.empty()) {
+            const Adventurer* adventurer = world.find_adventurer(killer.adventurer);
+            name = adventurer ? adventurer->full_name() : killer.told_as;
+        }
+        if (!killer.told_as.empty() && killer.told_as != name) name += " (told as " + killer.told_as + ")";
+        summary_.kobold_killers.push_back(name + ": " + int_to_text(killer.kobolds) +
+                                          (killer.kobolds == 1 ? " kobold" : " kobolds"));
+    }
 }
 
 std::string MessageLog::describe(const GameEvent& event, World& world) {
@@ -77,12 +90,19 @@ std::string MessageLog::describe(const GameEvent& event, World& world) {
             return adventurer_name(world, event.adventurer) + " dies in the pit " +
                    (event.kobold < 0 ? std::string("a kobold") : kobold) + " covered" +
                    (event.text.empty() ? std::string("!") : ", stung by the " + event.text + "!");
-        case EventKind::AdventurerKills:
-            count_kill(event.adventurer);
-            return adventurer_name(world, event.adventurer) + " kills " + kobold + "!";
+        case EventKind::AdventurerKills: {
+            const std::string killer = adventurer_name(world, event.adventurer);
+            count_kill(event.adventurer, killer);
+            return killer + " kills " + kobold + "!";
+        }
         case EventKind::PitSprings:
-            return adventurer_name(world, event.adventurer) + " steps on a covered pit and it opens" +
-                   (event.count > 0 ? " with " + critters(event.count) + " inside." : std::string("."));
+            return adventurer_name(world, event.adventurer) + " never saw this pit open and falls into it" +
+                   (event.count > 0 ? ", onto " + critters(event.count) + "!" : std::string("!"));
+        case EventKind::PitEscaped:
+            return adventurer_name(world, event.adventurer) + " climbs out of the pit alive.";
+        case EventKind::PitPassed:
+            return adventurer_name(world, event.adventurer) +
+                   " saw this pit open, so steps over its cover without falling in.";
         case EventKind::KoboldCovers:
             return kobold + " covers the pit" +
                    (event.count > 0 ? ", shutting in " + critters(event.count) + "." : std::string("."));
@@ -99,7 +119,7 @@ std::string MessageLog::describe(const GameEvent& event, World& world) {
             return event.count == 1 ? std::string("An adventurer comes into the cave.")
                                     : "A party of " + int_to_text(event.count) + " adventurers comes into the cave.";
         case EventKind::Refused:
-            return event.text;
+            return event.other_kobold < 0 ? event.text : event.text + " " + kobold_name(event.other_kobold) + " sees one.";
     }
     return std::string();
 }

@@ -27,8 +27,8 @@ struct GameSummary {
     int32_t slain_by_critters = 0;
     int32_t slain_by_pits = 0;
     int32_t promotions = 0;
-    // "Name, Class: 2 kobolds", in the order they first killed; filled by
-    // name_killers while the adventurers' records are still there.
+    // "Title Name, Class: 2 kobolds", in the order they first killed, named
+    // as the high-score roll keeps them; filled by name_killers.
     std::vector<std::string> kobold_killers;
 };
 
@@ -46,20 +46,44 @@ public:
     const std::deque<LoggedMessage>& history() const { return history_; }
     const std::vector<std::string>& line() const { return line_; }
     GameSummary& summary() { return summary_; }
-    // Writes the killers of kobolds into the summary, by their names now.
+    // Writes the killers of kobolds into the summary. Called after the game
+    // was left (World::leave_game), by the names the roll keeps; before, by
+    // their names now. A name unlike the one the messages used shows both.
     void name_killers(World& world);
 
     // "Kobold #3": kobolds have no names, so the number they were made with.
     static std::string kobold_name(int32_t kobold_id);
 
 private:
+    struct Killer {
+        int32_t adventurer = -1;  // record id
+        int32_t kobolds = 0;
+        std::string told_as;  // the name the latest kill message gave
+    };
+
     std::string describe(const GameEvent& event, World& world);
-    void count_kill(int32_t adventurer_id);
+    void count_kill(int32_t adventurer_id, const std::string& told_as);
 
     std::deque<LoggedMessage> history_;
     std::vector<std::string> line_;
     GameSummary summary_;
-    std::vector<std::pair<int32_t, int32_t>> killers_;  // adventurer id, kobolds killed
+    std::vector<Killer> killers_;
+};
+
+// The rules a player needs to read the cave, for the help's legend: one
+// short line each, in the order they are best read.
+inline constexpr const char* RULE_COVERED_PITS[] = {
+    "A covered pit catches an adventurer who steps on it, unless that",
+    "adventurer saw the pit open: then it steps over the cover unharmed.",
+};
+inline constexpr const char* RULE_WHAT_KILLS[] = {
+    "A fall into a pit kills one time in three, and more surely the more",
+    "critters were shut in; a thrown critter kills one time in three.",
+    "An adventurer kills any kobold whose cell it steps onto.",
+};
+inline constexpr const char* RULE_PROMOTIONS[] = {
+    "A kobold is promoted when its thrown critter or its pit kills;",
+    "adventurers rise with the kobolds they kill, and on retiring.",
 };
 
 }  // namespace bm

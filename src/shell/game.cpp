@@ -74,6 +74,7 @@ bool Game::start_up() {
     interface.pointer_picture = settings.display_flags.test(MOUSE_PICTURE_FLAG);
     // Decided here once; from now on everyone, the start-up too, asks the interface.
     interface.guided = settings.guided_interface;
+    interface.replaying = replaying;
     shell.windowed_size = display.windowed_size;
     shell.fullscreen_size = display.fullscreen_size;
     shell.display.palette = display.palette;
@@ -111,7 +112,7 @@ bool Game::start_up() {
     const std::string save_folder = platform::write_path("data/save");
     store.save_path = platform::write_path(SAVE_PATH);
     store.score_path = platform::write_path(SCORE_PATH);
-    if (const std::string& old = platform::game_folders().read_only_save; !old.empty()) {
+    if (const std::string& old = platform::game_folders().read_only_save; !old.empty() && !replaying) {
         // The game's own save folder cannot be written; its files are read
         // until this run's own folder holds a game or a roll.
         if (!platform::exists(store.save_path) && !platform::exists(store.score_path)) {
@@ -119,7 +120,7 @@ bool Game::start_up() {
             if (platform::exists(old + "/score.dat")) store.read_score_path = old + "/score.dat";
         }
     }
-    if (!save_folder.empty()) {
+    if (!save_folder.empty() && !replaying) {
         platform::make_directory(std::filesystem::path(save_folder).parent_path().string());
         platform::make_directory(save_folder);
         // A save interrupted by a crash leaves its temporary file behind.

@@ -44,6 +44,9 @@ public:
     platform::CellGrid frame_grid() override { return screen.grid(); }
 
     platform::Platform& platform;
+    // Playing a recording back: the game's files are kept in memory, and
+    // nothing of the player's is written or tidied.
+    bool replaying = false;
     InitSettings settings;
     AppShell shell;
     ScreenBuffer screen;

@@ -31,9 +31,19 @@ AtomicWriteHook& write_hook() {
 
 bool reached(AtomicWriteStage stage) { return !write_hook() || write_hook()(stage); }
 
+WrittenHook& written_hook() {
+    static WrittenHook hook;
+    return hook;
+}
+
+void written(const std::string& path) {
+    if (written_hook()) written_hook()(path);
+}
+
 }  // namespace
 
 void set_atomic_write_hook(AtomicWriteHook hook) { write_hook() = std::move(hook); }
+void set_written_hook(WrittenHook hook) { written_hook() = std::move(hook); }
 
 #ifdef _WIN32
 
@@ -96,6 +106,7 @@ bool write_file_atomically(const std::string& path, const std::string& bytes, st
         return false;
     }
     reached(AtomicWriteStage::Renamed);
+    written(path);
     return true;
 }
 
@@ -158,6 +169,7 @@ bool write_file_atomically(const std::string& path, const std::string& bytes, st
         ::fsync(dir);
         ::close(dir);
     }
+    written(path);
     return true;
 }
 

@@ -27,4 +27,9 @@ enum class AtomicWriteStage { HalfWritten, Synced, Renamed };
 using AtomicWriteHook = std::function<bool(AtomicWriteStage stage)>;
 void set_atomic_write_hook(AtomicWriteHook hook);
 
+// Told of every file written whole, once it is in place: the browser build
+// copies its storage to IndexedDB there, so a closed tab loses nothing.
+using WrittenHook = std::function<void(const std::string& path)>;
+void set_written_hook(WrittenHook hook);
+
 }  // namespace platform

@@ -1,6 +1,6 @@
 // The adventurers' hunt: each turn every adventurer goes for the nearest
 // kobold it sees, kills any kobold whose cell it steps onto, and may fall into
-// a covered pit it never saw open.
+// a covered pit it never saw open (one it saw open it steps over).
 
 #include "core/random.h"
 #include "world/world.h"
@@ -31,6 +31,8 @@ void World::adventurers_act() {
             }
         }
 
+        const int32_t from_x = hunter.x;
+        const int32_t from_y = hunter.y;
         if (target) {
             if (record && !record->target_announced) {
                 GameEvent spotted = kobold_event(EventKind::AdventurerTargets, target->link);
@@ -46,6 +48,17 @@ void World::adventurers_act() {
 
         const int32_t x = hunter.x;
         const int32_t y = hunter.y;
+        const bool moved = x != from_x || y != from_y;
+        if (moved && map.cell(x, y) == CellKind::CoveredPit && record && record->knows_pit(x, y)) {
+            // It saw this pit open, so the cover does not fool it.
+            const int32_t pit = map.find_pit(x, y);
+            int32_t coverer = -1;
+            if (pit >= 0 && static_cast<size_t>(pit) < map.pit_coverer.size())
+                coverer = map.pit_coverer[static_cast<size_t>(pit)];
+            GameEvent passed = kobold_event(EventKind::PitPassed, coverer);
+            passed.adventurer = hunter.link;
+            this->record(std::move(passed));
+        }
         if (map.cell(x, y) == CellKind::CoveredPit && (!record || !record->knows_pit(x, y))) {
             int32_t coverer = -1;
             std::string critter_name;
@@ -71,6 +84,9 @@ void World::adventurers_act() {
                 remove_unit(&hunter);
                 continue;
             }
+            GameEvent escaped = sprung;
+            escaped.kind = EventKind::PitEscaped;
+            this->record(std::move(escaped));
         }
 
         if (record) {

@@ -15,6 +15,8 @@ enum class EventKind : uint8_t {
     AdventurerDies,     // adventurer, kobold (thrower or coverer), hurled, text: critter
     AdventurerKills,    // adventurer, kobold
     PitSprings,         // adventurer, kobold (coverer), count: critters shut in
+    PitPassed,          // adventurer, kobold (coverer): it saw the pit open, so steps over it
+    PitEscaped,         // adventurer, kobold (coverer): it fell in and climbed out alive
     KoboldCovers,       // kobold, count: critters shut in
     KoboldPicksUp,      // kobold, text: critter
     KoboldDrops,        // kobold, text: critter
@@ -22,7 +24,7 @@ enum class EventKind : uint8_t {
     KoboldPromoted,     // kobold (its new rank in kobold_rank)
     PartyArrives,       // count
     KoboldThrows,       // kobold, adventurer, text: critter
-    Refused,            // kobold, text: why nothing happened
+    Refused,            // kobold, text: why nothing happened; other_kobold: one that could
 };
 
 struct GameEvent {
@@ -33,11 +35,16 @@ struct GameEvent {
     int32_t count = 0;
     bool hurled = false;
     std::string text;
+    int32_t other_kobold = -1;  // a refusal's pointer to a kobold that could do it
 };
 
 // Refusals the player is told about.
 inline constexpr const char* NOTHING_TO_PICK_UP = "There is nothing here to pick up.";
-inline constexpr const char* NOTHING_TO_THROW_AT = "There is nobody in sight to throw at.";
+inline constexpr const char* NOTHING_TO_THROW_AT = "No adventurer is in sight of the selected kobold.";
+inline constexpr const char* NOTHING_HELD_TO_THROW = "The selected kobold holds nothing to throw: pick up a critter first.";
+inline constexpr const char* NOTHING_HELD_TO_DROP = "The selected kobold holds nothing to drop.";
+inline constexpr const char* NOTHING_HELD_TO_LOOK_AT = "The selected kobold holds nothing to look at.";
+inline constexpr const char* HANDS_FULL = "The selected kobold's hands are full: drop what it holds first.";
 inline constexpr const char* NO_OPEN_PIT = "There is no open pit here to cover.";
 
 }  // namespace bm

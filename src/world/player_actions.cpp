@@ -55,7 +55,8 @@ bool World::cover_pit(int32_t kobold_id) {
 bool World::pick_up_critter(int32_t kobold_id) {
     Unit* unit = nullptr;
     Kobold* kobold = acting_kobold(kobold_id, &unit);
-    if (!kobold || !unit || kobold->carried != -1) return false;
+    if (!kobold || !unit) return false;
+    if (kobold->carried != -1) return refuse(kobold_id, HANDS_FULL);
     std::vector<Unit*> here;
     for (const auto& other : units)
         if (other->kind == UnitKind::Critter && other->x == unit->x && other->y == unit->y) here.push_back(other.get());
@@ -74,7 +75,8 @@ bool World::pick_up_critter(int32_t kobold_id) {
 bool World::drop_critter(int32_t kobold_id) {
     Unit* unit = nullptr;
     Kobold* kobold = acting_kobold(kobold_id, &unit);
-    if (!kobold || !unit || kobold->carried == -1) return false;
+    if (!kobold || !unit) return false;
+    if (kobold->carried == -1) return refuse(kobold_id, NOTHING_HELD_TO_DROP);
     Unit& dropped = new_unit(UnitKind::Critter, kobold->carried);
     dropped.x = unit->x;
     dropped.y = unit->y;
@@ -90,7 +92,8 @@ bool World::drop_critter(int32_t kobold_id) {
 bool World::describe_critter(int32_t kobold_id) {
     Unit* unit = nullptr;
     Kobold* kobold = acting_kobold(kobold_id, &unit);
-    if (!kobold || !unit || kobold->carried == -1) return false;
+    if (!kobold || !unit) return false;
+    if (kobold->carried == -1) return refuse(kobold_id, NOTHING_HELD_TO_LOOK_AT);
     described_critter = kobold->carried;
     return true;
 }
@@ -98,13 +101,14 @@ bool World::describe_critter(int32_t kobold_id) {
 bool World::begin_throw(int32_t kobold_id) {
     Unit* unit = nullptr;
     Kobold* kobold = acting_kobold(kobold_id, &unit);
-    if (!kobold || !unit || kobold->carried == -1) return false;
+    if (!kobold || !unit) return false;
+    if (kobold->carried == -1) return refuse(kobold_id, NOTHING_HELD_TO_THROW);
     hurl_targets.clear();
     for (const auto& other : units) {
         if (other->kind != UnitKind::Adventurer) continue;
         if (map.trace_line(unit->x, unit->y, other->x, other->y, true)) hurl_targets.push_back(other->id);
     }
-    if (hurl_targets.empty()) return refuse(kobold_id, NOTHING_TO_THROW_AT);
+    if (hurl_targets.empty()) return refuse(kobold_id, NOTHING_TO_THROW_AT, kobold_seeing_adventurer());
     hurl_mode = 1;
     hurl_choice = 0;
     return true;
@@ -181,6 +185,22 @@ bool World::select_kobold_at(int32_t x, int32_t y) {
         return true;
     }
     return false;
+}
+
+int32_t World::kobold_seeing_adventurer() const {
+    // In the kobolds' order, so the answer is the same each time it is asked.
+    for (const auto& kobold : kobolds) {
+        const Unit* seer = nullptr;
+        for (const auto& candidate : units)
+            if (candidate->kind == UnitKind::Kobold && candidate->link == kobold->id) seer = candidate.get();
+        if (!seer) continue;
+        for (const auto& other : units) {
+            if (other->kind != UnitKind::Adventurer) continue;
+            int32_t steps = 0;
+            if (map.line_clear(seer->x, seer->y, other->x, other->y, true, steps)) return kobold->id;
+        }
+    }
+    return -1;
 }
 
 namespace {

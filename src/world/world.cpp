@@ -81,6 +81,7 @@ void World::open_game() {
 }
 
 void World::leave_game() {
+    roll_names.clear();
     if (!kobolds.empty()) {
         store_->save_game(*this);
     } else if (game_open_ || !adventurers.empty()) {
@@ -88,6 +89,8 @@ void World::leave_game() {
         for (const auto& adventurer : adventurers) {
             if (adventurer->death_text.empty()) adventurer->retire(*this, fights);
         }
+        // A retirement can promote: the roll keeps the names as they are now.
+        for (const auto& adventurer : adventurers) roll_names.emplace_back(adventurer->id, adventurer->full_name());
         store_->finish_game(*this);
     }
     reset();
@@ -132,6 +135,7 @@ void World::run_turn() {
     }
 
     flush_sound_request();
+    if (turn_ended) turn_ended();
 }
 
 bool World::adventurer_in_cave(int32_t adventurer_id) const {
@@ -189,9 +193,10 @@ void World::record(GameEvent event) {
     if (record_events && events.size() < EVENT_LIMIT) events.push_back(std::move(event));
 }
 
-bool World::refuse(int32_t kobold_id, const char* why) {
+bool World::refuse(int32_t kobold_id, const char* why, int32_t other_kobold) {
     GameEvent refused = kobold_event(EventKind::Refused, kobold_id);
     refused.text = why;
+    refused.other_kobold = other_kobold;
     record(std::move(refused));
     return false;
 }

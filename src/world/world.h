@@ -5,6 +5,9 @@
 // draws nothing and prints nothing: the game screen reads it.
 
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "content/definitions.h"
@@ -79,7 +82,7 @@ public:
     // (the selected one, as the game screen passes it), applies its rule and
     // sets turn_pending when it takes time. An action that is refused
     // changes nothing and answers false; the comment says what the player
-    // sees then.
+    // sees then, and the guided interface is told why in words.
 
     // A step to a neighbouring cell. Refused onto rock, off the map or into
     // a cell a kobold or an adventurer holds: the kobold stays where it is.
@@ -99,7 +102,8 @@ public:
     void close_description() { described_critter = -1; }
     // Starts aiming the carried critter at the adventurers in the kobold's
     // line of sight, the first of them chosen. Refused with empty hands or
-    // nobody in sight: no target line appears.
+    // nobody in sight: no target line appears (the refusal names a kobold
+    // that does see an adventurer, when one does).
     bool begin_throw(int32_t kobold_id);
     // Chooses the target standing on a cell. Refused when none stands
     // there: the choice stays.
@@ -113,6 +117,9 @@ public:
     // Refused when the kobold is gone or nothing is being aimed: the throw
     // stays open.
     bool throw_critter(int32_t kobold_id);
+    // The first kobold, in the list's order, with an adventurer in its line
+    // of sight; -1 when none has. Looks only: nothing changes.
+    int32_t kobold_seeing_adventurer() const;
     // Selects the kobold on a cell. Refused when no kobold stands there or
     // it is already selected: the selection stays, and no sound plays.
     bool select_kobold_at(int32_t x, int32_t y);
@@ -139,9 +146,10 @@ public:
     void record(GameEvent event);
     // The event with a kobold's id and rank filled in.
     GameEvent kobold_event(EventKind kind, int32_t kobold_id) const;
-    // Records why a kobold's action could not be carried out; always false,
-    // so an operation can answer with it.
-    bool refuse(int32_t kobold_id, const char* why);
+    // Records why a kobold's action could not be carried out, and which
+    // other kobold could (or -1); always false, so an operation can answer
+    // with it. It draws nothing and changes nothing else.
+    bool refuse(int32_t kobold_id, const char* why, int32_t other_kobold = -1);
 
     void request_sound(int32_t kind) { sounds.request_sound(kind); }
     void play_sound_kind(int32_t kind) { sounds.play_sound_kind(kind); }
@@ -176,9 +184,15 @@ public:
     uint8_t waiting_for_adventurer = 0;
     int32_t arrival_countdown = 0;
     SoundRequests& sounds;
+    // Told as each turn ends, once the turn has changed everything it
+    // changes (a recording checks the game there).
+    std::function<void()> turn_ended;
     // Events since the reader last took them; recorded only while asked for.
     bool record_events = false;
     std::vector<GameEvent> events;
+    // The finished game's adventurers by record id, named as leave_game put
+    // them on the high-score roll; a reset keeps them for the game's summary.
+    std::vector<std::pair<int32_t, std::string>> roll_names;
 
 private:
     bool adventurer_in_cave(int32_t adventurer_id) const;

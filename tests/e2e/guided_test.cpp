@@ -143,7 +143,7 @@ TEST(GuidedGame, EveryEventIsToldAndTheEndIsSummedUp) {
     live.key("P");
     EXPECT_NE(message_line(live).find("Kobold #1 picks up the ember weevil."), std::string::npos) << message_line(live);
     live.key("T");
-    EXPECT_NE(message_line(live).find("There is nobody in sight to throw at."), std::string::npos);
+    EXPECT_NE(message_line(live).find("No adventurer is in sight of the selected kobold."), std::string::npos);
     live.key("D");
     EXPECT_NE(message_line(live).find("Kobold #1 drops the ember weevil."), std::string::npos);
     world.map.add_pit(11, 10);
@@ -198,7 +198,7 @@ TEST(GuidedGame, EveryEventIsToldAndTheEndIsSummedUp) {
     EXPECT_NE(said.find(" dies in the pit Kobold #2 covered, stung by the glowing tick!"), std::string::npos) << said;
     // The line keeps the latest three rows; the history has the whole turn.
     const std::string told = history(live);
-    EXPECT_NE(told.find(" steps on a covered pit and it opens with 60 critters inside.\n"), std::string::npos) << told;
+    EXPECT_NE(told.find(" never saw this pit open and falls into it, onto 60 critters!\n"), std::string::npos) << told;
 
     // A party comes in.
     world.arrival_countdown = 0;

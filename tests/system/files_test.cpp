@@ -21,6 +21,9 @@ namespace {
 using test_support::TempDir;
 
 TEST(PlatformFiles, ListsEntriesInByteOrder) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows folds the case of names, so b.txt and B.txt are one file there";
+#endif
     TempDir dir;
     for (const char* name : {"b.txt", "a.txt", "B.txt", "_x", "\xE9t\xE9.txt", "10", "9"}) {
         dir.write(std::string("d/") + name, "");

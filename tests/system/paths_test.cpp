@@ -4,6 +4,7 @@
 
 #include "system/paths.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -193,6 +194,12 @@ TEST_F(PathsTest, AnUnreadableSettingsFileKeepsItsDataFolder) {
 // The working directory's data lacks its settings file, or the portable
 // save folder cannot be written: the folders used instead are named, with
 // the reason, and a save folder passed over is still read.
+// Windows joins paths with either slash; the words are what is compared.
+std::string slashes(std::string text) {
+    std::replace(text.begin(), text.end(), '\\', '/');
+    return text;
+}
+
 TEST_F(PathsTest, FoldersUsedInsteadAreNamedWithTheReason) {
     const fs::path working = dir.path() / "work" / "data";
     fs::create_directories(working / "init");
@@ -203,9 +210,9 @@ TEST_F(PathsTest, FoldersUsedInsteadAreNamedWithTheReason) {
     platform::FolderChoice choice = platform::choose_game_folders(search);
     ASSERT_TRUE(choice.found);
     EXPECT_EQ(choice.folders.data, beside.string());
-    EXPECT_EQ(choice.notice, "The game data in the working directory, " + working.string() +
+    EXPECT_EQ(slashes(choice.notice), slashes("The game data in the working directory, " + working.string() +
                                  ", has no init/init.txt, so the data in " + beside.string() +
-                                 " is used, with saves in " + (beside / "save").string() + " instead.");
+                                 " is used, with saves in " + (beside / "save").string() + " instead."));
 
     // A file in place of the portable save folder.
     dir.write("bin/data/save", "not a folder");
@@ -213,10 +220,10 @@ TEST_F(PathsTest, FoldersUsedInsteadAreNamedWithTheReason) {
     ASSERT_TRUE(choice.found);
     EXPECT_TRUE(choice.folders.installed);
     EXPECT_EQ(choice.folders.save, search.user.data);
-    EXPECT_EQ(choice.folders.read_only_save, (beside / "save").string());
-    EXPECT_NE(choice.notice.find("The game's folder " + (beside / "save").string() +
+    EXPECT_EQ(slashes(choice.folders.read_only_save), slashes((beside / "save").string()));
+    EXPECT_NE(slashes(choice.notice).find(slashes("The game's folder " + (beside / "save").string() +
                                  " is a file, not a folder, so the saved game, high scores and logs go to " + search.user.data +
-                                 " instead; those in " + (beside / "save").string() + " are still read."),
+                                 " instead; those in " + (beside / "save").string() + " are still read.")),
               std::string::npos)
         << choice.notice;
     EXPECT_NE(choice.found_in.find("read-only"), std::string::npos);

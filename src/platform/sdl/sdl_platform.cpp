@@ -13,6 +13,9 @@
 #include "platform/sdl/mixer_audio.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/session_end.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/web_page.h"
+#endif
 
 namespace platform {
 
@@ -123,8 +126,12 @@ bool SdlPlatform::create_window(const WindowRequest& request) {
     if (request.width <= 0 || request.height <= 0) return false;
 
     SDL_GL_ResetAttributes();
+#ifndef __EMSCRIPTEN__
     // Compatibility profile: the renderer draws with OpenGL 1.1 immediate mode.
+    // (In a page that is WebGL under emscripten's emulation, which takes no
+    // profile.)
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
 
@@ -241,6 +248,10 @@ void SdlPlatform::swap_buffers() {
 }
 
 void SdlPlatform::present_frame(const Frame& frame) {
+#ifdef __EMSCRIPTEN__
+    // The page's script reads the grid as text.
+    web::keep_cells(frame.grid);
+#endif
     if (!frame.show || !window_ || !presenter_) return;
     if (presenter_->draw(frame, graphics_)) swap_buffers();
 }
@@ -505,8 +516,13 @@ std::unique_ptr<Platform> make_sdl_platform(std::string& error, bool seed_given,
 
     // SDL reads its driver choice from the environment as a hint.
     bool driver_chosen = has_text(SDL_GetHint(SDL_HINT_VIDEODRIVER));
+#ifdef __EMSCRIPTEN__
+    // The page's canvas is the display.
+    const bool display_named = true;
+#else
     bool display_named =
         has_text(std::getenv("DISPLAY")) || has_text(std::getenv("WAYLAND_DISPLAY"));
+#endif
     // Without a display SDL quietly runs on a driver that shows nothing, and a
     // player would see a program that seems to hang. Asking no driver at all
     // also spares the player the complaints of the ones that probe and fail.

@@ -1,0 +1,20 @@
+# The browser build's tests, for scripts/test: source this file (after
+# lib.sh), then `run_web_tests` builds the page with ./scripts/web (the
+# libraries cached, the game incremental) and plays it in Debian's chromium,
+# headless, driven by playwright-core from npm at the version that
+# tests/web/package-lock.json pins. `run_web_tests FOLDER` tests a page
+# already built there instead. scripts/web --test calls it too.
+
+run_web_tests() {
+    local folder="${1:-}"
+    if [ -z "$folder" ]; then
+        "$ROOT/scripts/web" || return 1
+    fi
+    ensure_packages chromium nodejs
+    command -v npm >/dev/null || ensure_packages npm
+    (cd "$ROOT/tests/web" && npm ci --no-audit --no-fund --loglevel=error) || return 1
+    # The browser comes from Debian; playwright never downloads its own.
+    (cd "$ROOT/tests/web" &&
+        PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 BURROWMIRE_WEB_DIR="$folder" CHROMIUM=/usr/bin/chromium \
+            node --test --test-concurrency=1 web.test.mjs)
+}

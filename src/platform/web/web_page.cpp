@@ -1,0 +1,135 @@
+#include "platform/web/web_page.h"
+
+#include <emscripten.h>
+
+#include <vector>
+
+#include "platform/cp437.h"
+
+namespace platform::web {
+
+namespace {
+
+std::vector<Cell> shown_cells;
+int shown_columns = 0;
+int shown_rows = 0;
+uint64_t frame_count = 0;
+bool frames_held = false;
+uint64_t frames_allowed = 0;
+std::string text_for_page;
+
+}  // namespace
+
+// clang-format off
+EM_JS(void, mount_storage_js, (const char* folder), {
+    var path = UTF8ToString(folder);
+    var state = Module.burrowmireStorage = { ready: false, busy: false, again: false };
+    try {
+        FS.mkdirTree(path);
+        FS.mount(IDBFS, {}, path);
+    } catch (e) {
+        console.warn("Burrowmire: no storage in this browser; nothing will be kept", e);
+        state.ready = true;
+        return;
+    }
+    FS.syncfs(true, function(error) {
+        if (error) console.warn("Burrowmire: the browser's storage could not be read", error);
+        state.ready = true;
+    });
+});
+
+EM_JS(int, storage_ready_js, (), {
+    return Module.burrowmireStorage && Module.burrowmireStorage.ready ? 1 : 0;
+});
+
+EM_JS(void, keep_storage_js, (), {
+    var state = Module.burrowmireStorage;
+    if (!state || !state.ready) return;
+    if (state.busy) { state.again = true; return; }
+    var copy = function() {
+        state.busy = true;
+        state.again = false;
+        FS.syncfs(false, function(error) {
+            if (error) console.warn("Burrowmire: the browser's storage could not be written", error);
+            state.busy = false;
+            if (state.again) copy();
+            else if (Module.onStorageKept) Module.onStorageKept();
+        });
+    };
+    copy();
+});
+// clang-format on
+
+GameFolders browser_folders() {
+    GameFolders folders;
+    const std::string storage = STORAGE_FOLDER;
+    folders.data = "/data";
+    folders.save = storage + "/save";
+    folders.logs = storage + "/logs";
+    folders.settings = storage + "/settings";
+    folders.installed = true;
+    return folders;
+}
+
+void open_storage() { mount_storage_js(STORAGE_FOLDER); }
+bool storage_ready() { return storage_ready_js() != 0; }
+void keep_storage() { keep_storage_js(); }
+
+void keep_cells(const CellGrid& grid) {
+    shown_cells.assign(grid.cells, grid.cells + grid.count());
+    shown_columns = grid.count() > 0 ? grid.columns : 0;
+    shown_rows = grid.count() > 0 ? grid.rows : 0;
+    ++frame_count;
+}
+
+std::string screen_text() {
+    std::string text;
+    for (int row = 0; row < 25; ++row) {
+        for (int column = 0; column < 80; ++column) {
+            uint8_t glyph = 0;
+            if (column < shown_columns && row < shown_rows)
+                glyph = shown_cells[static_cast<size_t>(column * shown_rows + row)].glyph;
+            append_cp437_utf8(text, glyph);
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+uint64_t frames_shown() { return frame_count; }
+
+bool may_step() { return !frames_held || frames_allowed > 0; }
+
+void stepped(uint64_t frames_before) {
+    if (!frames_held) return;
+    const uint64_t ran = frame_count - frames_before;
+    frames_allowed = ran >= frames_allowed ? 0 : frames_allowed - ran;
+}
+
+}  // namespace platform::web
+
+// What the page's script calls (see index.html): the grid as text, the frame
+// count, and holding and releasing frames, for the page's tests.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* burrowmire_screen_text() {
+    platform::web::text_for_page = platform::web::screen_text();
+    return platform::web::text_for_page.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE double burrowmire_frames_shown() {
+    return static_cast<double>(platform::web::frame_count);
+}
+
+EMSCRIPTEN_KEEPALIVE void burrowmire_hold_frames(int hold) {
+    platform::web::frames_held = hold != 0;
+    platform::web::frames_allowed = 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void burrowmire_allow_frames(int count) {
+    if (count > 0) platform::web::frames_allowed += static_cast<uint64_t>(count);
+}
+
+EMSCRIPTEN_KEEPALIVE int burrowmire_storage_ready() { return platform::web::storage_ready() ? 1 : 0; }
+
+}

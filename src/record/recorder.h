@@ -1,0 +1,107 @@
+#pragma once
+// Recording a game as it is played: a Platform that passes every call to the
+// real back end and notes each answer the game takes from the machine (the
+// messages, the tick counts, the key states, the seed ticks, the answers to
+// questions) in the order it took them. Nothing it does changes what the
+// game sees, so a recorded game plays exactly as an unrecorded one.
+//
+// The events are kept in memory within a turn and appended to the file, and
+// flushed, as each turn ends: a crash loses at most the turn being played.
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "platform/platform.h"
+#include "record/recording_format.h"
+
+namespace bm::record {
+
+class RecordingWriter {
+public:
+    // The file is made when the first turn ends (a run that plays no turn
+    // leaves none); `path` is where, `header` what it starts with.
+    RecordingWriter(std::string path, Header header);
+    ~RecordingWriter();
+    RecordingWriter(const RecordingWriter&) = delete;
+    RecordingWriter& operator=(const RecordingWriter&) = delete;
+
+    void add(const Event& event);
+    // A turn has ended: its check is written and the file flushed. `cave`
+    // names the cave being played; the first one named renames the file.
+    void turn_ended(uint32_t check, const std::string& cave);
+    // The end of the run: the end mark, and the file closed.
+    void finish();
+
+    uint32_t turns() const { return turns_; }
+    const std::string& path() const { return path_; }
+    // Why the recording stopped being written; empty while all is well.
+    const std::string& problem() const { return problem_; }
+
+    // The name the file takes once its cave is known: the cave's letters and
+    // digits after the date, or null to keep the name.
+    using CaveNamer = std::string (*)(const std::string& path, const std::string& cave);
+    CaveNamer cave_namer = nullptr;
+
+private:
+    bool write_pending();
+
+    std::string path_;
+    Header header_;
+    EventEncoder encoder_;
+    std::string pending_;
+    std::FILE* file_ = nullptr;
+    bool seed_seen_ = false;
+    bool named_ = false;
+    bool finished_ = false;
+    uint32_t turns_ = 0;
+    std::string problem_;
+};
+
+class RecordingPlatform final : public platform::Platform {
+public:
+    RecordingPlatform(platform::Platform& inner, RecordingWriter& writer) : inner_(inner), writer_(writer) {}
+
+    // The turn ended; called by the game with its check and its cave's name.
+    void turn_ended(uint32_t check, const std::string& cave) { writer_.turn_ended(check, cave); }
+
+    bool create_window(const platform::WindowRequest& request) override { return inner_.create_window(request); }
+    void destroy_window() override { inner_.destroy_window(); }
+    bool has_window() const override { return inner_.has_window(); }
+    void minimise_window() override { inner_.minimise_window(); }
+    bool change_display_mode(int width, int height, int bits) override {
+        return inner_.change_display_mode(width, height, bits);
+    }
+    void restore_display_mode() override { inner_.restore_display_mode(); }
+    bool sizable_window() const override { return inner_.sizable_window(); }
+    bool set_desktop_fullscreen(bool on) override { return inner_.set_desktop_fullscreen(on); }
+    bool window_placement(platform::WindowPlacement& out) const override { return inner_.window_placement(out); }
+    bool peek_message(platform::Message& out) override;
+    void wait_for_event(uint32_t timeout_ms) override { inner_.wait_for_event(timeout_ms); }
+    void post_message(const platform::Message& message) override { inner_.post_message(message); }
+    uint16_t key_state(int key) override;
+    uint32_t tick_count() override;
+    int64_t counter() override { return inner_.counter(); }
+    int64_t counter_frequency() override { return inner_.counter_frequency(); }
+    uint32_t seed_tick_count() override;
+    void frame_started() override;
+    void message_box(const std::string& caption, const std::string& text) override {
+        inner_.message_box(caption, text);
+    }
+    platform::Answer ask_yes_no(const std::string& caption, const std::string& text) override;
+    void show_system_cursor(bool visible) override { inner_.show_system_cursor(visible); }
+    void present_frame(const platform::Frame& frame) override { inner_.present_frame(frame); }
+    void set_frame_presenter(platform::FramePresenter* presenter) override { inner_.set_frame_presenter(presenter); }
+    platform::Graphics* window_graphics() override { return inner_.window_graphics(); }
+    platform::AudioDevice& audio() override { return inner_.audio(); }
+    void set_session_keeper(std::function<void()> keep) override { inner_.set_session_keeper(std::move(keep)); }
+    int exit_status(int game_status) override;
+
+private:
+    platform::Platform& inner_;
+    RecordingWriter& writer_;
+};
+
+}  // namespace bm::record

@@ -1,0 +1,115 @@
+#pragma once
+// A recording of a game: a header that pins down everything the game starts
+// from, then every answer the machine gave the game, in the order the game
+// asked for them, with a check of the game's state at the end of each turn.
+//
+// The file is little-endian bytes, the same on every system:
+//   header  "BMREC" 1A 0A 00, u16 format version, string game version,
+//           u32 seed, u64 hash of the data and settings that change play,
+//           string command line, blob roll (score.dat as it was), blob saved
+//           game (save.dat as it was), u32 checksum of all the bytes before it
+//   events  one tag byte each, then its fields (numbers as LEB128 varints):
+//           'M' a message taken from the window, 'F' a frame begins,
+//           'T' the tick count (the change from the last one, zig-zag),
+//           'K' a key state, 'A' an answer to a question, 'S' a seed tick,
+//           'C' the end of a turn (its number and the check), 'E' the end.
+// A string is a u16 length and its bytes; a blob a u32 length plus one and
+// its bytes, or a u32 0 for a file that was not there.
+//
+// Events carry no checksum of their own: a cut file ends in a part of an
+// event, which is dropped with everything after the last whole turn, and a
+// changed byte shows as the replay falling out of step where it matters.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace bm::record {
+
+inline constexpr char MAGIC[8] = {'B', 'M', 'R', 'E', 'C', 0x1A, '\n', 0};
+inline constexpr uint16_t FORMAT_VERSION = 1;
+// A file larger than this is refused unread; an hour of play is a few MB.
+inline constexpr size_t MAX_RECORDING_BYTES = 256u * 1024 * 1024;
+// The saved game and the roll are each at most this large in a header.
+inline constexpr size_t MAX_CARRIED_FILE_BYTES = 16u * 1024 * 1024;
+
+struct Header {
+    uint16_t format_version = FORMAT_VERSION;
+    std::string game_version;
+    uint32_t seed = 0;
+    uint64_t data_hash = 0;
+    std::string command_line;
+    // score.dat's and save.dat's bytes as they were; an absent file is not
+    // an empty one.
+    bool has_roll = false;
+    std::string roll;
+    bool has_saved_game = false;
+    std::string saved_game;
+};
+
+enum class EventKind : uint8_t {
+    Message = 'M',
+    Frame = 'F',
+    Tick = 'T',
+    KeyState = 'K',
+    Answer = 'A',
+    Seed = 'S',
+    Check = 'C',
+    End = 'E',
+};
+
+struct Event {
+    EventKind kind = EventKind::End;
+    platform::Message message;  // Message
+    int32_t key = 0;            // KeyState
+    uint32_t value = 0;         // Tick, KeyState, Answer, Seed; the check of a Check
+    uint32_t turn = 0;          // Check
+};
+
+std::string encode_header(const Header& header);
+
+// Appends events to a byte string; keeps the last tick, which ticks are told against.
+class EventEncoder {
+public:
+    void encode(const Event& event, std::string& out);
+
+private:
+    uint32_t last_tick_ = 0;
+};
+
+// How reading a recording's header went.
+enum class HeaderStatus { Read, NotARecording, NewerFormat, Damaged };
+
+// Reads the header at the start of `bytes`; `body_at` is where the events begin.
+HeaderStatus decode_header(const std::string& bytes, Header& header, size_t& body_at);
+
+// Reads events one by one from a recording's bytes.
+class EventDecoder {
+public:
+    EventDecoder(const std::string& bytes, size_t from, size_t end)
+        : bytes_(&bytes), at_(from), end_(end) {}
+    enum class Result { Event, Incomplete, Bad };
+    // The next event; Incomplete when the bytes end inside it (or at once), Bad
+    // for a byte that starts no event or a field no event can hold.
+    Result next(Event& event);
+    size_t position() const { return at_; }
+
+private:
+    bool varint(uint64_t& value);
+    const std::string* bytes_;
+    size_t at_;
+    size_t end_;
+    uint32_t last_tick_ = 0;
+};
+
+// Where the events a replay plays end: after the 'E' of a whole file, else
+// after the last whole turn ('C') of a cut one. `bad_at` is set (and the
+// answer is 0) when an event is impossible, at the byte where it begins.
+size_t playable_end(const std::string& bytes, size_t body_at, size_t& bad_at);
+
+// FNV-1a, for the checks and hashes a recording carries.
+uint64_t fnv1a64(const void* data, size_t length, uint64_t hash = 0xcbf29ce484222325ull);
+
+}  // namespace bm::record

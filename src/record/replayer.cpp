@@ -1,0 +1,304 @@
+#include "record/replayer.h"
+
+#include <algorithm>
+
+#include "platform/cp437.h"
+#include "system/files.h"
+
+namespace bm::record {
+
+std::string read_recording(const std::string& path, const std::string& game_version, uint64_t data_hash,
+                           Recording& recording) {
+    std::string reason;
+    switch (platform::read_whole_file(path, MAX_RECORDING_BYTES, recording.bytes, reason)) {
+        case platform::ReadStatus::Read: break;
+        case platform::ReadStatus::TooLarge: return path + " is too large to be a recording of this game.";
+        default: return path + " cannot be read (" + reason + ").";
+    }
+    switch (decode_header(recording.bytes, recording.header, recording.body_at)) {
+        case HeaderStatus::Read: break;
+        case HeaderStatus::NotARecording: return path + " is not a Burrowmire recording.";
+        case HeaderStatus::NewerFormat:
+            return path + " was recorded in a newer recording format than this version of Burrowmire reads.";
+        case HeaderStatus::Damaged: return path + " is damaged: its header cannot be read whole.";
+    }
+    if (recording.header.game_version != game_version)
+        return path + " was recorded by Burrowmire " + recording.header.game_version + " and cannot be replayed exactly by Burrowmire " +
+               game_version + ".";
+    if (recording.header.data_hash != data_hash)
+        return path + " was recorded with other game data or settings that change play, so it cannot be replayed exactly here.";
+    size_t bad_at = 0;
+    recording.end = playable_end(recording.bytes, recording.body_at, bad_at);
+    if (recording.end == 0) return path + " is damaged: byte " + std::to_string(bad_at) + " begins no recorded event.";
+    return "";
+}
+
+ReplayPlatform::ReplayPlatform(platform::Platform& inner, const Recording& recording, std::FILE* dump_out)
+    : inner_(inner),
+      recording_(recording),
+      decoder_(recording.bytes, recording.body_at, recording.end),
+      dump_out_(dump_out) {
+    // More than the shell's frame interval, so each check finds a frame due.
+    counter_step_ = inner_.counter_frequency() / 50 + 1;
+}
+
+ReplayPlatform::~ReplayPlatform() = default;
+
+void ReplayPlatform::watch(std::function<void()> redraw) {
+    watched_ = true;
+    redraw_ = std::move(redraw);
+}
+
+void ReplayPlatform::rewind() {
+    decoder_ = EventDecoder(recording_.bytes, recording_.body_at, recording_.end);
+    has_next_ = false;
+    ended_ = false;
+    out_of_step_turn_ = 0;
+    turns_ = 0;
+    frames_ = 0;
+    last_tick_ = 0;
+    restart_ = false;
+    shown_status_.clear();
+}
+
+bool ReplayPlatform::seeking() const {
+    const int64_t target = controls_.target();
+    return watched_ && target != ReplayControls::NO_TARGET && target > static_cast<int64_t>(turns_) &&
+           !ended_ && out_of_step_turn_ == 0;
+}
+
+bool ReplayPlatform::create_window(const platform::WindowRequest& request) {
+    // Played again from the start: the window the viewer watches stays.
+    if (keep_window_ && inner_.has_window()) {
+        keep_window_ = false;
+        return true;
+    }
+    keep_window_ = false;
+    return inner_.create_window(request);
+}
+
+void ReplayPlatform::destroy_window() {
+    if (restart_) {
+        keep_window_ = true;
+        return;
+    }
+    inner_.destroy_window();
+}
+
+void ReplayPlatform::take_viewer_input() {
+    platform::Message message;
+    while (inner_.peek_message(message)) {
+        switch (message.kind) {
+            case platform::MessageKind::KeyDown: controls_.press(message.key, turns_); break;
+            case platform::MessageKind::Close:
+            case platform::MessageKind::EndSession:
+            case platform::MessageKind::Quit: controls_.press(27, turns_); break;
+            default: break;
+        }
+    }
+    const int64_t target = controls_.target();
+    if (target != ReplayControls::NO_TARGET && target < static_cast<int64_t>(turns_)) {
+        // Back: the game is played again from its start to the turn asked for.
+        restart_ = true;
+    } else if (target != ReplayControls::NO_TARGET && !seeking()) {
+        controls_.clear_target();
+        controls_.pause();
+    }
+}
+
+bool ReplayPlatform::frame_due() {
+    if (restart_ || controls_.leaving() || ended_ || out_of_step_turn_ != 0 || controls_.typing()) return false;
+    if (seeking()) return true;
+    if (controls_.paused()) return false;
+    const double interval = double(inner_.counter_frequency()) / controls_.frames_per_second();
+    return double(inner_.counter() - last_frame_at_) >= interval;
+}
+
+int64_t ReplayPlatform::counter() {
+    if (!watched_ || frame_due()) counter_ += counter_step_;
+    return counter_;
+}
+
+void ReplayPlatform::wait_for_event(uint32_t timeout_ms) {
+    if (watched_) {
+        // Short waits, so the viewer's keys and the recorded pace are both kept.
+        if (!frame_due()) inner_.wait_for_event(std::min<uint32_t>(timeout_ms, 10));
+        return;
+    }
+    // The recorded game waited for a message here; anything else was not recorded.
+    if (timeout_ms == platform::WAIT_FOR_MESSAGE) {
+        const Event* next = upcoming();
+        if (next && next->kind != EventKind::Message) fall_out_of_step();
+    }
+}
+
+const Event* ReplayPlatform::upcoming() {
+    if (has_next_) return &next_;
+    if (ended_ || out_of_step_turn_ != 0) return nullptr;
+    // The playable end was found when the file was read: nothing before it is cut or bad.
+    if (decoder_.next(next_) != EventDecoder::Result::Event || next_.kind == EventKind::End) {
+        ended_ = true;
+        return nullptr;
+    }
+    has_next_ = true;
+    return &next_;
+}
+
+bool ReplayPlatform::take(EventKind kind, Event& event) {
+    const Event* next = upcoming();
+    if (!next) return false;
+    if (next->kind != kind) {
+        fall_out_of_step();
+        return false;
+    }
+    event = *next;
+    has_next_ = false;
+    return true;
+}
+
+void ReplayPlatform::fall_out_of_step() {
+    if (out_of_step_turn_ != 0) return;
+    out_of_step_turn_ = turns_ + 1;
+    has_next_ = false;
+    std::fprintf(stderr, "The replay fell out of step at turn %u: the game did not do what was recorded.\n",
+                 out_of_step_turn_);
+}
+
+bool ReplayPlatform::peek_message(platform::Message& out) {
+    if (watched_) {
+        take_viewer_input();
+        if (controls_.leaving() || restart_) {
+            out = platform::Message{};
+            out.kind = platform::MessageKind::EndSession;
+            return true;
+        }
+        const std::string status = controls_.status_line(turns_, ended_, out_of_step_turn_);
+        if (status != shown_status_ && !frame_due() && redraw_) {
+            shown_status_ = status;
+            redraw_();
+        }
+        // The end, or a step out of it, stays on the screen until the viewer leaves.
+        if (ended_ || out_of_step_turn_ != 0) return false;
+    }
+    const Event* next = upcoming();
+    if (!next) {
+        if (watched_) return false;
+        // The end of the recording, or the point where it fell out of step,
+        // ends the program.
+        out = platform::Message{};
+        out.kind = platform::MessageKind::EndSession;
+        return true;
+    }
+    if (next->kind != EventKind::Message) return false;
+    if (watched_ && (next->message.kind == platform::MessageKind::EndSession ||
+                     next->message.kind == platform::MessageKind::ScriptEnded)) {
+        // The back end of the recorded game ran out (a script's end, the
+        // terminal closed): the viewer stays on the last screen instead.
+        ended_ = true;
+        has_next_ = false;
+        return false;
+    }
+    out = next->message;
+    has_next_ = false;
+    return true;
+}
+
+uint16_t ReplayPlatform::key_state(int key) {
+    Event event;
+    if (!take(EventKind::KeyState, event)) return 0;
+    if (event.key != key) {
+        fall_out_of_step();
+        return 0;
+    }
+    return static_cast<uint16_t>(event.value);
+}
+
+uint32_t ReplayPlatform::tick_count() {
+    Event event;
+    if (take(EventKind::Tick, event)) last_tick_ = event.value;
+    return last_tick_;
+}
+
+uint32_t ReplayPlatform::seed_tick_count() {
+    Event event;
+    return take(EventKind::Seed, event) ? event.value : recording_.header.seed;
+}
+
+void ReplayPlatform::frame_started() {
+    Event event;
+    if (take(EventKind::Frame, event)) ++frames_;
+    last_frame_at_ = inner_.counter();
+    inner_.frame_started();
+}
+
+platform::Answer ReplayPlatform::ask_yes_no(const std::string&, const std::string&) {
+    Event event;
+    return take(EventKind::Answer, event) ? static_cast<platform::Answer>(event.value) : platform::Answer::No;
+}
+
+void ReplayPlatform::turn_ended(uint32_t check) {
+    const Event* next = upcoming();
+    if (!next) return;  // turns after the end of a cut recording are not checked
+    if (next->kind != EventKind::Check || next->turn != turns_ + 1 || next->value != check) {
+        fall_out_of_step();
+        return;
+    }
+    has_next_ = false;
+    ++turns_;
+    if (watched_ && controls_.target() != ReplayControls::NO_TARGET && static_cast<int64_t>(turns_) >= controls_.target()) {
+        controls_.clear_target();
+        controls_.pause();
+    }
+}
+
+void ReplayPlatform::present_frame(const platform::Frame& frame) {
+    const platform::CellGrid& grid = frame.grid;
+    cells_.assign(grid.cells, grid.cells + grid.count());
+    columns_ = grid.count() > 0 ? grid.columns : 0;
+    rows_ = grid.count() > 0 ? grid.rows : 0;
+    if (!watched_) {
+        inner_.present_frame(frame);
+        return;
+    }
+    // Seeking runs the turns in between without drawing them.
+    if (seeking()) return;
+    const std::vector<platform::Cell> shown = with_status(grid);
+    platform::Frame overlaid = frame;
+    overlaid.grid = platform::CellGrid{shown.data(), grid.columns, grid.rows};
+    const std::string status = controls_.status_line(turns_, ended_, out_of_step_turn_);
+    // A new status line is shown even on a frame that changed nothing else.
+    if (status != shown_status_ && overlaid.grid.count() > 0) overlaid.show = true;
+    shown_status_ = status;
+    inner_.present_frame(overlaid);
+}
+
+std::vector<platform::Cell> ReplayPlatform::with_status(const platform::CellGrid& grid) const {
+    std::vector<platform::Cell> cells(grid.cells, grid.cells + grid.count());
+    if (cells.empty()) return cells;
+    const std::string status = controls_.status_line(turns_, ended_, out_of_step_turn_);
+    const int row = grid.rows - 1;
+    for (int column = 0; column < grid.columns && column < static_cast<int>(status.size()); ++column)
+        cells[static_cast<size_t>(column * grid.rows + row)] = {static_cast<uint8_t>(status[column]), 0, 7, 0};
+    return cells;
+}
+
+int ReplayPlatform::exit_status(int game_status) {
+    if (out_of_step_turn_ != 0) return REPLAY_OUT_OF_STEP;
+    if (dump_out_) {
+        // The same dump a script's `dump` writes of the final screen.
+        std::string text = "=== frame " + std::to_string(frames_) + " ===\n";
+        for (int row = 0; row < 25; ++row) {
+            for (int column = 0; column < 80; ++column) {
+                uint8_t glyph = 0;
+                if (column < columns_ && row < rows_) glyph = cells_[static_cast<size_t>(column * rows_ + row)].glyph;
+                platform::append_cp437_utf8(text, glyph);
+            }
+            text += '\n';
+        }
+        std::fputs(text.c_str(), dump_out_);
+        std::fflush(dump_out_);
+    }
+    return game_status;
+}
+
+}  // namespace bm::record

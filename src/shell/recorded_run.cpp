@@ -1,0 +1,154 @@
+#include "shell/recorded_run.h"
+
+#include <cstdio>
+#include <map>
+
+#include "persist/compressed_file.h"
+#include "persist/saved_game.h"
+#include "system/files.h"
+#include "platform/headless/headless_platform.h"
+#include "system/paths.h"
+#include "record/play_data.h"
+#include "record/recorder.h"
+#include "record/recordings_folder.h"
+#include "record/replayer.h"
+#include "record/turn_check.h"
+#include "shell/game.h"
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+namespace bm {
+
+namespace {
+
+// A file the game starts from, as it is now, for a recording's header.
+bool carried_file(const std::string& path, std::string& bytes) {
+    std::string reason;
+    if (path.empty()) return false;
+    return platform::read_whole_file(path, record::MAX_CARRIED_FILE_BYTES, bytes, reason) == platform::ReadStatus::Read;
+}
+
+// Where this run records, or empty when it does not.
+std::string recording_path(const platform::LaunchOptions& options, bool& in_folder) {
+    in_folder = false;
+    if (!options.record_path.empty()) return options.record_path;
+    if (options.headless) return "";
+    const std::string save_folder = platform::write_path("data/save");
+    if (save_folder.empty()) return "";
+    const std::string folder = save_folder + "/" + record::RECORDINGS_FOLDER;
+    platform::make_directory(save_folder);
+    if (!platform::make_directory(folder)) return "";
+    // Room for this run's among the ones kept.
+    record::prune_recordings(folder, record::RECORDINGS_KEPT - 1);
+    in_folder = true;
+    return record::new_recording_path(folder);
+}
+
+}  // namespace
+
+int run_game_recorded(platform::Platform& system, const platform::LaunchOptions& options,
+                      const std::string& command_line, const std::string& game_version) {
+    bool in_folder = false;
+    const std::string path = recording_path(options, in_folder);
+    if (path.empty()) {
+        Game game(system, command_line);
+        return game.run();
+    }
+    record::Header header;
+    header.game_version = game_version;
+    header.seed = options.seed;
+    header.data_hash = record::play_data_hash();
+    header.command_line = command_line;
+    header.has_roll = carried_file(platform::write_path(SCORE_PATH), header.roll);
+    header.has_saved_game = carried_file(platform::write_path(SAVE_PATH), header.saved_game);
+
+    record::RecordingWriter writer(path, std::move(header));
+    if (in_folder) writer.cave_namer = record::cave_recording_path;
+    record::RecordingPlatform recorder(system, writer);
+    Game game(recorder, command_line);
+    game.world.turn_ended = [&game, &recorder] {
+        recorder.turn_ended(record::turn_check(game.random, game.world), game.world.map.cave_name);
+    };
+    const int status = game.run();
+    if (!writer.problem().empty()) std::fprintf(stderr, "burrowmire: %s\n", writer.problem().c_str());
+    return status;
+}
+
+int run_replay(const platform::LaunchOptions& options, const std::string& game_version,
+               platform::KeyTokenResolver resolver) {
+    record::Recording recording;
+    const std::string refusal =
+        record::read_recording(options.replay_path, game_version, record::play_data_hash(), recording);
+    if (!refusal.empty()) {
+        std::fprintf(stderr, "%s\n", refusal.c_str());
+        if (!options.headless) platform::show_error_box("Burrowmire", refusal);
+        return record::REPLAY_REFUSED;
+    }
+
+    std::string error;
+    std::unique_ptr<platform::Platform> system;
+    std::FILE* out = nullptr;
+    bool owns_out = false;
+    if (options.headless) {
+        out = stdout;
+#ifdef _WIN32
+        // Dumps are bytes, the same on every system.
+        _setmode(_fileno(stdout), _O_BINARY);
+#endif
+        if (!options.out_path.empty()) {
+            out = std::fopen(options.out_path.c_str(), "wb");
+            if (!out) {
+                std::fprintf(stderr, "burrowmire: cannot write %s\n", options.out_path.c_str());
+                return 2;
+            }
+            owns_out = true;
+        }
+        system = std::make_unique<platform::HeadlessPlatform>(std::string(), stdout, false, options.seed, resolver);
+    } else {
+        system = platform::make_platform(options, resolver, error);
+        if (!system) {
+            std::fprintf(stderr, "burrowmire: %s\n", error.c_str());
+            return options.terminal ? 2 : 1;
+        }
+    }
+
+    const int status = play_recording(*system, recording, !options.headless, out);
+    if (owns_out) std::fclose(out);
+    return status;
+}
+
+int play_recording(platform::Platform& system, const record::Recording& recording, bool watched,
+                   std::FILE* dump_out) {
+    int status = 0;
+    record::ReplayPlatform replay(system, recording, dump_out);
+    for (;;) {
+        // The saved game and the roll the recorded game started from, where
+        // the game will look for them, and only in memory.
+        std::map<std::string, std::string> files;
+        if (recording.header.has_roll) files[platform::write_path(SCORE_PATH)] = recording.header.roll;
+        if (recording.header.has_saved_game) files[platform::write_path(SAVE_PATH)] = recording.header.saved_game;
+        keep_files_in_memory(&files);
+
+        Game game(replay, recording.header.command_line);
+        game.replaying = true;
+        game.world.turn_ended = [&game, &replay] { replay.turn_ended(record::turn_check(game.random, game.world)); };
+        if (watched) {
+            replay.watch([&game] {
+                if (!game.platform.has_window()) return;
+                // The last frame again; the replay lays the status line over it.
+                game.shell.present_cells(game.screen.grid());
+                game.shell.finish_frame(game.screen.grid(), false);
+            });
+        }
+        status = game.run();
+        keep_files_in_memory(nullptr);
+        if (!replay.restart_wanted()) break;
+        replay.rewind();
+    }
+    return status;
+}
+
+}  // namespace bm

@@ -1,0 +1,36 @@
+#pragma once
+// A run of the game with its recording around it: recording a game as it is
+// played, or playing a recording back. main() chooses which.
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace bm {
+
+// Runs the game on `system`, recorded when the run records: a window or a
+// terminal records every run into the save folder's recordings/ (when there
+// is a save folder); any run records to --record FILE. A scripted headless
+// run records only when asked, as its script already is its recording and
+// tools that run it expect no new files. Answers the exit status.
+int run_game_recorded(platform::Platform& system, const platform::LaunchOptions& options,
+                      const std::string& command_line, const std::string& game_version);
+
+// Plays --replay FILE back: headless it dumps the final screen, in a window
+// or a terminal it shows the game. Answers the exit status (3 out of step,
+// 4 refused). Nothing of the player's is written.
+int run_replay(const platform::LaunchOptions& options, const std::string& game_version,
+               platform::KeyTokenResolver resolver);
+
+namespace record {
+struct Recording;
+}
+
+// Plays a recording read whole on `system`: watched (the viewer's controls
+// and status line) or not; `dump_out` takes the final screen when set.
+int play_recording(platform::Platform& system, const record::Recording& recording, bool watched,
+                   std::FILE* dump_out);
+
+}  // namespace bm
