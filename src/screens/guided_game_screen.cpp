@@ -5,6 +5,7 @@
 
 #include "content/text.h"
 #include "interface/interface.h"
+#include "screens/help_screen.h"
 #include "screens/options_screen.h"
 #include "render/screen_buffer.h"
 #include "world/game_store.h"
@@ -75,7 +76,7 @@ bool GuidedGame::draw_over(GameScreen& /*screen*/) {
     if (!world.naming_mode && world.described_critter == -1 && !world.hurl_mode) {
         if (guided_command(interface, HELP) || guided_command(interface, HELP_ALTERNATE)) {
             interface.consume_key_event();
-            interface.place_screen(std::make_unique<HelpScreen>(context_), OnTop, nullptr);
+            open_help_screen(context_, OnTop, nullptr);
             return true;
         }
         if (guided_command(interface, MESSAGE_HISTORY)) {
@@ -181,105 +182,6 @@ bool GuidedGame::end_game(GameScreen& screen) {
                                     BelowAnchor, &screen);
     screen.state = Close;
     return true;
-}
-
-// --- Help --------------------------------------------------------------------
-
-void HelpScreen::logic() {
-    ScreenBuffer& screen = context_.screen;
-    Interface& interface = context_.interface;
-    screen.print_centred_title("  Help  ");
-    struct Line {
-        int16_t command;
-        const char* what;
-    };
-    static constexpr Line KEYS[] = {
-        {CURSOR_UP, "move up; the other ways:"},
-        {SELECT_KOBOLD_UP, "select the next kobold"},
-        {SELECT_KOBOLD_DOWN, "select the previous kobold"},
-        {WAIT, "wait a turn"},
-        {WAIT_FOR_ADVENTURER, "wait for an adventurer"},
-        {PICK_UP_CRITTER, "pick up a critter"},
-        {DROP_CRITTER, "drop the critter"},
-        {DESCRIBE_HELD_CRITTER, "look at the critter"},
-        {THROW_CRITTER, "throw it (then choose, Enter)"},
-        {COVER_TRAP, "cover the open pit"},
-        {MESSAGE_HISTORY, "message history"},
-        {HELP, "this help"},
-        {OPTIONS, "options: keys, save and quit"},
-        {TOGGLE_FULLSCREEN, "window or full screen"},
-        {LEAVESCREEN, "leave a screen, stop waiting"},
-    };
-    int32_t row = 2;
-    for (const Line& line : KEYS) {
-        screen.set_colour(7, 0, 1);
-        screen.move_cursor(row, 1);
-        print_command_key(context_, line.command);
-        screen.set_colour(7, 0, 0);
-        screen.move_cursor(row, 14);
-        screen.print(line.what);
-        ++row;
-        if (line.command == CURSOR_UP) {
-            screen.move_cursor(row, 14);
-            for (int16_t direction : {CURSOR_DOWN, CURSOR_LEFT, CURSOR_RIGHT, CURSOR_UPLEFT, CURSOR_UPRIGHT,
-                                      CURSOR_DOWNLEFT, CURSOR_DOWNRIGHT}) {
-                print_command_key(context_, direction);
-                screen.print(" ");
-            }
-            ++row;
-        }
-    }
-    screen.set_colour(7, 0, 0);
-    screen.move_cursor(row + 1, 1);
-    screen.print("The mouse selects a kobold or a throw target.");
-
-    struct Glyph {
-        uint8_t glyph;
-        int16_t fg, bg;
-        uint8_t bright;
-        const char* what;
-    };
-    static constexpr Glyph LEGEND[] = {
-        {'k', 6, 0, 0, "a kobold (colour: its rank)"},
-        {'k', 0, 6, 0, "the selected kobold"},
-        {'@', 7, 0, 1, "an adventurer (letter, colour:"},
-        {' ', 7, 0, 0, "  its class)"},
-        {'*', 2, 0, 1, "a critter (colours vary)"},
-        {'o', 7, 0, 0, "an open pit"},
-        {'+', 7, 0, 0, "a covered pit"},
-        {'"', 2, 0, 1, "an entrance"},
-        {'.', 7, 0, 0, "floor"},
-        {219, 7, 0, 0, "rock"},
-        {250, 0, 0, 1, "dark grey: out of sight"},
-        {'x', 4, 0, 0, "the line of a throw"},
-        {'@', 4, 0, 1, "red flicker: the target"},
-    };
-    row = 2;
-    screen.set_colour(7, 0, 1);
-    screen.move_cursor(row++, 48);
-    screen.print("On the screen");
-    for (const Glyph& glyph : LEGEND) {
-        screen.move_cursor(row, 48);
-        screen.set_colour(glyph.fg, glyph.bg, glyph.bright);
-        screen.put_char(glyph.glyph);
-        screen.set_colour(7, 0, 0);
-        screen.move_cursor(row, 50);
-        screen.print(glyph.what);
-        ++row;
-    }
-    screen.move_cursor(row + 1, 48);
-    screen.print("Top rows: the latest messages.");
-    screen.move_cursor(23, 1);
-    screen.set_colour(7, 0, 1);
-    print_command_key(context_, LEAVESCREEN);
-    screen.print(" goes back to the game.");
-    screen.present();
-
-    if (interface.command_fired(LEAVESCREEN) || interface.command_fired(HELP) ||
-        interface.command_fired(HELP_ALTERNATE) || interface.command_fired(SELECT) || interface.pointer_clicked()) {
-        interface.consume_key_event();
-        state = Close;
-    }
 }
 
 // --- Message history -----------------------------------------------------------

@@ -46,15 +46,6 @@ private:
     bool naming_ = false;
 };
 
-class HelpScreen final : public ViewScreen {
-public:
-    explicit HelpScreen(ScreenContext& context) : context_(context) {}
-    void logic() override;
-
-private:
-    ScreenContext& context_;
-};
-
 class MessageHistoryScreen final : public ViewScreen {
 public:
     static constexpr int32_t PAGE = 22;
