@@ -31,6 +31,8 @@ public:
     bool sound_failed() const { return sound_.open_failed(); }
     // Milliseconds, for what blinks.
     uint32_t tick_count() const { return clock_.tick_count(); }
+    // Whether the window or full screen key does anything where the game runs.
+    bool can_toggle_fullscreen() const { return clock_.can_toggle_fullscreen(); }
 
     ScreenBuffer& screen;
     Interface& interface;

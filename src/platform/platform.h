@@ -104,6 +104,9 @@ public:
     virtual bool set_desktop_fullscreen(bool /*on*/) { return false; }
     // The current window's placement; false without a sizable window.
     virtual bool window_placement(WindowPlacement& /*out*/) const { return false; }
+    // Whether switching between window and full screen does anything here,
+    // so that no screen offers a key that cannot work.
+    virtual bool can_toggle_fullscreen() const = 0;
 
     // Message pump. peek_message removes the next waiting message, if any.
     virtual bool peek_message(Message& out) = 0;

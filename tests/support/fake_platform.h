@@ -25,6 +25,7 @@ public:
     void minimise_window() override { ++minimised; }
     bool change_display_mode(int, int, int) override { return mode_switch_works; }
     void restore_display_mode() override { ++restores; }
+    bool can_toggle_fullscreen() const override { return fullscreen_switches; }
     bool peek_message(platform::Message& out) override {
         if (messages.empty()) return false;
         out = messages.front();
@@ -77,6 +78,7 @@ public:
     std::vector<platform::Cell> last_cells;
     std::vector<platform::FramePicture> last_pictures;
     bool window_open = false, fail_window = false, mode_switch_works = true;
+    bool fullscreen_switches = true;  // what can_toggle_fullscreen answers
     bool cursor_visible = true;
     platform::Answer answer = platform::Answer::No;
     platform::WindowRequest last_request;

@@ -49,6 +49,12 @@ public:
     void restore_display_mode() override { leave_fullscreen(); }
     bool sizable_window() const override { return true; }
     bool set_desktop_fullscreen(bool on) override;
+#ifdef __EMSCRIPTEN__
+    // A page may be kept from full screen (a frame without the permission).
+    bool can_toggle_fullscreen() const override { return web::fullscreen_allowed(); }
+#else
+    bool can_toggle_fullscreen() const override { return true; }
+#endif
     bool window_placement(WindowPlacement& out) const override;
     bool peek_message(Message& out) override;
     void post_message(const Message& message) override { queue_.push_back(message); }

@@ -38,6 +38,10 @@ EM_JS(void, mount_storage_js, (const char* folder), {
     });
 });
 
+EM_JS(int, fullscreen_allowed_js, (), {
+    return typeof document !== "undefined" && document.fullscreenEnabled ? 1 : 0;
+});
+
 EM_JS(int, storage_ready_js, (), {
     return Module.burrowmireStorage && Module.burrowmireStorage.ready ? 1 : 0;
 });
@@ -97,6 +101,8 @@ std::string screen_text() {
 }
 
 uint64_t frames_shown() { return frame_count; }
+
+bool fullscreen_allowed() { return fullscreen_allowed_js() != 0; }
 
 bool may_step() { return !frames_held || frames_allowed > 0; }
 

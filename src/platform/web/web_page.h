@@ -36,6 +36,10 @@ std::string screen_text();
 // Frames run so far.
 uint64_t frames_shown();
 
+// Whether the browser lets the page go full screen (a frame of another page
+// may be refused it).
+bool fullscreen_allowed();
+
 // Whether the browser's main loop may run the game now: always, unless the
 // page holds the frames and has allowed none.
 bool may_step();
