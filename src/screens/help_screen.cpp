@@ -10,9 +10,37 @@
 
 namespace bm {
 
-void HelpScreen::logic() {
-    ScreenBuffer& screen = context_.screen;
-    Interface& interface = context_.interface;
+namespace {
+
+// The rules a player needs to read the cave, one heading and a few short
+// lines each, in the order they are best read. They say what src/world does.
+struct RuleSection {
+    const char* heading;
+    const char* lines[5];
+};
+constexpr RuleSection RULES[] = {
+    {"Covered pits",
+     {"A kobold on an open pit can cover it, shutting in the critters there.",
+      "An adventurer that steps onto a covered pit falls in, unless it has seen",
+      "that pit open: then it steps over the cover unharmed. Adventurers see the",
+      "open pits in their line of sight, and one that falls in and lives knows it.",
+      "A pit that has caught an adventurer lies open again until it is covered."}},
+    {"What kills",
+     {"An adventurer kills a kobold by stepping onto its cell; each one goes for",
+      "the nearest kobold it can see. Kobolds cannot step onto adventurers.",
+      "A fall into an empty pit kills one time in three; critters shut in make it",
+      "surer: one kills one time in two, two kill two times in three, and so on.",
+      "A thrown critter kills one time in three; otherwise it is dodged."}},
+    {"Promotions",
+     {"A kobold rises a rank (its colour shows it) when a critter it threw, or",
+      "a pit it covered, kills an adventurer, up to the highest rank.",
+      "Adventurers rise to stronger classes with the kobolds they kill, and once",
+      "more when they retire as the last kobold falls; the high scores keep that.",
+      nullptr}},
+};
+
+void draw_keys_page(ScreenContext& context) {
+    ScreenBuffer& screen = context.screen;
     screen.print_centred_title("  Help  ");
     struct Line {
         int16_t command;
@@ -35,11 +63,14 @@ void HelpScreen::logic() {
         {TOGGLE_FULLSCREEN, "window or full screen"},
         {LEAVESCREEN, "leave a screen, stop waiting"},
     };
+    const bool fullscreen = context.can_toggle_fullscreen();
     int32_t row = 2;
     for (const Line& line : KEYS) {
+        // A key that does nothing here is not offered.
+        if (line.command == TOGGLE_FULLSCREEN && !fullscreen) continue;
         screen.set_colour(7, 0, 1);
         screen.move_cursor(row, 1);
-        print_command_key(context_, line.command);
+        print_command_key(context, line.command);
         screen.set_colour(7, 0, 0);
         screen.move_cursor(row, 14);
         screen.print(line.what);
@@ -48,7 +79,7 @@ void HelpScreen::logic() {
             screen.move_cursor(row, 14);
             for (int16_t direction : {CURSOR_DOWN, CURSOR_LEFT, CURSOR_RIGHT, CURSOR_UPLEFT, CURSOR_UPRIGHT,
                                       CURSOR_DOWNLEFT, CURSOR_DOWNRIGHT}) {
-                print_command_key(context_, direction);
+                print_command_key(context, direction);
                 screen.print(" ");
             }
             ++row;
@@ -94,16 +125,58 @@ void HelpScreen::logic() {
     }
     screen.move_cursor(row + 1, 48);
     screen.print("Top rows: the latest messages.");
+}
+
+void draw_rules_page(ScreenContext& context) {
+    ScreenBuffer& screen = context.screen;
+    screen.print_centred_title("  Help: What Happens  ");
+    int32_t row = 2;
+    for (const RuleSection& section : RULES) {
+        screen.set_colour(7, 0, 1);
+        screen.move_cursor(row++, 1);
+        screen.print(section.heading);
+        screen.set_colour(7, 0, 0);
+        for (const char* line : section.lines) {
+            if (!line) break;
+            screen.move_cursor(row++, 3);
+            screen.print(line);
+        }
+        ++row;
+    }
+}
+
+}  // namespace
+
+void HelpScreen::logic() {
+    ScreenBuffer& screen = context_.screen;
+    Interface& interface = context_.interface;
+    if (page == KEYS_PAGE) draw_keys_page(context_);
+    else draw_rules_page(context_);
     screen.move_cursor(23, 1);
     screen.set_colour(7, 0, 1);
     print_command_key(context_, LEAVESCREEN);
     screen.print(" goes back to the game.");
+    // The other page, by the key that turns to it.
+    screen.print("   ");
+    if (page == KEYS_PAGE) {
+        print_command_key(context_, STANDARDSCROLL_RIGHT);
+        screen.print(" turns to the rules.");
+    } else {
+        print_command_key(context_, STANDARDSCROLL_LEFT);
+        screen.print(" turns back to the keys.");
+    }
     screen.present();
 
     if (interface.command_fired(LEAVESCREEN) || interface.command_fired(HELP) ||
         interface.command_fired(HELP_ALTERNATE) || interface.command_fired(SELECT) || interface.pointer_clicked()) {
         interface.consume_key_event();
         state = Close;
+    } else if (interface.command_fired(STANDARDSCROLL_RIGHT) || interface.command_fired(STANDARDSCROLL_PAGEDOWN)) {
+        interface.consume_key_event();
+        page = RULES_PAGE;
+    } else if (interface.command_fired(STANDARDSCROLL_LEFT) || interface.command_fired(STANDARDSCROLL_PAGEUP)) {
+        interface.consume_key_event();
+        page = KEYS_PAGE;
     }
 }
 

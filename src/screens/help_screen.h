@@ -1,6 +1,9 @@
 #pragma once
-// The guided interface's help: every command with the key bound to it now,
-// and what the glyphs of the cave mean.
+// The guided interface's help, two pages: every command with the key bound
+// to it now and what the glyphs of the cave mean; and the rules of what
+// happens in the cave (covered pits, what kills, promotions).
+
+#include <cstdint>
 
 #include "interface/screen_context.h"
 #include "interface/view_screen.h"
@@ -11,6 +14,10 @@ class HelpScreen final : public ViewScreen {
 public:
     explicit HelpScreen(ScreenContext& context) : context_(context) {}
     void logic() override;
+
+    static constexpr int32_t KEYS_PAGE = 0;
+    static constexpr int32_t RULES_PAGE = 1;
+    int32_t page = KEYS_PAGE;
 
 private:
     ScreenContext& context_;

@@ -70,20 +70,4 @@ private:
     std::vector<Killer> killers_;
 };
 
-// The rules a player needs to read the cave, for the help's legend: one
-// short line each, in the order they are best read.
-inline constexpr const char* RULE_COVERED_PITS[] = {
-    "A covered pit catches an adventurer who steps on it, unless that",
-    "adventurer saw the pit open: then it steps over the cover unharmed.",
-};
-inline constexpr const char* RULE_WHAT_KILLS[] = {
-    "A fall into a pit kills one time in three, and more surely the more",
-    "critters were shut in; a thrown critter kills one time in three.",
-    "An adventurer kills any kobold whose cell it steps onto.",
-};
-inline constexpr const char* RULE_PROMOTIONS[] = {
-    "A kobold is promoted when its thrown critter or its pit kills;",
-    "adventurers rise with the kobolds they kill, and on retiring.",
-};
-
 }  // namespace bm
