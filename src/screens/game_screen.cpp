@@ -62,7 +62,13 @@ void GameScreen::logic() {
     draw_game_screen();
     if (overlay_ && overlay_->draw_over(*this)) return;
     if (overlay_) overlay_->before_commands();
+    const bool was_open = world.game_open();
     handle_commands(world, context_.interface);
+    if (was_open && !world.game_open()) {
+        // Left before it began (the guided name prompt): back to the title.
+        state = Close;
+        return;
+    }
     const bool turn = world.turn_pending != 0;
     if (turn) world.run_turn();
     if (overlay_) overlay_->after_commands(turn);

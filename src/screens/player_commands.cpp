@@ -67,6 +67,12 @@ void handle_commands(World& world, Interface& interface) {
     if (world.naming_mode) {
         enter_text(interface, world.map.cave_name, CAVE_NAME_LIMIT);
         if (interface.command_fired(SELECT)) world.finish_naming();
+        // The guided game lets a player who chose Play by mistake go back;
+        // the classic one waits for the name.
+        else if (interface.guided && interface.command_fired(LEAVESCREEN)) {
+            interface.consume_key_event();
+            world.leave_unnamed_game();
+        }
         return;
     }
     if (world.described_critter != -1) {

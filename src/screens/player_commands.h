@@ -18,7 +18,8 @@ struct Step {
 Step cursor_direction(const Interface& interface);
 
 // One frame of input for the game screen, by mode: naming, describing,
-// hurling, normal play.
+// hurling, normal play. In the guided interface leaving the naming leaves
+// the game unbegun (World::leave_unnamed_game).
 void handle_commands(World& world, Interface& interface);
 
 }  // namespace bm

@@ -96,6 +96,12 @@ void World::leave_game() {
     reset();
 }
 
+bool World::leave_unnamed_game() {
+    if (!game_open_ || !naming_mode) return false;
+    reset();
+    return true;
+}
+
 void World::create_starting_kobolds() {
     for (int32_t i = 0; i < STARTING_KOBOLDS; ++i) {
         Kobold& kobold = new_kobold();

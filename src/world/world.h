@@ -47,6 +47,10 @@ public:
     // adventurers retire into the high-score file and the save goes; then
     // resets.
     void leave_game();
+    // Leaves a game whose cave is still being named as if it never began:
+    // nothing is saved, no adventurer retires, no file is touched; then
+    // resets. Refused (false, nothing changes) once the cave has its name.
+    bool leave_unnamed_game();
     void create_starting_kobolds();
     // One turn, after every player action that takes time.
     void run_turn();
