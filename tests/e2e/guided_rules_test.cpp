@@ -14,15 +14,6 @@ using bm::UnitKind;
 using bm::World;
 using test_support::LivePlayer;
 
-std::string history(LivePlayer& live) {
-    auto* screen = dynamic_cast<bm::GameScreen*>(live.game().interface.top_screen());
-    auto* guided = screen ? dynamic_cast<bm::GuidedGame*>(screen->overlay()) : nullptr;
-    if (!guided) return "(no game screen)";
-    std::string text;
-    for (const bm::LoggedMessage& message : guided->log.history()) text += message.text + "\n";
-    return text;
-}
-
 // A named game whose cave is one open room holding only what a test puts there.
 World& open_room(LivePlayer& live) {
     live.send("frames 1\nclick 38 18\nframes 2\ntext Ash\nkey ENTER\nframes 6\n");
@@ -76,7 +67,7 @@ TEST(GuidedRules, EveryRefusalSaysWhyAndChangesNothing) {
         const int position = world.random.position();
         const size_t units = world.units.size();
         live.key(c.key);
-        const std::string told = history(live);
+        const std::string told = live.guided_history();
         EXPECT_NE(told.find(std::string(c.said) + "\n"), std::string::npos) << c.key << ":\n" << told;
         EXPECT_TRUE(world.random.state() == state && world.random.position() == position)
             << c.key << ": a refusal drew a number";
@@ -108,7 +99,7 @@ std::string walk_over_pit(bool saw_it_open) {
     live.send("frames 2\n");
     live.key("5");
     live.key("5");
-    return history(live);
+    return live.guided_history();
 }
 
 TEST(GuidedRules, AnAdventurerThatSawAPitOpenStepsOverIt) {

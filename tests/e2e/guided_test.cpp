@@ -20,6 +20,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::read_whole;
 using bm::Unit;
 using bm::UnitKind;
 using bm::World;
@@ -46,11 +47,6 @@ int last_dump(const std::string& out) {
     return at == std::string::npos ? -1 : std::stoi(out.substr(at + 10));
 }
 
-std::string read_whole(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
 // The message line: the top three rows, joined as the words were wrapped.
 std::string message_line(LivePlayer& live) {
     std::string joined;
@@ -60,16 +56,6 @@ std::string message_line(LivePlayer& live) {
         if (!row.empty()) joined += (joined.empty() ? "" : " ") + row;
     }
     return joined;
-}
-
-// The whole history of the game being played, one message a line.
-std::string history(LivePlayer& live) {
-    auto* screen = dynamic_cast<bm::GameScreen*>(live.game().interface.top_screen());
-    auto* guided = screen ? dynamic_cast<bm::GuidedGame*>(screen->overlay()) : nullptr;
-    if (!guided) return "(no game screen)";
-    std::string text;
-    for (const bm::LoggedMessage& message : guided->log.history()) text += message.text + "\n";
-    return text;
 }
 
 // A stage in a live game: one open room, no creature but those a test puts there.
@@ -197,7 +183,7 @@ TEST(GuidedGame, EveryEventIsToldAndTheEndIsSummedUp) {
     std::string said = message_line(live);
     EXPECT_NE(said.find(" dies in the pit Kobold #2 covered, stung by the glowing tick!"), std::string::npos) << said;
     // The line keeps the latest three rows; the history has the whole turn.
-    const std::string told = history(live);
+    const std::string told = live.guided_history();
     EXPECT_NE(told.find(" never saw this pit open and falls into it, onto 60 critters!\n"), std::string::npos) << told;
 
     // A party comes in.

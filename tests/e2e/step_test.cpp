@@ -18,13 +18,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::read_whole;
 
 const fs::path REPLAYS = fs::path(BURROWMIRE_SOURCE_DIR) / "tests" / "e2e" / "replays";
-
-std::string read_whole(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
 
 // Counts the waits asked for while a step runs, and those between steps.
 class WaitSpy final : public test_support::WindowSpyPlatform {

@@ -17,14 +17,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::read_whole;
 using namespace bm::record;
 
 const fs::path REPLAYS = fs::path(BURROWMIRE_SOURCE_DIR) / "tests" / "e2e" / "replays";
-
-std::string read_whole(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
 
 // The options on a script's `# args:` line, if it has one.
 std::string script_args(const std::string& script) {

@@ -12,6 +12,8 @@
 
 #include "interface/key_names.h"
 #include "platform/headless/headless_platform.h"
+#include "screens/game_screen.h"
+#include "screens/guided_game_screen.h"
 #include "shell/game.h"
 #include "support/run_game.h"
 
@@ -65,6 +67,16 @@ public:
     bm::Game& game() { return game_; }
     std::string row(int r) const { return game_.screen.row_text(r); }
     uint32_t last_tick() const { return static_cast<uint32_t>(platform_.frames_run() - 1) * 10u; }
+    // The guided message history of the game being played, one message a
+    // line; "(no game screen)" when no guided game is on top.
+    std::string guided_history() {
+        auto* screen = dynamic_cast<bm::GameScreen*>(game_.interface.top_screen());
+        auto* guided = screen ? dynamic_cast<bm::GuidedGame*>(screen->overlay()) : nullptr;
+        if (!guided) return "(no game screen)";
+        std::string text;
+        for (const bm::LoggedMessage& message : guided->log.history()) text += message.text + "\n";
+        return text;
+    }
 
 private:
     std::string next_script() {

@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "support/temp_dir.h"
@@ -122,6 +124,12 @@ inline std::vector<std::string> dump_rows(const std::string& out, const std::str
         at = end + 1;
     }
     return rows;
+}
+
+// A file's bytes; empty when it cannot be read.
+inline std::string read_whole(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
 // Characters in a UTF-8 text.
