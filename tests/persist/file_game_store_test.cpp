@@ -12,6 +12,7 @@
 #include "content/log_lines.h"
 #include "persist/high_scores.h"
 #include "persist_fixture.h"
+#include "store_fixture.h"
 #include "system/atomic_file.h"
 #include "system/files.h"
 #include "support/temp_dir.h"
@@ -26,17 +27,8 @@ using test_support::PersistWorld;
 using test_support::read_file;
 using test_support::TempDir;
 
-struct Told {
-    std::string caption;
-    std::string text;
-};
-
-class PlayerIsTold : public testing::Test {
+class PlayerIsTold : public test_support::FileStoreTest {
 protected:
-    PlayerIsTold() {
-        std::filesystem::create_directories("data/save");
-        game.world.set_store(&store);
-    }
     // The files in data/save whose names start with `prefix`.
     static std::vector<std::string> files_named(const std::string& prefix) {
         std::vector<std::string> names;
@@ -52,13 +44,6 @@ protected:
         EXPECT_TRUE(bm::save_game(sample.world, bm::SAVE_PATH, {}));
         return read_file(bm::SAVE_PATH);
     }
-
-    TempDir dir;
-    PersistWorld game;
-    std::vector<Told> told;
-    bm::FileGameStore store{{}, [this](const std::string& caption, const std::string& text) {
-                                told.push_back({caption, text});
-                            }};
 };
 
 // One flipped bit in the zlib data, a file cut short, an unknown version:

@@ -10,6 +10,7 @@
 #include "persist/file_game_store.h"
 #include "persist/high_scores.h"
 #include "persist_fixture.h"
+#include "store_fixture.h"
 #include "system/atomic_file.h"
 #include "support/temp_dir.h"
 #ifndef _WIN32
@@ -23,13 +24,11 @@ namespace {
 using test_support::fill_world;
 using test_support::PersistWorld;
 using test_support::read_file;
-using test_support::TempDir;
 using test_support::write_file;
 
-class GameOver : public testing::Test {
+class GameOver : public test_support::FileStoreTest {
 protected:
     GameOver() {
-        std::filesystem::create_directories("data/save");
         PersistWorld saved;
         fill_world(saved.world);
         EXPECT_TRUE(bm::save_game(saved.world, bm::SAVE_PATH, {}));
@@ -38,7 +37,6 @@ protected:
         test_support::adventurer_with(roll.world, 40, "Old Hero", "KNIGHT");
         EXPECT_TRUE(bm::save_scores(roll.world, bm::SCORE_PATH, {}));
         old_roll = read_file(bm::SCORE_PATH);
-        game.world.set_store(&store);
     }
     bool exists(const char* path) const { return std::filesystem::exists(path); }
     void put_back_old_files() {
@@ -63,14 +61,8 @@ protected:
         return roll;
     }
 
-    TempDir dir;
     std::string old_save;
     std::string old_roll;
-    PersistWorld game;
-    std::vector<std::string> told;
-    bm::FileGameStore store{{}, [this](const std::string& caption, const std::string& text) {
-                                told.push_back(caption + ": " + text);
-                            }};
 };
 
 TEST_F(GameOver, TheRollIsWrittenAndThenTheSaveGoes) {
@@ -99,21 +91,21 @@ TEST_F(GameOver, AFailedRollWriteKeepsTheFinishedGameForTheNextStart) {
     game.world.leave_game();
     platform::set_atomic_write_hook(nullptr);
     ASSERT_EQ(told.size(), 1u);
-    EXPECT_NE(told[0].find("The finished game is kept in data/save/save.dat, and the next start writes its "
+    EXPECT_NE(told[0].line().find("The finished game is kept in data/save/save.dat, and the next start writes its "
                            "adventurers to the high scores."),
               std::string::npos)
-        << told[0];
+        << told[0].line();
     EXPECT_TRUE(read_file(bm::SCORE_PATH) == old_roll);
     PersistWorld peek;
     EXPECT_EQ(bm::load_game(peek.world, bm::SAVE_PATH).status, bm::LoadStatus::Finished);
 
     game.world.open_game();  // the next start's Play
     ASSERT_EQ(told.size(), 2u);
-    EXPECT_EQ(told[1].rfind("High scores: The adventurers of the game that ended last were written to "
+    EXPECT_EQ(told[1].line().rfind("High scores: The adventurers of the game that ended last were written to "
                             "data/save/score.dat now",
                             0),
               0u)
-        << told[1];
+        << told[1].line();
     EXPECT_TRUE(read_file(bm::SCORE_PATH) == new_roll);
     EXPECT_FALSE(exists(bm::SAVE_PATH));
     EXPECT_EQ(game.world.naming_mode, 1) << "a new game";
@@ -143,8 +135,8 @@ TEST_F(GameOver, ARollThatStillCannotBeWrittenJoinsTheNewGame) {
     game.world.open_game();
     platform::set_atomic_write_hook(nullptr);
     ASSERT_EQ(told.size(), 2u);
-    EXPECT_EQ(told[1].rfind("Not saved: The high scores were still not saved to data/save/score.dat", 0), 0u)
-        << told[1];
+    EXPECT_EQ(told[1].line().rfind("Not saved: The high scores were still not saved to data/save/score.dat", 0), 0u)
+        << told[1].line();
     EXPECT_TRUE(read_file(bm::SCORE_PATH) == old_roll);
     EXPECT_EQ(game.world.adventurers.size(), finished_adventurers);
     EXPECT_EQ(game.world.kobolds.size(), 10u) << "a new game";
