@@ -273,8 +273,8 @@ void GuidedGame::draw_message_row() {
     } else if (log.line().empty() && (world.hurl_mode || world.described_critter != -1)) {
         std::vector<Said> hint;
         if (world.hurl_mode)
-            hint = {{"", SELECT_KOBOLD_UP}, {" "}, {"", SELECT_KOBOLD_DOWN}, {" or a click: the target  "},
-                    {"", SELECT}, {": throw  "}, {"", LEAVESCREEN}, {": put it away"}};
+            hint = {{"", SELECT_KOBOLD_UP}, {", "}, {"", SELECT_KOBOLD_DOWN}, {" or a click: target  "},
+                    {"", SELECT}, {": throw  "}, {"", LEAVESCREEN}, {": don't throw"}};
         else
             hint = {{"", LEAVESCREEN}, {": back to the cave"}};
         screen.set_colour(7, 0, 0);

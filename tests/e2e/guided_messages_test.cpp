@@ -199,4 +199,28 @@ TEST(GuidedMessages, TheWaitSaysHowToStopIt) {
     EXPECT_NE(trimmed(waiting[23]).find("Selected: Kobold #"), std::string::npos) << waiting[23];
 }
 
+// Aiming a throw: the status row names the target, the message row the
+// keys; looking at the critter: the key back. Then the status again, folded.
+TEST(GuidedMessages, AimingAndLookingShareTheRowsWithTheirKeys) {
+    Staged stage;
+    World& world = stage.world;
+    bm::Critter& bug = world.new_critter();
+    bug.name = "ember weevil";
+    world.kobolds[0]->carried = bug.id;
+    const int32_t target = world.new_adventurer().id;
+    stage.put(UnitKind::Adventurer, target, 16, 10);
+    for (int i = 0; i < 2; ++i) stage.put(UnitKind::Critter, world.new_critter().id, 10, 10);
+    stage.live.key("5");
+    EXPECT_EQ(trimmed(stage.live.row(23)).substr(0, 52), "Whelp, 1 XP  Carrying ember weevil  2 Critters On Gr");
+    stage.live.key("T");
+    EXPECT_EQ(trimmed(stage.live.row(23)).substr(0, 11 + world.find_adventurer(target)->full_name().size()),
+              "Hurling at " + world.find_adventurer(target)->full_name());
+    EXPECT_EQ(trimmed(stage.live.row(24)), "Tab, Shift + Tab or a click: target  Enter: throw  Escape: don't throw");
+    stage.live.key("ESCAPE");
+    stage.live.key("L");
+    EXPECT_EQ(trimmed(stage.live.row(24)), "Escape: back to the cave");
+    stage.live.key("ESCAPE");
+    EXPECT_EQ(trimmed(stage.live.row(24)), "");
+}
+
 }  // namespace
