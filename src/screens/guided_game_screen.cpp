@@ -238,7 +238,8 @@ void GuidedGame::draw_status_row(GameScreen& game_screen) {
     pieces.push_back(piece(status.who, {status.who.text}));
     if (kobold_index(world, world.selected_kobold) >= 0) {
         const std::string name = MessageLog::kobold_name(world.selected_kobold);
-        pieces.push_back({{"Selected: " + name, name, name.substr(name.find('#'))}, 6, 0, 1, true});
+        const size_t hash = name.find('#');
+        pieces.push_back({{"Selected: " + name, name, hash == std::string::npos ? name : name.substr(hash)}, 6, 0, 1, true});
     }
     if (!world.hurl_mode) {
         std::string short_pit = status.pit.text;
@@ -270,6 +271,8 @@ void GuidedGame::draw_message_row() {
         screen.set_colour(6, 0, 1);
         print_said(context_, notice);
         column = said_width(context_, notice) + GAP;
+        // A key named past the row's end leaves the wait's messages to the history.
+        if (column >= ScreenBuffer::COLUMNS) return;
     } else if (log.line().empty() && (world.hurl_mode || world.described_critter != -1)) {
         std::vector<Said> hint;
         if (world.hurl_mode)
@@ -286,10 +289,11 @@ void GuidedGame::draw_message_row() {
         lay_out_messages(log.line(), log.line_overflow(), ScreenBuffer::COLUMNS - column, key_width);
     screen.set_colour(7, 0, 1);
     screen.move_cursor(MESSAGE_ROW, column);
-    screen.print(row.text);
-    if (row.more.empty()) return;
+    if (!row.text.empty()) screen.print(row.text);
+    const int32_t marker_column = ScreenBuffer::COLUMNS - static_cast<int32_t>(row.more.size()) - key_width;
+    if (row.more.empty() || marker_column < 0) return;
     screen.set_colour(6, 0, 1);
-    screen.move_cursor(MESSAGE_ROW, ScreenBuffer::COLUMNS - static_cast<int32_t>(row.more.size()) - key_width);
+    screen.move_cursor(MESSAGE_ROW, marker_column);
     screen.print(row.more);
     print_command_key(context_, MESSAGE_HISTORY);
 }
