@@ -495,11 +495,33 @@ void TerminalPlatform::take_size(bool tell_shell) {
 }
 
 void TerminalPlatform::show_too_small() {
-    const std::string text = "Please enlarge the terminal to 80 x 25 (it is " + std::to_string(terminal_columns_) +
-                             " x " + std::to_string(terminal_rows_) + ")";
+    const std::string paragraphs[] = {
+        "Please enlarge the terminal to 80 x 25 (it is " + std::to_string(terminal_columns_) + " x " +
+            std::to_string(terminal_rows_) + ")",
+        // Why nothing answers: the player should not think the game hangs.
+        "The game waits until then: nothing is lost, and keys pressed meanwhile do nothing.",
+    };
     erase();
     attrset(A_NORMAL);
-    mvaddnstr(0, 0, text.c_str(), std::max(terminal_columns_, 1));
+    // Word by word, so that a narrow terminal still shows whole words.
+    const size_t width = static_cast<size_t>(std::max(terminal_columns_, 1));
+    int row = 0;
+    for (const std::string& paragraph : paragraphs) {
+        std::string line;
+        size_t at = 0;
+        while (at < paragraph.size() && row < terminal_rows_) {
+            size_t end = paragraph.find(' ', at);
+            if (end == std::string::npos) end = paragraph.size();
+            const std::string word = paragraph.substr(at, end - at);
+            at = end + 1;
+            if (!line.empty() && line.size() + 1 + word.size() > width) {
+                mvaddnstr(row++, 0, line.c_str(), static_cast<int>(width));
+                line.clear();
+            }
+            line += (line.empty() ? "" : " ") + word;
+        }
+        if (!line.empty() && row < terminal_rows_) mvaddnstr(row++, 0, line.c_str(), static_cast<int>(width));
+    }
     refresh();
 }
 
