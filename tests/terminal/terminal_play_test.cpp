@@ -376,13 +376,13 @@ TEST(TerminalPlay, TheTitleNamesTheGameInLargeLetters) {
     const struct {
         const char* term;
         const char* locale;
-        const char* ink;  // how an inked cell reads; "": a space in the letters' colour
+        const char* ink;  // how an inked cell reads
         bool picture;     // the picture under the name, in half blocks
     } cases[] = {
         {"tmux-256color", "C.UTF-8", "\u2588", true},
         {"vt100", "C.UTF-8", "\u2588", false},  // no colours: the name alone
         {"vt100", "C", "#", false},
-        {"tmux-256color", "C", "", false},
+        {"tmux-256color", "C", "#", false},      // the picture in coloured cells
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.term) + " " + c.locale);
@@ -395,15 +395,10 @@ TEST(TerminalPlay, TheTitleNamesTheGameInLargeLetters) {
         EXPECT_EQ(rtrim(rows[0]), "");
         for (size_t r = 0; r < name.size(); ++r) {
             std::string expected;
-            for (char cell : name[r]) expected += cell == '#' && *c.ink ? c.ink : std::string(1, cell == '#' ? ' ' : cell);
+            for (char cell : name[r]) expected += cell == '#' ? std::string(c.ink) : std::string(1, cell);
             EXPECT_EQ(rtrim(rows[r + 1]), rtrim(expected)) << "row " << r + 1;
         }
         EXPECT_EQ(terminal.capture().find("\u2580") != std::string::npos, c.picture) << terminal.capture();
-        if (!*c.ink) {
-            // The letters are cells of a warm colour: the first one of the B.
-            const std::string styled = styled_rows(terminal)[1];
-            EXPECT_NE(styled.find("48;5;"), std::string::npos) << styled;
-        }
     }
 }
 

@@ -655,14 +655,6 @@ void TerminalPlatform::present() {
                     continue;
                 }
                 const Rgb under = palette_colour(background_[index]);
-                if (titled.block && !utf8_) {
-                    // No block glyph: a cell of the letter's colour is as solid.
-                    out.glyph = L' ';
-                    out.pair = pair_for(terminal_colour(under, depth_, false).number,
-                                        terminal_colour(titled.name_colours[r], depth_, true).number);
-                    out.attributes = 0;
-                    continue;
-                }
                 const TerminalColour fg = terminal_colour(titled.name_colours[r], depth_, false);
                 out.pair = pair_for(fg.number, terminal_colour(under, depth_, true).number);
                 out.attributes = fg.bold ? A_BOLD : 0;
