@@ -793,10 +793,13 @@ void TerminalPlatform::collect(int timeout_ms) {
     // The terminal is gone: nothing more will come, so the game ends.
     if (input_closed_) end_session();
     // While the terminal is too small the game waits: what is typed or
-    // clicked meanwhile is read and dropped, never kept for later.
-    if (!too_small_)
-        for (const TerminalInput& input : inputs) translate(input);
+    // clicked meanwhile is read and dropped, never kept for later. Input
+    // read together with a change of size may come from either side of it,
+    // so it goes too when the terminal was or is now too small.
+    const bool small_while_waiting = too_small_;
     check_signals();
+    if (!small_while_waiting && !too_small_)
+        for (const TerminalInput& input : inputs) translate(input);
 }
 
 void TerminalPlatform::translate(const TerminalInput& input) {
