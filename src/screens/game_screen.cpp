@@ -170,6 +170,42 @@ void GameScreen::draw_units(int32_t throw_target) {
     }
 }
 
+namespace {
+
+StatusText critter_status(const Critter* critter, std::string text) {
+    StatusText status{std::move(text), 2, 0, 1};
+    if (critter) {
+        status.fg = static_cast<int16_t>(critter->color_fg);
+        status.bg = static_cast<int16_t>(critter->color_bg);
+        status.bright = static_cast<uint8_t>(critter->color_bright);
+    }
+    return status;
+}
+
+void print_status(ScreenBuffer& screen, const StatusText& status, int32_t row, int32_t column) {
+    if (status.text.empty()) return;
+    screen.set_colour(status.fg, status.bg, status.bright);
+    screen.move_cursor(row, column);
+    screen.print(status.text);
+}
+
+}  // namespace
+
+GameStatus GameScreen::status() const {
+    World& world = world_;
+    if (world.naming_mode) return {};
+    if (world.hurl_mode) {
+        GameStatus status;
+        const Unit* target = world.hurl_targets.empty()
+                                 ? nullptr
+                                 : world.find_unit(world.hurl_targets[static_cast<size_t>(world.hurl_choice)]);
+        const Adventurer* adventurer = target ? world.find_adventurer(target->link) : nullptr;
+        if (adventurer) status.who.text = "Hurling at " + adventurer->full_name();
+        return status;
+    }
+    return look_status();
+}
+
 void GameScreen::draw_status() {
     ScreenBuffer& screen = context_.screen;
     World& world = world_;
@@ -182,24 +218,16 @@ void GameScreen::draw_status() {
         screen.print("\"My kobolds live in " + world.map.cave_name + (cursor_on ? "_" : " ") + ".\"");
         return;
     }
-    if (world.hurl_mode) {
-        const Unit* target = world.hurl_targets.empty()
-                                 ? nullptr
-                                 : world.find_unit(world.hurl_targets[static_cast<size_t>(world.hurl_choice)]);
-        const Adventurer* adventurer = target ? world.find_adventurer(target->link) : nullptr;
-        if (adventurer) {
-            screen.set_colour(7, 0, 1);
-            screen.move_cursor(23, 0);
-            screen.print("Hurling at " + adventurer->full_name());
-        }
-        return;
-    }
-    draw_look_lines();
+    const GameStatus status = this->status();
+    print_status(screen, status.who, 23, 0);
+    if (world.hurl_mode) return;
+    print_status(screen, status.carrying, 23, 40);
+    print_status(screen, status.ground, 24, 40);
+    print_status(screen, status.pit, 24, 0);
     if (world.described_critter != -1) draw_description();
 }
 
-void GameScreen::draw_look_lines() {
-    ScreenBuffer& screen = context_.screen;
+GameStatus GameScreen::look_status() const {
     World& world = world_;
     const PointerCell pointer = context_.interface.pointer_cell();
     const Kobold* kobold = nullptr;
@@ -232,54 +260,41 @@ void GameScreen::draw_look_lines() {
         }
     }
 
+    GameStatus status;
     if (adventurer) {
-        screen.set_colour(7, 0, 1);
-        screen.move_cursor(23, 0);
-        screen.print("Looking at " + adventurer->full_name());
+        status.who.text = "Looking at " + adventurer->full_name();
     } else if (kobold) {
-        screen.set_colour(7, 0, 1);
-        screen.move_cursor(23, 0);
-        if (kobold->id != world.selected_kobold) screen.print("Looking at ");
-        if (kobold->def) screen.print(kobold->def->name);
-        screen.print(", ");
-        if (kobold->def) screen.print(int_to_text(kobold->def->xp));
-        screen.print(" XP");
+        std::string& who = status.who.text;
+        if (kobold->id != world.selected_kobold) who += "Looking at ";
+        if (kobold->def) who += kobold->def->name;
+        who += ", ";
+        if (kobold->def) who += int_to_text(kobold->def->xp);
+        who += " XP";
         if (kobold->carried != -1) {
             const Critter* critter = world.find_critter(kobold->carried);
-            set_critter_colour(screen, critter);
-            screen.move_cursor(23, 40);
-            screen.print("Carrying " + (critter ? critter->name : std::string("Critter")));
+            status.carrying = critter_status(critter, "Carrying " + (critter ? critter->name : std::string("Critter")));
         }
     } else {
-        screen.set_colour(7, 0, 0);
-        screen.move_cursor(23, 0);
-        screen.print("No Kobold Selected");
+        status.who = {"No Kobold Selected", 7, 0, 0};
     }
-    if (!has_look_cell) return;
+    if (!has_look_cell) return status;
 
     int32_t on_ground = 0;
     for (const auto& unit : world.units)
         if (unit->kind == UnitKind::Critter && unit->x == look_x && unit->y == look_y) ++on_ground;
-    if (on_ground > 0) {
-        screen.set_colour(2, 0, 1);
-        screen.move_cursor(24, 40);
-        screen.print(int_to_text(on_ground) + " Critter" + plural(on_ground) + " On Ground");
-    }
+    if (on_ground > 0) status.ground = {int_to_text(on_ground) + " Critter" + plural(on_ground) + " On Ground", 2, 0, 1};
     const CellKind cell = world.map.cell(look_x, look_y);
     if (cell == CellKind::CoveredPit) {
-        screen.set_colour(4, 0, 1);
-        screen.move_cursor(24, 0);
-        screen.print("Covered Pit");
+        status.pit = {"Covered Pit", 4, 0, 1};
         const int32_t pit = world.map.find_pit(look_x, look_y);
         if (pit != -1 && static_cast<size_t>(pit) < world.map.pit_critters.size()) {
             const int32_t shut_in = world.map.pit_critters[static_cast<size_t>(pit)];
-            if (shut_in > 0) screen.print(" with " + int_to_text(shut_in) + " Critter" + plural(shut_in));
+            if (shut_in > 0) status.pit.text += " with " + int_to_text(shut_in) + " Critter" + plural(shut_in);
         }
     } else if (cell == CellKind::OpenPit) {
-        screen.set_colour(6, 0, 1);
-        screen.move_cursor(24, 0);
-        screen.print("Open Pit");
+        status.pit = {"Open Pit", 6, 0, 1};
     }
+    return status;
 }
 
 void GameScreen::draw_description() {

@@ -18,6 +18,23 @@ class World;
 
 class GameScreen;
 
+// One text of the status lines, in the colours it is drawn in; empty when
+// there is nothing to say.
+struct StatusText {
+    std::string text;
+    int16_t fg = 7, bg = 0;
+    uint8_t bright = 1;
+};
+
+// What the status lines say in play: who is looked at (or the throw's
+// target), what it carries, the pit under it and the critters there.
+struct GameStatus {
+    StatusText who;
+    StatusText carrying;
+    StatusText pit;
+    StatusText ground;
+};
+
 // A layer over the one game screen (the guided interface): drawn after it,
 // told of each frame's commands and turn, and given the end of the game.
 class GameOverlay {
@@ -40,6 +57,8 @@ public:
     ~GameScreen() override;
     void logic() override;
     void draw_game_screen();
+    // The status as the classic lines show it (not while naming the cave).
+    GameStatus status() const;
 
     // Made once the game is open, since an overlay reads the opened world.
     void set_overlay(std::unique_ptr<GameOverlay> overlay) { overlay_ = std::move(overlay); }
@@ -50,7 +69,7 @@ private:
     void draw_units(int32_t throw_target);
     int32_t draw_throw_line();
     void draw_status();
-    void draw_look_lines();
+    GameStatus look_status() const;
     void draw_description();
 
     ScreenContext& context_;

@@ -5,6 +5,7 @@
 
 #include "content/text.h"
 #include "interface/interface.h"
+#include "interface/key_names.h"
 #include "screens/help_screen.h"
 #include "screens/options_screen.h"
 #include "render/screen_buffer.h"
@@ -16,35 +17,38 @@ namespace bm {
 
 namespace {
 
-constexpr int32_t MESSAGE_ROWS = 3;
-
 int32_t kobold_index(const World& world, int32_t kobold_id) {
     for (size_t i = 0; i < world.kobolds.size(); ++i)
         if (world.kobolds[i]->id == kobold_id) return static_cast<int32_t>(i);
     return -1;
 }
 
-// Words wrapped into rows of the screen's width.
-std::vector<std::string> wrap(const std::string& text, size_t width) {
-    std::vector<std::string> rows;
-    std::string row;
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t end = text.find(' ', at);
-        if (end == std::string::npos) end = text.size();
-        std::string word = text.substr(at, end - at);
-        at = end + 1;
-        while (word.size() > width) {
-            if (!row.empty()) rows.push_back(std::move(row)), row.clear();
-            rows.push_back(word.substr(0, width));
-            word.erase(0, width);
-        }
-        if (!row.empty() && row.size() + 1 + word.size() > width) rows.push_back(std::move(row)), row.clear();
-        if (!row.empty()) row += ' ';
-        row += word;
+constexpr int32_t STATUS_ROW = 23;
+constexpr int32_t MESSAGE_ROW = 24;
+constexpr int32_t GAP = 2;
+
+std::string key_name(ScreenContext& context, int16_t command) {
+    const KeyBinding& binding = context.interface.bindings[command];
+    return key_display_name(context.interface.key_display_overrides, binding.key, binding.shift);
+}
+
+// A row's text with the keys it names, printed in the keys' colour.
+struct Said {
+    std::string text;
+    int16_t command = -1;
+};
+
+int32_t said_width(ScreenContext& context, const std::vector<Said>& parts) {
+    size_t width = 0;
+    for (const Said& part : parts) width += part.command >= 0 ? key_name(context, part.command).size() : part.text.size();
+    return static_cast<int32_t>(std::min<size_t>(width, ScreenBuffer::COLUMNS));
+}
+
+void print_said(ScreenContext& context, const std::vector<Said>& parts) {
+    for (const Said& part : parts) {
+        if (part.command >= 0) print_command_key(context, part.command);
+        else context.screen.print(part.text);
     }
-    if (!row.empty()) rows.push_back(row);
-    return rows;
 }
 
 bool guided_command(const Interface& interface, int16_t command) { return interface.command_fired(command); }
@@ -67,10 +71,10 @@ GuidedGame::~GuidedGame() {
     world_.events.clear();
 }
 
-bool GuidedGame::draw_over(GameScreen& /*screen*/) {
+bool GuidedGame::draw_over(GameScreen& screen) {
     World& world = world_;
     Interface& interface = context_.interface;
-    draw_guidance();
+    draw_guidance(screen);
     context_.screen.present();
 
     if (!world.naming_mode && world.described_critter == -1 && !world.hurl_mode) {
@@ -114,28 +118,91 @@ void GuidedGame::reselect_after_death(int32_t previous_index) {
             " is selected.");
 }
 
-void draw_selection_status(ScreenBuffer& screen, int32_t kobold_id) {
-    constexpr int32_t ROW = ScreenBuffer::ROWS - 1;
-    int32_t room = ScreenBuffer::COLUMNS;
-    for (int32_t x = ScreenBuffer::COLUMNS - 1; x >= 0; --x) {
-        if (screen.cell(x, ROW).glyph != ' ') {
-            room = ScreenBuffer::COLUMNS - x - 2;
-            break;
-        }
-    }
-    const std::string name = MessageLog::kobold_name(kobold_id);
-    const size_t hash = name.find('#');
-    const std::string number = hash == std::string::npos ? name : name.substr(hash);
-    for (const std::string& text : {"Selected: " + name, name, number}) {
-        if (static_cast<int32_t>(text.size()) > room) continue;
-        screen.set_colour(6, 0, 1);
-        screen.move_cursor(ROW, ScreenBuffer::COLUMNS - static_cast<int32_t>(text.size()));
-        screen.print(text);
-        return;
-    }
+std::string cut_at_word(const std::string& text, size_t width) {
+    if (text.size() <= width) return text;
+    size_t end = text.rfind(' ', width);
+    while (end != std::string::npos && end > 0 && text[end - 1] == ' ') --end;
+    if (end == std::string::npos || end == 0) return text.substr(0, width);
+    return text.substr(0, end);
 }
 
-void GuidedGame::draw_guidance() {
+std::vector<PlacedText> fold_status_row(const std::vector<StatusPiece>& pieces, int32_t width) {
+    // How far each piece is shortened: an index into its forms, past them
+    // when it is left out.
+    std::vector<size_t> form(pieces.size(), 0);
+    for (size_t i = 0; i < pieces.size(); ++i)
+        if (pieces[i].forms.empty() || pieces[i].forms[0].empty()) form[i] = pieces[i].forms.size();
+    auto shown = [&](size_t i) { return form[i] < pieces[i].forms.size(); };
+    auto needed = [&] {
+        int64_t total = 0;
+        bool any = false;
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            if (!shown(i)) continue;
+            total += static_cast<int64_t>(pieces[i].forms[form[i]].size()) + (any ? GAP : 0);
+            any = true;
+        }
+        return total;
+    };
+    while (needed() > width) {
+        bool changed = false;
+        for (size_t i = pieces.size(); i-- > 1 && !changed;)
+            if (shown(i) && form[i] + 1 < pieces[i].forms.size()) ++form[i], changed = true;
+        for (size_t i = pieces.size(); i-- > 1 && !changed;)
+            if (shown(i)) form[i] = pieces[i].forms.size(), changed = true;
+        if (!changed) break;
+    }
+
+    std::vector<PlacedText> placed;
+    int32_t left = 0, limit = width;  // the left pieces end before `limit`
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (!shown(i) || !pieces[i].at_right) continue;
+        const std::string& text = pieces[i].forms[form[i]];
+        const int32_t column = limit - static_cast<int32_t>(text.size());
+        if (column < 0) continue;
+        placed.push_back({column, text, pieces[i].fg, pieces[i].bg, pieces[i].bright});
+        limit = column - GAP;
+    }
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (!shown(i) || pieces[i].at_right) continue;
+        const int32_t room = limit - left - (left > 0 ? GAP : 0);
+        if (room <= 0) break;
+        std::string text = cut_at_word(pieces[i].forms[form[i]], static_cast<size_t>(room));
+        if (left > 0) left += GAP;
+        placed.push_back({left, text, pieces[i].fg, pieces[i].bg, pieces[i].bright});
+        left += static_cast<int32_t>(text.size());
+    }
+    return placed;
+}
+
+MessageRow lay_out_messages(const std::vector<std::string>& messages, int32_t unlisted, int32_t width,
+                            int32_t key_width) {
+    const int64_t count = static_cast<int64_t>(messages.size()) + std::max(unlisted, 0);
+    auto marker = [&](int64_t hidden) { return hidden > 0 ? "+" + std::to_string(hidden) + " more: " : std::string(); };
+    auto marker_width = [&](const std::string& more) {
+        return more.empty() ? int64_t{0} : static_cast<int64_t>(more.size()) + key_width + GAP;
+    };
+    std::string joined;
+    std::vector<size_t> ends;  // where each message ends in `joined`
+    for (const std::string& message : messages) {
+        if (!joined.empty()) joined += std::string(GAP, ' ');
+        joined += message;
+        ends.push_back(joined.size());
+        if (joined.size() > static_cast<size_t>(std::max(width, 0))) break;
+    }
+    for (size_t k = ends.size(); k-- > 0;) {
+        const std::string more = marker(count - static_cast<int64_t>(k) - 1);
+        if (static_cast<int64_t>(ends[k]) + marker_width(more) <= width) return {joined.substr(0, ends[k]), more};
+    }
+    if (messages.empty()) return {std::string(), marker(count)};
+    // Not even the first fits whole: its start, cut at a word, and the marker.
+    std::string more = marker(count - 1);
+    if (more.empty()) more = "more: ";
+    const int64_t room = width - marker_width(more) - 3;
+    if (room <= 0) return {std::string(), more};
+    return {cut_at_word(messages.front(), static_cast<size_t>(room)) + "...", more};
+}
+
+void GuidedGame::draw_guidance(GameScreen& game_screen) {
     ScreenBuffer& screen = context_.screen;
     World& world = world_;
     if (world.naming_mode) return;
@@ -152,20 +219,84 @@ void GuidedGame::draw_guidance() {
         }
         break;
     }
-    if (kobold_index(world, world.selected_kobold) >= 0) draw_selection_status(screen, world.selected_kobold);
-
-    std::string joined;
-    for (const std::string& message : log.line()) joined += (joined.empty() ? "" : "  ") + message;
-    if (joined.empty()) return;
-    std::vector<std::string> rows = wrap(joined, ScreenBuffer::COLUMNS);
-    if (rows.size() > static_cast<size_t>(MESSAGE_ROWS))
-        rows.erase(rows.begin(), rows.end() - MESSAGE_ROWS);
-    for (size_t r = 0; r < rows.size(); ++r) {
-        screen.set_colour(7, 0, 1);
-        screen.move_cursor(static_cast<int32_t>(r), 0);
-        rows[r].resize(ScreenBuffer::COLUMNS, ' ');
-        screen.print(rows[r]);
+    screen.set_colour(7, 0, 0);
+    for (int32_t row : {STATUS_ROW, MESSAGE_ROW}) {
+        screen.move_cursor(row, 0);
+        screen.print(std::string(ScreenBuffer::COLUMNS, ' '));
     }
+    draw_status_row(game_screen);
+    draw_message_row();
+}
+
+void GuidedGame::draw_status_row(GameScreen& game_screen) {
+    World& world = world_;
+    const GameStatus status = game_screen.status();
+    auto piece = [](const StatusText& text, std::vector<std::string> forms) {
+        if (text.text.empty()) forms.clear();
+        return StatusPiece{std::move(forms), text.fg, text.bg, text.bright, false};
+    };
+    std::vector<StatusPiece> pieces;
+    pieces.push_back(piece(status.who, {status.who.text}));
+    if (kobold_index(world, world.selected_kobold) >= 0) {
+        const std::string name = MessageLog::kobold_name(world.selected_kobold);
+        const size_t hash = name.find('#');
+        pieces.push_back({{"Selected: " + name, name, hash == std::string::npos ? name : name.substr(hash)}, 6, 0, 1, true});
+    }
+    if (!world.hurl_mode) {
+        std::string short_pit = status.pit.text;
+        const size_t with = short_pit.find(" with ");
+        if (with != std::string::npos) short_pit = short_pit.substr(0, with) + " (" + short_pit.substr(with + 6, short_pit.find(' ', with + 6) - with - 6) + ")";
+        pieces.push_back(piece(status.pit, {status.pit.text, short_pit, "Pit"}));
+        const std::string carried = status.carrying.text.substr(std::min<size_t>(9, status.carrying.text.size()));
+        pieces.push_back(piece(status.carrying, {status.carrying.text, carried, cut_at_word(carried, 12)}));
+        const std::string count = status.ground.text.substr(0, status.ground.text.find(' '));
+        pieces.push_back(piece(status.ground, {status.ground.text, count + " On Ground", count + " Here"}));
+    }
+    ScreenBuffer& screen = context_.screen;
+    for (const PlacedText& text : fold_status_row(pieces, ScreenBuffer::COLUMNS)) {
+        screen.set_colour(text.fg, text.bg, text.bright);
+        screen.move_cursor(STATUS_ROW, text.column);
+        screen.print(text.text);
+    }
+}
+
+void GuidedGame::draw_message_row() {
+    ScreenBuffer& screen = context_.screen;
+    World& world = world_;
+    int32_t column = 0;
+    screen.move_cursor(MESSAGE_ROW, 0);
+    if (world.waiting_for_adventurer) {
+        // The wait runs a turn a frame until an adventurer shows: say so,
+        // and how to stop it.
+        const std::vector<Said> notice = {{"Waiting for an adventurer - "}, {"", LEAVESCREEN}, {" stops."}};
+        screen.set_colour(6, 0, 1);
+        print_said(context_, notice);
+        column = said_width(context_, notice) + GAP;
+        // A key named past the row's end leaves the wait's messages to the history.
+        if (column >= ScreenBuffer::COLUMNS) return;
+    } else if (log.line().empty() && (world.hurl_mode || world.described_critter != -1)) {
+        std::vector<Said> hint;
+        if (world.hurl_mode)
+            hint = {{"", SELECT_KOBOLD_UP}, {", "}, {"", SELECT_KOBOLD_DOWN}, {" or a click: target  "},
+                    {"", SELECT}, {": throw  "}, {"", LEAVESCREEN}, {": don't throw"}};
+        else
+            hint = {{"", LEAVESCREEN}, {": back to the cave"}};
+        screen.set_colour(7, 0, 0);
+        print_said(context_, hint);
+        return;
+    }
+    const int32_t key_width = static_cast<int32_t>(key_name(context_, MESSAGE_HISTORY).size());
+    const MessageRow row =
+        lay_out_messages(log.line(), log.line_overflow(), ScreenBuffer::COLUMNS - column, key_width);
+    screen.set_colour(7, 0, 1);
+    screen.move_cursor(MESSAGE_ROW, column);
+    if (!row.text.empty()) screen.print(row.text);
+    const int32_t marker_column = ScreenBuffer::COLUMNS - static_cast<int32_t>(row.more.size()) - key_width;
+    if (row.more.empty() || marker_column < 0) return;
+    screen.set_colour(6, 0, 1);
+    screen.move_cursor(MESSAGE_ROW, marker_column);
+    screen.print(row.more);
+    print_command_key(context_, MESSAGE_HISTORY);
 }
 
 bool GuidedGame::end_game(GameScreen& screen) {

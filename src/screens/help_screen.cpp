@@ -124,7 +124,7 @@ void draw_keys_page(ScreenContext& context) {
         ++row;
     }
     screen.move_cursor(row + 1, 48);
-    screen.print("Top rows: the latest messages.");
+    screen.print("Bottom row: the latest messages.");
 }
 
 void draw_rules_page(ScreenContext& context) {

@@ -1,5 +1,7 @@
 #include "screens/message_log.h"
 
+#include <algorithm>
+
 #include "content/text.h"
 #include "screens/game_screen.h"
 #include "world/world.h"
@@ -19,6 +21,16 @@ std::string critters(int32_t count) {
     return int_to_text(count) + (count == 1 ? " critter" : " critters");
 }
 
+// A count as a sentence says it: "two", "Three"; figures past twelve.
+std::string number_word(int32_t count, bool capital) {
+    static constexpr const char* WORDS[] = {"zero", "one", "two",   "three", "four",   "five",  "six",
+                                            "seven", "eight", "nine", "ten",  "eleven", "twelve"};
+    if (count < 0 || count > 12) return int_to_text(count);
+    std::string word = WORDS[count];
+    if (capital) word[0] = static_cast<char>(word[0] - 'a' + 'A');
+    return word;
+}
+
 }  // namespace
 
 std::string MessageLog::kobold_name(int32_t kobold_id) {
@@ -29,15 +41,85 @@ std::string MessageLog::kobold_name(int32_t kobold_id) {
 void MessageLog::take_events(World& world) {
     for (const GameEvent& event : world.events) {
         const std::string text = describe(event, world);
-        if (!text.empty()) add(text);
+        if (text.empty()) continue;
+        Group group;
+        group.first = text;
+        group.kobold = event.kobold;
+        switch (event.kind) {
+            case EventKind::PartyArrives:
+                group.wording = Wording::Arrivals;
+                group.key = "arrives";
+                break;
+            case EventKind::AdventurerTargets:
+                group.wording = Wording::Spotting;
+                group.key = "hunts " + std::to_string(event.kobold);
+                break;
+            case EventKind::AdventurerDodges:
+                group.wording = Wording::Dodges;
+                group.key = "dodges " + std::to_string(event.adventurer) + " " + event.text;
+                break;
+            default:
+                group.key = "says " + text;
+                break;
+        }
+        say(std::move(group), event.count, event.adventurer);
     }
     world.events.clear();
 }
 
 void MessageLog::add(const std::string& text) {
-    history_.push_back({summary_.turns, text});
+    Group group;
+    group.first = text;
+    group.key = "says " + text;
+    say(std::move(group), 0, -1);
+}
+
+void MessageLog::say(Group told, int32_t count, int32_t adventurer) {
+    for (size_t i = 0; i < groups_.size(); ++i) {
+        Group& group = groups_[i];
+        if (group.key != told.key) continue;
+        ++group.times;
+        group.total += count;
+        if (std::find(group.hunters.begin(), group.hunters.end(), adventurer) == group.hunters.end())
+            group.hunters.push_back(adventurer);
+        line_[i] = words(group);
+        // The history's entry says the same, unless it has scrolled away.
+        const uint64_t oldest = told_ - history_.size();
+        if (group.serial >= oldest) history_[static_cast<size_t>(group.serial - oldest)].text = line_[i];
+        return;
+    }
+    told.times = 1;
+    told.total = count;
+    told.hunters = {adventurer};
+    told.serial = told_++;
+    history_.push_back({summary_.turns, told.first});
     if (history_.size() > HISTORY_LIMIT) history_.pop_front();
-    line_.push_back(text);
+    if (groups_.size() >= LINE_LIMIT) {
+        ++line_overflow_;
+        return;
+    }
+    line_.push_back(told.first);
+    groups_.push_back(std::move(told));
+}
+
+std::string MessageLog::words(const Group& group) {
+    if (group.times <= 1 && group.hunters.size() <= 1) return group.first;
+    switch (group.wording) {
+        case Wording::Arrivals:
+            return number_word(group.total, true) + " adventurers come into the cave" +
+                   (group.total == group.times ? std::string(".") : ", in " + number_word(group.times, false) + " parties.");
+        case Wording::Spotting:
+            if (group.hunters.size() <= 1) return group.first;
+            return number_word(static_cast<int32_t>(group.hunters.size()), true) + " adventurers have seen " +
+                   kobold_name(group.kobold) + " and hunt it.";
+        case Wording::Dodges: {
+            std::string text = group.first;
+            if (!text.empty() && text.back() == '.') text.pop_back();
+            return text + (group.times == 2 ? " twice." : " " + number_word(group.times, false) + " times.");
+        }
+        case Wording::Generic: break;
+    }
+    return group.first + (group.times == 2 ? " (twice)" : " (" + int_to_text(group.times) + " times)");
 }
 
 void MessageLog::count_kill(int32_t adventurer_id, const std::string& told_as) {

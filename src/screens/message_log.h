@@ -1,7 +1,8 @@
 #pragma once
 // The guided interface's account of a game: the World's events put into
 // plain words with their turn, the latest of them for the message line, and
-// the figures the game-over screen sums up.
+// the figures the game-over screen sums up. The same event again before the
+// line starts afresh (one turn, or one long wait) is said once, counted.
 
 #include <cstdint>
 #include <deque>
@@ -35,16 +36,25 @@ struct GameSummary {
 class MessageLog {
 public:
     static constexpr size_t HISTORY_LIMIT = 500;
+    // Messages the line keeps in full; past them only how many more.
+    static constexpr size_t LINE_LIMIT = 200;
 
     // Turns the world's waiting events into messages and empties its list.
     void take_events(World& world);
+    // A message of its own; the same text again is counted.
     void add(const std::string& text);
     // The player acted: the message line starts afresh.
-    void clear_line() { line_.clear(); }
+    void clear_line() {
+        line_.clear();
+        groups_.clear();
+        line_overflow_ = 0;
+    }
     void turn_passed() { ++summary_.turns; }
 
     const std::deque<LoggedMessage>& history() const { return history_; }
     const std::vector<std::string>& line() const { return line_; }
+    // Messages of the line past LINE_LIMIT, in the history only.
+    int32_t line_overflow() const { return line_overflow_; }
     GameSummary& summary() { return summary_; }
     // Writes the killers of kobolds into the summary. Called after the game
     // was left (World::leave_game), by the names the roll keeps; before, by
@@ -61,11 +71,29 @@ private:
         std::string told_as;  // the name the latest kill message gave
     };
 
+    enum class Wording : uint8_t { Generic, Arrivals, Spotting, Dodges };
+    // One message of the line and the events it counts.
+    struct Group {
+        Wording wording = Wording::Generic;
+        std::string key;    // what makes an event the same one again
+        std::string first;  // the words for one of them
+        int32_t times = 0;
+        int32_t total = 0;              // arrivals: the adventurers in all
+        std::vector<int32_t> hunters;   // spotting: each adventurer once
+        int32_t kobold = -1;
+        uint64_t serial = 0;  // of its history entry
+    };
+
     std::string describe(const GameEvent& event, World& world);
     void count_kill(int32_t adventurer_id, const std::string& told_as);
+    void say(Group told, int32_t count, int32_t adventurer);
+    static std::string words(const Group& group);
 
     std::deque<LoggedMessage> history_;
+    uint64_t told_ = 0;  // messages ever put in the history
     std::vector<std::string> line_;
+    std::vector<Group> groups_;  // beside line_, one for one
+    int32_t line_overflow_ = 0;
     GameSummary summary_;
     std::vector<Killer> killers_;
 };

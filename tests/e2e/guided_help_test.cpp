@@ -80,7 +80,7 @@ TEST(GuidedHelp, TheRulesPageTellsWhatHappensAndTheBoundKeysTurnTo) {
     }
     EXPECT_EQ(shown[2], keys);
     EXPECT_EQ(shown[3], rules);
-    EXPECT_NE(row_of(shown[4], 24).find("Selected: Kobold #"), std::string::npos)
+    EXPECT_NE(shown[4].find("Selected: Kobold #"), std::string::npos)
         << shown[4];
 }
 
@@ -116,7 +116,7 @@ TEST(GuidedNaming, EscapeGoesBackToTheTitleWritingNothing) {
     ASSERT_EQ(again.status, 0) << again.err;
     ASSERT_EQ(screens(again.out).size(), 1u) << again.out;
     const std::string played = screens(again.out)[0];
-    EXPECT_NE(row_of(played, 24).find("Selected: Kobold #"), std::string::npos) << played;
+    EXPECT_NE(played.find("Selected: Kobold #"), std::string::npos) << played;
     ASSERT_TRUE(fs::exists(save));
     EXPECT_EQ(game.dir().read("data/save/score.dat"), roll);
     auto resumed = game.run("frames 1\ndump\n");

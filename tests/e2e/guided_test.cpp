@@ -47,13 +47,20 @@ int last_dump(const std::string& out) {
     return at == std::string::npos ? -1 : std::stoi(out.substr(at + 10));
 }
 
-// The message line: the top three rows, joined as the words were wrapped.
+bm::GuidedGame* guided_of(LivePlayer& live) {
+    auto* screen = dynamic_cast<bm::GameScreen*>(live.game().interface.top_screen());
+    return screen ? dynamic_cast<bm::GuidedGame*>(screen->overlay()) : nullptr;
+}
+
+// The turn's messages, joined; the bottom row shows them from the first on.
 std::string message_line(LivePlayer& live) {
+    bm::GuidedGame* guided = guided_of(live);
+    if (!guided) return "(no game screen)";
     std::string joined;
-    for (int r = 0; r < 3; ++r) {
-        std::string row = live.row(r);
-        row.erase(row.find_last_not_of(' ') + 1);
-        if (!row.empty()) joined += (joined.empty() ? "" : " ") + row;
+    for (const std::string& message : guided->log.line()) joined += (joined.empty() ? "" : " ") + message;
+    if (!guided->log.line().empty()) {
+        const std::string first = guided->log.line().front();
+        EXPECT_EQ(live.row(24).substr(0, std::min<size_t>(first.size(), 40)), first.substr(0, 40)) << live.row(24);
     }
     return joined;
 }
@@ -109,7 +116,7 @@ TEST(GuidedGame, EveryEventIsToldAndTheEndIsSummedUp) {
         EXPECT_EQ(live.game().screen.cell(10, 10).bg, 6) << "frame " << i;
         live.send("frames 7\n");
     }
-    EXPECT_NE(live.row(24).find("Selected: Kobold #1"), std::string::npos) << live.row(24);
+    EXPECT_NE(live.row(23).find("Selected: Kobold #1"), std::string::npos) << live.row(23);
 
     // Selection and refusals.
     live.key("TAB");
@@ -182,7 +189,7 @@ TEST(GuidedGame, EveryEventIsToldAndTheEndIsSummedUp) {
     live.key("5");
     std::string said = message_line(live);
     EXPECT_NE(said.find(" dies in the pit Kobold #2 covered, stung by the glowing tick!"), std::string::npos) << said;
-    // The line keeps the latest three rows; the history has the whole turn.
+    // The history has the whole turn.
     const std::string told = live.guided_history();
     EXPECT_NE(told.find(" never saw this pit open and falls into it, onto 60 critters!\n"), std::string::npos) << told;
 
@@ -207,7 +214,7 @@ TEST(GuidedGame, EveryEventIsToldAndTheEndIsSummedUp) {
     EXPECT_NE(said.find(" kills Kobold #1!"), std::string::npos) << said;
     EXPECT_NE(said.find("Kobold #1 is dead; Kobold #2 is selected."), std::string::npos) << said;
     EXPECT_EQ(world.selected_kobold, second);
-    EXPECT_NE(live.row(24).find("Selected: Kobold #2"), std::string::npos);
+    EXPECT_NE(live.row(23).find("Selected: Kobold #2"), std::string::npos);
     EXPECT_EQ(live.row(23).find("No Kobold Selected"), std::string::npos);
 
     // The history, with turn numbers, newest last; it scrolls.
@@ -222,7 +229,7 @@ TEST(GuidedGame, EveryEventIsToldAndTheEndIsSummedUp) {
     EXPECT_NE(earlier, shown);
     EXPECT_NE(earlier.find("     0  Kobold #2 is selected."), std::string::npos) << earlier;
     live.key("ESCAPE", 3);
-    EXPECT_NE(live.row(24).find("Selected: Kobold #2"), std::string::npos);
+    EXPECT_NE(live.row(23).find("Selected: Kobold #2"), std::string::npos);
 
     // The last kobold dies: the end of the game, then its summary.
     while (!world.kobolds.empty()) world.kobolds.pop_back();
@@ -268,7 +275,7 @@ TEST(GuidedGame, HelpListsTheKeysAsBound) {
     EXPECT_NE(help.find("o an open pit"), std::string::npos);
     EXPECT_NE(help.find("+ a covered pit"), std::string::npos);
     EXPECT_EQ(attr(run.out, 12, 4, 48), "06");  // the selected kobold's look
-    EXPECT_NE(line(run.out, 15, 24).find("Selected: Kobold #"), std::string::npos);  // back in the game
+    EXPECT_NE(line(run.out, 15, 23).find("Selected: Kobold #"), std::string::npos);  // back in the game
     EXPECT_EQ(line(run.out, 17, 0).find("Help"), std::string::npos);  // F1 was the help key until H took its place
     EXPECT_EQ(line(run.out, 19, 0).substr(36, 6), "  Help");           // '?' opens it too
 }
@@ -304,7 +311,7 @@ TEST(GuidedMenus, CloseDuringAGameSavesItAndPlayResumesIt) {
     EXPECT_EQ(line(again.out, 1, 16), "                     Play resumes your kobolds in Deepwell.");
     EXPECT_EQ(line(again.out, 4, 23).find("Name your cave"), std::string::npos);
     // The last kobold made starts selected; Tab went round to the first.
-    EXPECT_NE(line(again.out, 4, 24).find("Selected: Kobold #1"), std::string::npos) << line(again.out, 4, 24);
+    EXPECT_NE(line(again.out, 4, 23).find("Selected: Kobold #1"), std::string::npos) << line(again.out, 4, 23);
 
     // Elsewhere the close button is Escape, as ever: the high-score roll closes.
     auto elsewhere = game.run("frames 1\nclick 32 20\nframes 2\nclose\nframes 3\ndump\n");

@@ -175,6 +175,71 @@ TEST(TerminalPlay, TerminalIsGivenBack) {
     }
 }
 
+// Plays from the title into Testcave of the seed; answers the first game screen.
+std::vector<std::string> start_testcave(const TmuxSession& terminal) {
+    if (!terminal.wait_for_text("View High Scores")) return {};
+    terminal.literal("\x1b[<0;39;19M\x1b[<0;39;19m");
+    if (!terminal.wait_for_text("Name your cave:")) return {};
+    terminal.literal("Testcave");
+    if (!terminal.wait_for_text("live in Testcave")) return {};
+    terminal.keys("Enter");
+    if (!terminal.wait_for([](const std::string& screen) { return screen.find(" XP") != std::string::npos; }))
+        return {};
+    return terminal.rows();
+}
+
+TEST(TerminalPlay, TooSmallTheGameWaitsAndWhatIsTypedMeanwhileIsDropped) {
+    GameSandbox sandbox;
+    TmuxSession terminal(sandbox.dir().path(), game_then_report("--terminal --seed 7 --record game.bmrec"), 80, 25);
+    const std::vector<std::string> first = start_testcave(terminal);
+    ASSERT_EQ(first.size(), 25u) << terminal.capture();
+
+    terminal.resize(60, 20);
+    ASSERT_TRUE(terminal.wait_for_text("Please enlarge the terminal to 80 x 25 (it is 60 x 20)")) << terminal.capture();
+    // Moves, a selection, the options menu's key, Escape and a click on a
+    // cell of the cave: none may reach the game, now or later.
+    terminal.keys("Right Right Down 6 Tab F10");
+    terminal.literal("\x1b[<0;20;10M\x1b[<0;20;10m");
+    terminal.keys("Escape");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_NE(terminal.capture().find("Please enlarge"), std::string::npos) << terminal.capture();
+
+    terminal.resize(80, 25);
+    ASSERT_TRUE(terminal.wait_for([](const std::string& screen) {
+        return screen.find(" XP") != std::string::npos && screen.find("enlarge") == std::string::npos;
+    })) << terminal.capture();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const std::vector<std::string> back = terminal.rows();
+    ASSERT_EQ(back.size(), 25u);
+    for (int row = 0; row < 25; ++row) EXPECT_EQ(back[row], first[row]) << "row " << row;
+
+    // The game goes on: the selected kobold steps right.
+    const auto before = kobolds(first);
+    terminal.keys("Right");
+    ASSERT_TRUE(terminal.wait_for([&](const std::string&) {
+        const auto now = kobolds(terminal.rows());
+        return now != before && now.size() == before.size();
+    })) << terminal.capture();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const std::vector<std::string> last = terminal.rows();
+
+    // The recording of it, across the request, replays to the same screen.
+    const int game = terminal.child_pid();
+    ASSERT_GT(game, 0);
+    ::kill(game, SIGTERM);
+    ASSERT_TRUE(terminal.wait_for_text("<end>")) << terminal.capture();
+    const int status = test_support::exit_status(test_support::run_shell_command(
+        test_support::game_command("--headless --replay game.bmrec >final.txt 2>replay-err.txt")));
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(sandbox.dir().read("replay-err.txt").find("out of step"), std::string::npos)
+        << sandbox.dir().read("replay-err.txt");
+    const std::string out = sandbox.dir().read("final.txt");
+    const std::vector<std::string> replayed = test_support::dump_rows(out, out.substr(0, out.find('\n')));
+    ASSERT_EQ(replayed.size(), 25u) << out;
+    ASSERT_EQ(last.size(), 25u);
+    for (int row = 0; row < 25; ++row) EXPECT_EQ(rtrim(replayed[row]), rtrim(last[row])) << "row " << row;
+}
+
 // Whether the process has gone (or only waits to be reaped).
 bool process_gone(int pid) {
     const std::string stat = test_support::run_output("cat /proc/" + std::to_string(pid) + "/stat 2>/dev/null");
@@ -297,6 +362,44 @@ TEST(TerminalPlay, PlainAsciiWithoutAUtf8Locale) {
     for (unsigned char c : screen) ASSERT_LT(c, 0x80) << screen;
     // The walls are full blocks, here #.
     EXPECT_EQ(terminal.rows()[0].substr(0, 10), "##########") << screen;
+}
+
+TEST(TerminalPlay, TheTitleNamesTheGameInLargeLetters) {
+    // BURROWMIRE on rows 1 to 5, centred over the picture; '#' marks the cells.
+    const std::vector<std::string> name = {
+        "            ####  #   # ####  ####   ###  #   # #   # ### ####  #####",
+        "            #   # #   # #   # #   # #   # #   # ## ##  #  #   # #",
+        "            ####  #   # ####  ####  #   # # # # # # #  #  ####  ####",
+        "            #   # #   # #  #  #  #  #   # ## ## #   #  #  #  #  #",
+        "            ####   ###  #   # #   #  ###  #   # #   # ### #   # #####",
+    };
+    const struct {
+        const char* term;
+        const char* locale;
+        const char* ink;  // how an inked cell reads
+        bool picture;     // the picture under the name, in half blocks
+    } cases[] = {
+        {"tmux-256color", "C.UTF-8", "\u2588", true},
+        {"vt100", "C.UTF-8", "\u2588", false},  // no colours: the name alone
+        {"vt100", "C", "#", false},
+        {"tmux-256color", "C", "#", false},      // the picture in coloured cells
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.term) + " " + c.locale);
+        GameSandbox sandbox;
+        TmuxSession terminal(sandbox.dir().path(),
+                             std::string("LC_ALL=") + c.locale + " " + game_then_report("--terminal"), 80, 25, c.term);
+        ASSERT_TRUE(terminal.wait_for_text("View High Scores")) << terminal.capture();
+        const std::vector<std::string> rows = terminal.rows();
+        ASSERT_GE(rows.size(), 25u);
+        EXPECT_EQ(rtrim(rows[0]), "");
+        for (size_t r = 0; r < name.size(); ++r) {
+            std::string expected;
+            for (char cell : name[r]) expected += cell == '#' ? std::string(c.ink) : std::string(1, cell);
+            EXPECT_EQ(rtrim(rows[r + 1]), rtrim(expected)) << "row " << r + 1;
+        }
+        EXPECT_EQ(terminal.capture().find("\u2580") != std::string::npos, c.picture) << terminal.capture();
+    }
 }
 
 TEST(TerminalPlay, WithoutATerminalItSaysSoAndExits2) {

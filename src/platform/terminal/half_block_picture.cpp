@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/terminal/block_letters.h"
+
 namespace platform {
 
 namespace {
@@ -25,23 +27,13 @@ void texel_span(float a, float b, int size, int& begin, int& end) {
 
 }  // namespace
 
-HalfBlockPicture lay_out_picture(const ImageView& image, int x, int y, int viewport_width, int viewport_height,
-                                 const CellGrid& grid) {
+// The picture scaled into `free_rows` rows from `top_row` down, centred on
+// the column `centre` (in columns, fractional).
+static HalfBlockPicture lay_out_in_rows(const ImageView& image, int top_row, int free_rows, float centre,
+                                        int grid_columns) {
     HalfBlockPicture picture;
-    const int grid_columns = grid.columns, grid_rows = grid.rows;
-    if (image.empty() || viewport_width <= 0 || viewport_height <= 0 || grid.count() == 0) return picture;
-    const float left = static_cast<float>(x), top = static_cast<float>(y);
+    if (image.empty() || free_rows <= 0 || grid_columns <= 0) return picture;
     const float width = static_cast<float>(image.width), height = static_cast<float>(image.height);
-
-    const int top_row = static_cast<int>(std::floor(top * static_cast<float>(grid_rows) /
-                                                    static_cast<float>(viewport_height)));
-    if (top_row < 0 || top_row >= grid_rows) return picture;
-    int free_rows = 0;
-    while (top_row + free_rows < grid_rows && row_is_blank(grid, top_row + free_rows))
-        ++free_rows;
-    if (top_row + free_rows < grid_rows && free_rows > 1) --free_rows;  // a blank row above the text
-    if (free_rows == 0) return picture;
-
     int pixel_rows = 2 * free_rows;
     int pixel_columns = static_cast<int>(std::lround(width * static_cast<float>(pixel_rows) / height));
     if (pixel_columns > grid_columns) {
@@ -50,8 +42,6 @@ HalfBlockPicture lay_out_picture(const ImageView& image, int x, int y, int viewp
     }
     if (pixel_columns <= 0) return picture;
 
-    const float centre = (left + left + width) / 2 * static_cast<float>(grid_columns) /
-                         static_cast<float>(viewport_width);
     picture.columns = pixel_columns;
     picture.rows = (pixel_rows + 1) / 2;
     picture.row = top_row;
@@ -96,6 +86,133 @@ HalfBlockPicture lay_out_picture(const ImageView& image, int x, int y, int viewp
         }
     }
     return picture;
+}
+
+namespace {
+
+// Where a picture at (x, y) lands: its top row, the blank rows it may take
+// and the column of its centre; false when there is no room.
+bool picture_place(const ImageView& image, int x, int y, int viewport_width, int viewport_height,
+                   const CellGrid& grid, int& top_row, int& free_rows, float& centre) {
+    if (image.empty() || viewport_width <= 0 || viewport_height <= 0 || grid.count() == 0) return false;
+    const float left = static_cast<float>(x), top = static_cast<float>(y);
+    top_row = static_cast<int>(std::floor(top * static_cast<float>(grid.rows) / static_cast<float>(viewport_height)));
+    if (top_row < 0 || top_row >= grid.rows) return false;
+    free_rows = 0;
+    while (top_row + free_rows < grid.rows && row_is_blank(grid, top_row + free_rows)) ++free_rows;
+    if (top_row + free_rows < grid.rows && free_rows > 1) --free_rows;  // a blank row above the text
+    centre = (left + left + static_cast<float>(image.width)) / 2 * static_cast<float>(grid.columns) /
+             static_cast<float>(viewport_width);
+    return free_rows > 0;
+}
+
+bool row_is_see_through(const ImageView& image, int y) {
+    const uint8_t* row = &image.rgba[static_cast<size_t>(y) * static_cast<size_t>(image.width) * 4];
+    for (int x = 0; x < image.width; ++x)
+        if (row[x * 4 + 3] >= 128) return false;
+    return true;
+}
+
+int luminance(const uint8_t* texel) { return 299 * texel[0] + 587 * texel[1] + 114 * texel[2]; }
+
+// The colour of the lettering in image rows [begin, end): the brighter half
+// of its opaque texels (the letters), leaving out the dark outline round them.
+Rgb lettering_colour(const ImageView& image, int begin, int end) {
+    int64_t total = 0, count = 0;
+    for (int y = begin; y < end; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const uint8_t* texel = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
+            if (texel[3] < 128) continue;
+            total += luminance(texel);
+            ++count;
+        }
+    if (count == 0) return {255, 255, 255};
+    const int64_t mean = total / count;
+    int64_t red = 0, green = 0, blue = 0, bright = 0;
+    for (int y = begin; y < end; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const uint8_t* texel = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
+            if (texel[3] < 128 || luminance(texel) < mean) continue;
+            red += texel[0];
+            green += texel[1];
+            blue += texel[2];
+            ++bright;
+        }
+    return {static_cast<uint8_t>(red / bright), static_cast<uint8_t>(green / bright),
+            static_cast<uint8_t>(blue / bright)};
+}
+
+}  // namespace
+
+HalfBlockPicture lay_out_picture(const ImageView& image, int x, int y, int viewport_width, int viewport_height,
+                                 const CellGrid& grid) {
+    int top_row = 0, free_rows = 0;
+    float centre = 0;
+    if (!picture_place(image, x, y, viewport_width, viewport_height, grid, top_row, free_rows, centre)) return {};
+    return lay_out_in_rows(image, top_row, free_rows, centre, grid.columns);
+}
+
+int lettering_rows(const ImageView& image) {
+    if (image.empty()) return 0;
+    const int half = image.height / 2;
+    int y = 0;
+    while (y < half && row_is_see_through(image, y)) ++y;
+    if (y >= half) return 0;
+    while (y < half && !row_is_see_through(image, y)) ++y;
+    if (y >= half) return 0;
+    while (y < image.height && row_is_see_through(image, y)) ++y;
+    return y;
+}
+
+TitledPicture lay_out_titled_picture(const ImageView& image, int x, int y, int viewport_width, int viewport_height,
+                                     const CellGrid& grid, const std::string& name) {
+    TitledPicture titled;
+    int top_row = 0, free_rows = 0;
+    float centre = 0;
+    if (!picture_place(image, x, y, viewport_width, viewport_height, grid, top_row, free_rows, centre))
+        return titled;
+    const int lettering = name.empty() ? 0 : lettering_rows(image);
+    if (lettering == 0) {
+        titled.picture = lay_out_in_rows(image, top_row, free_rows, centre, grid.columns);
+        return titled;
+    }
+
+    // Block letters where they fit, a blank row above them when there is
+    // room and one under them before the rest of the picture; else the
+    // name as it is on the top row.
+    std::vector<std::string> letters = block_letters(name);
+    const bool block = !letters.empty() && static_cast<int>(letters[0].size()) <= grid.columns &&
+                       free_rows >= BLOCK_LETTER_ROWS;
+    if (block) {
+        titled.name = std::move(letters);
+        titled.block = true;
+    } else {
+        titled.name = {name.substr(0, static_cast<size_t>(grid.columns))};
+    }
+    const int width = static_cast<int>(titled.name[0].size()), height = static_cast<int>(titled.name.size());
+    const int lead = block && free_rows >= BLOCK_LETTER_ROWS + 4 ? 1 : 0;
+    titled.name_row = top_row + lead;
+    titled.name_column = std::clamp(static_cast<int>(std::lround(centre - static_cast<float>(width) / 2)), 0,
+                                    std::max(0, grid.columns - width));
+    // The lettering's colours, top to bottom, a band of it to each row.
+    int first = 0;
+    while (first < lettering && row_is_see_through(image, first)) ++first;
+    int last = first;
+    while (last < lettering && !row_is_see_through(image, last)) ++last;
+    for (int row = 0; row < height; ++row) {
+        const int begin = first + (last - first) * row / height;
+        const int end = std::max(begin + 1, first + (last - first) * (row + 1) / height);
+        titled.name_colours.push_back(lettering_colour(image, begin, end));
+    }
+
+    const int below = top_row + lead + height + 1;
+    const int rows_left = top_row + free_rows - below;
+    if (lettering < image.height && rows_left > 0) {
+        const ImageView rest{image.id, image.version, image.width, image.height - lettering,
+                             image.rgba + static_cast<size_t>(lettering) * static_cast<size_t>(image.width) * 4};
+        titled.picture = lay_out_in_rows(rest, below, rows_left, centre, grid.columns);
+    }
+    return titled;
 }
 
 }  // namespace platform

@@ -38,7 +38,7 @@ namespace platform {
 
 namespace {
 
-constexpr wchar_t UPPER_HALF_BLOCK = 0x2580, LOWER_HALF_BLOCK = 0x2584;
+constexpr wchar_t UPPER_HALF_BLOCK = 0x2580, LOWER_HALF_BLOCK = 0x2584, FULL_BLOCK = 0x2588;
 
 // Mouse reporting: buttons, motion with and without a button down, and the
 // SGR form, which has no limit on the column.
@@ -238,6 +238,7 @@ private:
     bool mouse_ = false;
     ColourDepth depth_ = ColourDepth::None;
     bool window_open_ = false;
+    std::string title_;  // the window's title: the name on the title picture
     int width_ = 640, height_ = 300;  // the viewport the game thinks in, in pixels
     int terminal_columns_ = 0, terminal_rows_ = 0;
     bool too_small_ = false;
@@ -246,6 +247,7 @@ private:
     bool end_posted_ = false;
     bool holding_release_ = false;
     bool pointer_inside_ = false;
+    bool left_down_ = false, right_down_ = false;  // as the game was last told
     int pointer_x_ = -1, pointer_y_ = -1;
     std::deque<Message> queue_;
     KeyDecoder decoder_;
@@ -439,6 +441,7 @@ bool TerminalPlatform::create_window(const WindowRequest& request) {
     // the terminal shows the same 80 × 25 cells whatever it is.
     width_ = request.width;
     height_ = request.height;
+    title_ = request.title;
     window_open_ = true;
     sent_.clear();
     if (too_small_) {
@@ -464,6 +467,12 @@ void TerminalPlatform::take_size(bool tell_shell) {
     clearok(curscr, TRUE);
     if (small) {
         if (!too_small_ && tell_shell && window_open_) {
+            // The pointer and its buttons are let go: no click is left half
+            // done while the game waits, as the presses meanwhile are dropped.
+            if (left_down_) push(MessageKind::LeftButtonUp);
+            if (right_down_) push(MessageKind::RightButtonUp);
+            if (pointer_inside_) push(MessageKind::MouseLeave);
+            left_down_ = right_down_ = pointer_inside_ = false;
             push(MessageKind::SizeMinimised);
             holding_release_ = false;  // no frame runs until the terminal grows
         }
@@ -471,6 +480,9 @@ void TerminalPlatform::take_size(bool tell_shell) {
         show_too_small();
         return;
     }
+    // A key begun while the terminal was too small (a lone Escape waiting
+    // for the rest of its sequence) was typed then: it goes too.
+    if (too_small_) decoder_ = KeyDecoder{};
     too_small_ = false;
     erase();
     if (tell_shell && window_open_) {
@@ -484,11 +496,33 @@ void TerminalPlatform::take_size(bool tell_shell) {
 }
 
 void TerminalPlatform::show_too_small() {
-    const std::string text = "Please enlarge the terminal to 80 x 25 (it is " + std::to_string(terminal_columns_) +
-                             " x " + std::to_string(terminal_rows_) + ")";
+    const std::string paragraphs[] = {
+        "Please enlarge the terminal to 80 x 25 (it is " + std::to_string(terminal_columns_) + " x " +
+            std::to_string(terminal_rows_) + ")",
+        // Why nothing answers: the player should not think the game hangs.
+        "The game waits until then: nothing is lost, and keys pressed meanwhile do nothing.",
+    };
     erase();
     attrset(A_NORMAL);
-    mvaddnstr(0, 0, text.c_str(), std::max(terminal_columns_, 1));
+    // Word by word, so that a narrow terminal still shows whole words.
+    const size_t width = static_cast<size_t>(std::max(terminal_columns_, 1));
+    int row = 0;
+    for (const std::string& paragraph : paragraphs) {
+        std::string line;
+        size_t at = 0;
+        while (at < paragraph.size() && row < terminal_rows_) {
+            size_t end = paragraph.find(' ', at);
+            if (end == std::string::npos) end = paragraph.size();
+            const std::string word = paragraph.substr(at, end - at);
+            at = end + 1;
+            if (!line.empty() && line.size() + 1 + word.size() > width) {
+                mvaddnstr(row++, 0, line.c_str(), static_cast<int>(width));
+                line.clear();
+            }
+            line += (line.empty() ? "" : " ") + word;
+        }
+        if (!line.empty() && row < terminal_rows_) mvaddnstr(row++, 0, line.c_str(), static_cast<int>(width));
+    }
     refresh();
 }
 
@@ -598,39 +632,63 @@ void TerminalPlatform::present() {
         }
     }
 
-    // The pictures of the frame, over the grid.
-    if (depth_ != ColourDepth::None) {
-        for (const ShownPicture& shown : pictures_) {
-            const KeptImage& kept = images_[shown.id];
-            const ImageView image{shown.id, kept.version, kept.width, kept.height, kept.rgba.data()};
-            const HalfBlockPicture picture =
-                lay_out_picture(image, shown.x, shown.y, width_, height_, CellGrid{cells_.data(), columns_, rows_});
-            for (int r = 0; r < picture.rows; ++r) {
-                for (int c = 0; c < picture.columns; ++c) {
-                    const HalfBlock& half = picture.at(c, r);
-                    const int column = picture.column + c, row = picture.row + r;
-                    if ((!half.has_top && !half.has_bottom) || column >= columns || row >= rows) continue;
-                    SentCell& out = wanted[static_cast<size_t>(column) * rows + row];
-                    const Rgb under = palette_colour(background_[static_cast<size_t>(column) * rows + row]);
-                    Rgb foreground, background;
-                    if (!utf8_) {
-                        // No half blocks: one colour a cell.
-                        out.glyph = L' ';
-                        foreground = under;
-                        background = half.has_top ? half.top : half.bottom;
-                    } else if (half.has_top) {
-                        out.glyph = UPPER_HALF_BLOCK;
-                        foreground = half.top;
-                        background = half.has_bottom ? half.bottom : under;
-                    } else {
-                        out.glyph = LOWER_HALF_BLOCK;
-                        foreground = half.bottom;
-                        background = under;
-                    }
-                    out.pair = pair_for(terminal_colour(foreground, depth_, false).number,
-                                        terminal_colour(background, depth_, true).number);
-                    out.attributes = 0;
+    // The pictures of the frame, over the grid; lettering on them is shown
+    // as the window's title in text, which reads without colours too.
+    for (const ShownPicture& shown : pictures_) {
+        const KeptImage& kept = images_[shown.id];
+        const ImageView image{shown.id, kept.version, kept.width, kept.height, kept.rgba.data()};
+        const TitledPicture titled = lay_out_titled_picture(image, shown.x, shown.y, width_, height_,
+                                                            CellGrid{cells_.data(), columns_, rows_}, title_);
+        for (size_t r = 0; r < titled.name.size(); ++r) {
+            const int row = titled.name_row + static_cast<int>(r);
+            const std::string& text = titled.name[r];
+            for (size_t c = 0; c < text.size(); ++c) {
+                const int column = titled.name_column + static_cast<int>(c);
+                if (column >= columns || row >= rows || (titled.block && text[c] == ' ')) continue;
+                const size_t index = static_cast<size_t>(column) * rows + row;
+                SentCell& out = wanted[index];
+                out.glyph = !titled.block ? static_cast<wchar_t>(static_cast<unsigned char>(text[c]))
+                            : utf8_       ? FULL_BLOCK
+                                          : L'#';
+                if (depth_ == ColourDepth::None) {
+                    out.pair = 0;
+                    out.attributes = A_BOLD;
+                    continue;
                 }
+                const Rgb under = palette_colour(background_[index]);
+                const TerminalColour fg = terminal_colour(titled.name_colours[r], depth_, false);
+                out.pair = pair_for(fg.number, terminal_colour(under, depth_, true).number);
+                out.attributes = fg.bold ? A_BOLD : 0;
+            }
+        }
+        // Without colours the rest of a picture would be noise.
+        if (depth_ == ColourDepth::None) continue;
+        const HalfBlockPicture& picture = titled.picture;
+        for (int r = 0; r < picture.rows; ++r) {
+            for (int c = 0; c < picture.columns; ++c) {
+                const HalfBlock& half = picture.at(c, r);
+                const int column = picture.column + c, row = picture.row + r;
+                if ((!half.has_top && !half.has_bottom) || column >= columns || row >= rows) continue;
+                SentCell& out = wanted[static_cast<size_t>(column) * rows + row];
+                const Rgb under = palette_colour(background_[static_cast<size_t>(column) * rows + row]);
+                Rgb foreground, background;
+                if (!utf8_) {
+                    // No half blocks: one colour a cell.
+                    out.glyph = L' ';
+                    foreground = under;
+                    background = half.has_top ? half.top : half.bottom;
+                } else if (half.has_top) {
+                    out.glyph = UPPER_HALF_BLOCK;
+                    foreground = half.top;
+                    background = half.has_bottom ? half.bottom : under;
+                } else {
+                    out.glyph = LOWER_HALF_BLOCK;
+                    foreground = half.bottom;
+                    background = under;
+                }
+                out.pair = pair_for(terminal_colour(foreground, depth_, false).number,
+                                    terminal_colour(background, depth_, true).number);
+                out.attributes = 0;
             }
         }
     }
@@ -735,8 +793,14 @@ void TerminalPlatform::collect(int timeout_ms) {
     }
     // The terminal is gone: nothing more will come, so the game ends.
     if (input_closed_) end_session();
-    for (const TerminalInput& input : inputs) translate(input);
+    // While the terminal is too small the game waits: what is typed or
+    // clicked meanwhile is read and dropped, never kept for later. Input
+    // read together with a change of size may come from either side of it,
+    // so it goes too when the terminal was or is now too small.
+    const bool small_while_waiting = too_small_;
     check_signals();
+    if (!small_while_waiting && !too_small_)
+        for (const TerminalInput& input : inputs) translate(input);
 }
 
 void TerminalPlatform::translate(const TerminalInput& input) {
@@ -773,10 +837,13 @@ void TerminalPlatform::translate(const TerminalInput& input) {
             queue_.push_back(message);
             break;
         case TerminalInput::Kind::ButtonDown:
-            if (pointer_inside_) push(input.left ? MessageKind::LeftButtonDown : MessageKind::RightButtonDown);
+            if (!pointer_inside_) break;
+            push(input.left ? MessageKind::LeftButtonDown : MessageKind::RightButtonDown);
+            (input.left ? left_down_ : right_down_) = true;
             break;
         case TerminalInput::Kind::ButtonUp:
             push(input.left ? MessageKind::LeftButtonUp : MessageKind::RightButtonUp);
+            (input.left ? left_down_ : right_down_) = false;
             break;
     }
 }

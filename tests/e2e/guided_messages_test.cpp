@@ -1,0 +1,226 @@
+// The guided game's message line below the cave: the cave stands whole above
+// it, frame for frame as the classic screen draws it; the turn's messages
+// are said whole and in order, with how many more there are; repeats are
+// counted; and a long wait says how to stop it.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "screens/guided_game_screen.h"
+#include "support/live_player.h"
+#include "support/run_game.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using bm::Unit;
+using bm::UnitKind;
+using bm::World;
+using test_support::GameSandbox;
+using test_support::LivePlayer;
+
+// Every dump of a run by its frame number, its 25 rows each.
+std::map<int, std::vector<std::string>> frames_of(const std::string& out) {
+    std::map<int, std::vector<std::string>> frames;
+    const std::string mark = "=== frame ";
+    for (size_t at = out.find(mark); at != std::string::npos; at = out.find(mark, at + 1)) {
+        const int frame = std::stoi(out.substr(at + mark.size()));
+        frames[frame] = test_support::dump_rows(out, mark + std::to_string(frame) + " ===");
+    }
+    return frames;
+}
+
+std::string trimmed(std::string text) { return text.erase(text.find_last_not_of(' ') + 1); }
+
+bm::GuidedGame* guided_of(LivePlayer& live) {
+    auto* screen = dynamic_cast<bm::GameScreen*>(live.game().interface.top_screen());
+    return screen ? dynamic_cast<bm::GuidedGame*>(screen->overlay()) : nullptr;
+}
+
+// A live guided game past the naming, on one open room with no creature but
+// those a test puts there and an entrance walled off out of sight.
+class Staged {
+public:
+    Staged() : live(4242, true), world(live.game().world) {
+        live.send("frames 1\nclick 38 18\nframes 2\ntext Ash\nkey ENTER\nframes 6\n");
+        world.units.clear();
+        world.map.clear_pits();
+        world.map.cells.fill(bm::CellKind::Rock);
+        for (int x = 1; x < 60; ++x)
+            for (int y = 1; y < 21; ++y) world.map.set_cell(x, y, bm::CellKind::Floor);
+        world.map.entrance_x = {70};
+        world.map.entrance_y = {10};
+        world.map.set_cell(70, 10, bm::CellKind::Entrance);
+        world.arrival_countdown = 1000;
+        kobold = world.kobolds[0]->id;
+        world.selected_kobold = kobold;
+        put(UnitKind::Kobold, kobold, 10, 10);
+        live.send("frames 2\n");
+    }
+    Unit& put(UnitKind kind, int32_t link, int x, int y) {
+        Unit& unit = world.new_unit(kind, link);
+        unit.x = static_cast<int16_t>(x);
+        unit.y = static_cast<int16_t>(y);
+        return unit;
+    }
+    std::vector<std::string> history() {
+        std::vector<std::string> said;
+        if (bm::GuidedGame* guided = guided_of(live))
+            for (const bm::LoggedMessage& message : guided->log.history()) said.push_back(message.text);
+        return said;
+    }
+
+    LivePlayer live;
+    World& world;
+    int32_t kobold = -1;
+};
+
+// Done when: one seed and one script played both ways; in every guided
+// frame of the game the classic frame's cave rows stand as they were, and
+// the messages are on the bottom row.
+TEST(GuidedMessages, TheCaveStandsWholeAboveTheMessages) {
+    const fs::path replays = fs::path(BURROWMIRE_SOURCE_DIR) / "tests/e2e/replays";
+    std::string script = "frames 1\nclick 38 18\nframes 2\ntext Ash\nkey ENTER\nframes 12\ndump\n";
+    for (const char* key : {"8", "8", "4", "P", "6", "6", "2", "C", "TAB", "3", "3", "P", "T", "TAB", "ESCAPE", "D",
+                            "L", "ESCAPE", "9", "1", "SHIFT+TAB", "7", "5", "5", "C", "W"})
+        script += std::string("key ") + key + "\nframes 1\ndump\nframes 1\ndump\n";
+    for (int frame = 0; frame < 120; ++frame) script += "frames 1\ndump\n";  // the wait, a turn a frame
+    script += "key ESCAPE\nframes 1\ndump\nframes 1\ndump\n";
+    std::map<int, std::vector<std::string>> frames[2];
+    for (int guided = 0; guided < 2; ++guided) {
+        GameSandbox game;
+        for (const char* pinned : {"init.txt", "interface.txt"})
+            fs::copy_file(replays / pinned, game.dir().path() / "data/init" / pinned, fs::copy_options::overwrite_existing);
+        game.set_guided_interface(guided == 1);
+        auto run = game.run(script, "--seed 23");
+        ASSERT_EQ(run.status, 0) << run.err;
+        frames[guided] = frames_of(run.out);
+    }
+    ASSERT_EQ(frames[0].size(), frames[1].size());
+    ASSERT_GT(frames[0].size(), 150u);
+    std::string said;
+    for (const auto& [frame, classic] : frames[0]) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        const std::vector<std::string>& guided = frames[1][frame];
+        ASSERT_EQ(classic.size(), 25u);
+        ASSERT_EQ(guided.size(), 25u);
+        for (int row = 0; row < 23; ++row) ASSERT_EQ(guided[row], classic[row]) << "row " << row;
+        said += trimmed(guided[24]) + "\n";
+    }
+    for (const char* message : {"There is nothing here to pick up.", "Kobold #1 is selected.",
+                                "The selected kobold holds nothing to drop.", "Waiting for an adventurer - Escape stops."})
+        EXPECT_NE(said.find(message), std::string::npos) << message << " in\n" << said;
+}
+
+// More than a row of messages: the first ones whole, in the order they
+// happened, then how many more and the history's key as bound.
+TEST(GuidedMessages, ATurnTooLongForTheRowIsMarked) {
+    Staged stage;
+    World& world = stage.world;
+    // Three kobolds, each seen by an adventurer of a long name next to it.
+    const int32_t kobolds[] = {stage.kobold, world.kobolds[1]->id, world.kobolds[2]->id};
+    const int places[3][2] = {{10, 10}, {10, 19}, {50, 2}};
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0) stage.put(UnitKind::Kobold, kobolds[i], places[i][0], places[i][1]);
+        const int32_t hunter = world.new_adventurer().id;
+        world.find_adventurer(hunter)->name = "Bartholomew Fitzwilliam the " + std::to_string(i + 1);
+        stage.put(UnitKind::Adventurer, hunter, places[i][0] + 3, places[i][1]);
+    }
+    world.map.add_pit(10, 10);
+    world.map.set_cell(10, 10, bm::CellKind::OpenPit);
+    stage.live.key("C");
+    const std::string row = stage.live.row(24);
+    const std::vector<std::string> line = guided_of(stage.live)->log.line();
+    ASSERT_GE(line.size(), 4u);
+    EXPECT_EQ(line[0], "Kobold #1 covers the pit.") << "in the order they happened";
+    EXPECT_EQ(row.substr(0, line[0].size() + 2), line[0] + "  ") << row;
+    const std::string marker = "+" + std::to_string(line.size() - 1) + " more: m";  // the key as the game names it
+    EXPECT_EQ(row.substr(80 - marker.size()), marker) << row;
+    for (size_t i = 1; i < line.size(); ++i)
+        EXPECT_EQ(row.find(line[i].substr(0, 25)), std::string::npos) << "only whole messages: " << row;
+    EXPECT_EQ(trimmed(row.substr(0, 80 - marker.size())), line[0]) << row;
+}
+
+// The same event again in one turn or one wait is said once, counted, in
+// the line and in the history alike.
+TEST(GuidedMessages, RepeatsAreSaidOnceCounted) {
+    Staged stage;
+    World& world = stage.world;
+    for (int i = 0; i < 3; ++i) stage.put(UnitKind::Adventurer, world.new_adventurer().id, 14 + i, 12);
+    stage.live.key("5");
+    const std::vector<std::string> history = stage.history();
+    const std::string hunted = "Three adventurers have seen Kobold #1 and hunt it.";
+    EXPECT_EQ(std::count(history.begin(), history.end(), hunted), 1) << (history.empty() ? "" : history.back());
+    EXPECT_NE(stage.live.row(24).find(hunted), std::string::npos) << stage.live.row(24);
+
+    // A wait while parties come in out of sight: one message counts them all.
+    for (const auto& unit : world.units)
+        if (unit->kind == UnitKind::Adventurer) unit->x = 58, unit->y = 1;
+    world.units.erase(std::remove_if(world.units.begin(), world.units.end(),
+                                     [](const auto& unit) { return unit->kind == UnitKind::Adventurer; }),
+                      world.units.end());
+    world.map.update_visibility(world.units);
+    stage.live.send("key W\nframes 1\n");
+    for (int turn = 0; turn < 3; ++turn) {
+        world.arrival_countdown = 0;
+        stage.live.send("frames 1\n");
+    }
+    stage.live.send("frames 1\n");  // the frame that shows the third
+    ASSERT_EQ(world.waiting_for_adventurer, 1) << "the arrivals stayed out of sight";
+    const std::string arrived = "Three adventurers come into the cave.";
+    EXPECT_NE(stage.live.row(24).find(arrived), std::string::npos) << stage.live.row(24);
+    const std::vector<std::string> later = stage.history();
+    EXPECT_EQ(std::count(later.begin(), later.end(), arrived), 1);
+    EXPECT_EQ(std::count_if(later.begin(), later.end(),
+                            [](const std::string& text) { return text.find("into the cave") != std::string::npos; }),
+              1);
+    stage.live.key("ESCAPE");
+}
+
+// W: the bottom row says the game waits and which key stops it, as bound;
+// the key stops it and the notice goes.
+TEST(GuidedMessages, TheWaitSaysHowToStopIt) {
+    GameSandbox game;
+    game.set_guided_interface(true);
+    const std::string bindings = game.dir().read("data/init/interface.txt");
+    game.dir().write("data/init/interface.txt", bindings + "\n[LEAVESCREEN:Q]\n");
+    auto run = game.run("frames 1\nclick 38 18\nframes 2\ntext Ash\nkey ENTER\nframes 12\n"
+                        "key W\nframes 3\ndump\nkey Q\nframes 3\ndump\n",
+                        "--seed 5");
+    ASSERT_EQ(run.status, 0) << run.err;
+    auto frames = frames_of(run.out);
+    ASSERT_EQ(frames.size(), 2u);
+    const auto waiting = frames.begin()->second, stopped = frames.rbegin()->second;
+    EXPECT_EQ(trimmed(waiting[24]), "Waiting for an adventurer - q stops.");
+    EXPECT_EQ(stopped[24].find("Waiting"), std::string::npos) << stopped[24];
+    EXPECT_NE(trimmed(waiting[23]).find("Selected: Kobold #"), std::string::npos) << waiting[23];
+}
+
+// Aiming a throw: the status row names the target, the message row the
+// keys; looking at the critter: the key back. Then the status again, folded.
+TEST(GuidedMessages, AimingAndLookingShareTheRowsWithTheirKeys) {
+    Staged stage;
+    World& world = stage.world;
+    bm::Critter& bug = world.new_critter();
+    bug.name = "ember weevil";
+    world.kobolds[0]->carried = bug.id;
+    const int32_t target = world.new_adventurer().id;
+    stage.put(UnitKind::Adventurer, target, 16, 10);
+    for (int i = 0; i < 2; ++i) stage.put(UnitKind::Critter, world.new_critter().id, 10, 10);
+    stage.live.key("5");
+    EXPECT_EQ(trimmed(stage.live.row(23)).substr(0, 52), "Whelp, 1 XP  Carrying ember weevil  2 Critters On Gr");
+    stage.live.key("T");
+    EXPECT_EQ(trimmed(stage.live.row(23)).substr(0, 11 + world.find_adventurer(target)->full_name().size()),
+              "Hurling at " + world.find_adventurer(target)->full_name());
+    EXPECT_EQ(trimmed(stage.live.row(24)), "Tab, Shift + Tab or a click: target  Enter: throw  Escape: don't throw");
+    stage.live.key("ESCAPE");
+    stage.live.key("L");
+    EXPECT_EQ(trimmed(stage.live.row(24)), "Escape: back to the cave");
+    stage.live.key("ESCAPE");
+    EXPECT_EQ(trimmed(stage.live.row(24)), "");
+}
+
+}  // namespace
