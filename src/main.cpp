@@ -21,6 +21,7 @@
 
 #include "system/atomic_file.h"
 #include "platform/web/web_page.h"
+#include "shell/game.h"
 #endif
 
 #ifndef BURROWMIRE_VERSION
