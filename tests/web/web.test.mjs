@@ -349,4 +349,31 @@ describe('the browser build', () => {
     const rows = (screen) => screen.slice(screen.indexOf('\n') + 1);
     assert.equal(rows(resumed.screens[0]), rows(expected[2]));
   });
+
+  // The guided help names the full-screen key only where the page may go
+  // full screen: not in a frame that was refused it.
+  for (const allowed of [true, false]) {
+    test(`the help ${allowed ? 'offers' : 'leaves out'} the full-screen key in a frame ${allowed ? 'allowed' : 'refused'} it`, async (t) => {
+      const page = await openPage(t);
+      await waitForGame(page);
+      await page.setContent(
+        `<iframe src="${origin}${PAGE_PATH}index.html" width="${WINDOW.width}" height="${WINDOW.height + 20}"` +
+        ` allow="fullscreen${allowed ? '' : " 'none'"}"></iframe>`);
+      const frame = await (await page.waitForSelector('iframe')).contentFrame();
+      await frame.waitForFunction(() => window.burrowmireTest && burrowmireTest.ready(), null, { timeout: 30000 });
+      assert.equal(await frame.evaluate(() => document.fullscreenEnabled), allowed);
+      const shows = (text) => frame.waitForFunction((t) => burrowmireTest.screenText().includes(t), text,
+        { timeout: 30000 });
+      await shows('Play');
+      await frame.locator('#canvas').click({ position: { x: 8 * 2 * 38 + 8, y: 24 * 18 + 12 } });
+      await shows('Name your cave');
+      for (const key of ['Shift+KeyA', 'KeyS', 'KeyH', 'Enter']) await page.keyboard.press(key);
+      await shows('Selected: Kobold');
+      await page.keyboard.press('F1');
+      await shows('this help');
+      const help = await frame.evaluate(() => burrowmireTest.screenText());
+      assert.equal(help.includes('window or full screen'), allowed, help);
+      assert.equal(help.includes('F11'), allowed, help);
+    });
+  }
 });
