@@ -121,6 +121,31 @@ TEST(OpenGame, AGameIsOpenFromOpeningUntilLeftOrReset) {
     EXPECT_FALSE(world.game_open());
 }
 
+// Leaving while the cave is still being named touches no file and leaves no
+// game; once it is named the game is left only the usual way.
+TEST(OpenGame, AnUnnamedGameIsLeftAsIfItNeverBegan) {
+    WorldFixture fixture;
+    bm::World& world = fixture.world;
+    ScriptedStore store;
+    world.set_store(&store);
+    world.open_game();
+    store.calls.clear();
+    world.map.cave_name = "Ash";
+    EXPECT_TRUE(world.leave_unnamed_game());
+    EXPECT_TRUE(store.calls.empty());
+    EXPECT_FALSE(world.game_open());
+    EXPECT_TRUE(world.kobolds.empty());
+    EXPECT_TRUE(world.adventurers.empty());
+    EXPECT_EQ(world.map.cave_name, "");
+    EXPECT_FALSE(world.leave_unnamed_game()) << "no game is open";
+
+    world.open_game();
+    world.finish_naming();
+    EXPECT_FALSE(world.leave_unnamed_game());
+    EXPECT_TRUE(world.game_open());
+    EXPECT_EQ(world.kobolds.size(), 10u);
+}
+
 TEST(OpenGame, ASavedGameIsContinuedAsItWasLeft) {
     WorldFixture fixture;
     bm::World& world = fixture.world;
