@@ -1,14 +1,17 @@
 // The browser build, played in Debian's chromium (headless, WebGL on its
 // software renderer): the title on a black page, the committed replays giving
-// the same screens as the scripted run, a Save/Quit kept across a reload, and
-// no request leaving the page's own folder.
+// the same screens as the scripted run, a Save/Quit kept across a reload, a
+// game recorded in the page replaying on Linux, and no request leaving the
+// page's own folder.
 //
 // BURROWMIRE_WEB_DIR names the built folder (dist/burrowmire-*-web by
 // default); CHROMIUM the browser (/usr/bin/chromium).
 
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
+import { spawnSync } from 'node:child_process';
 import http from 'node:http';
+import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
@@ -29,6 +32,14 @@ function builtFolder() {
     : [];
   assert.ok(found.length > 0, 'no dist/burrowmire-*-web folder: run ./scripts/web first');
   return path.join(dist, found[found.length - 1]);
+}
+
+// The Linux build that replays the page's recording: BURROWMIRE_BINARY, or
+// build/burrowmire.
+function linuxGame() {
+  const binary = process.env.BURROWMIRE_BINARY || path.join(ROOT, 'build/burrowmire');
+  assert.ok(fs.existsSync(binary), `no Linux build at ${binary}: build it or name it in BURROWMIRE_BINARY`);
+  return binary;
 }
 
 // --- a static server for the folder, under a path of its own ----------------
@@ -306,12 +317,10 @@ describe('the browser build', () => {
     assert.match(await page.title(), /Burrowmire/);
   });
 
-  // The page's clock is the real one, the scripted run's a virtual one: screens
-  // with a blinking cursor (naming the cave) differ until the page's tests can
-  // drive the clock too. Those replays still run, reported as to do.
-  const CLOCK_BOUND = "the cursor blinks on the page's real clock";
+  // The page holds its frames and runs on the test's clock, 10 ms a frame as
+  // the scripted run counts them, so even a blinking cursor matches.
   for (const name of ['title', 'first_game', 'save_resume', 'to_the_end', 'random_play']) {
-    test(`the replay ${name} gives the scripted run's screens`, { todo: name === 'title' ? false : CLOCK_BOUND }, async (t) => {
+    test(`the replay ${name} gives the scripted run's screens`, async (t) => {
       const { seed, commands } = readScript(name);
       const page = await openPage(t);
       await useReplaySettings(page);
@@ -325,7 +334,7 @@ describe('the browser build', () => {
     });
   }
 
-  test('a Save/Quit is kept across a reload', { todo: CLOCK_BOUND }, async (t) => {
+  test('a Save/Quit is kept across a reload', async (t) => {
     const { seed, commands } = readScript('save_resume');
     const expected = expectedScreens('save_resume');
     const page = await openPage(t);
@@ -348,5 +357,35 @@ describe('the browser build', () => {
     for (++i; resumed.screens.length < 1; ++i) await resumed.run(commands[i]);
     const rows = (screen) => screen.slice(screen.indexOf('\n') + 1);
     assert.equal(rows(resumed.screens[0]), rows(expected[2]));
+  });
+
+  test('a game played in the page is recorded and replays on Linux to the same screen', async (t) => {
+    const { seed, commands } = readScript('save_resume');
+    const page = await openPage(t);
+    await useReplaySettings(page);
+    await reloadHeld(page, seed);
+    const player = new PagePlayer(page);
+    // The whole game, then Escape on the title ends the program.
+    for (const command of [...commands, 'key ESCAPE', 'frames 2']) {
+      if (await page.evaluate(() => burrowmireTest.ended())) break;
+      await player.run(command);
+    }
+    await page.waitForFunction(() => burrowmireTest.ended());
+    await page.waitForFunction(() => burrowmireTest.storageIdle());
+    const names = await page.evaluate(() => burrowmireTest.listed('save/recordings'));
+    assert.equal(names.length, 1, `one recording in save/recordings: ${names}`);
+    const bytes = await page.evaluate((n) => Array.from(burrowmireTest.stored(`save/recordings/${n}`)), names[0]);
+    const lastScreen = await page.evaluate(() => burrowmireTest.screenText());
+
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'burrowmire-web-'));
+    t.after(() => fs.rmSync(folder, { recursive: true, force: true }));
+    const file = path.join(folder, names[0]);
+    fs.writeFileSync(file, Buffer.from(bytes));
+    const run = spawnSync(linuxGame(), ['--headless', '--replay', file], { encoding: 'utf8', timeout: 60000 });
+    assert.equal(run.status, 0, `the Linux replay: ${run.stderr}`);
+    const dumped = run.stdout.split('\n');
+    const at = dumped.findIndex((line) => /^=== frame \d+ ===$/.test(line));
+    assert.ok(at >= 0, `a screen in the replay's output: ${run.stdout.slice(0, 200)}`);
+    assert.equal(dumped.slice(at + 1, at + 26).join('\n') + '\n', lastScreen);
   });
 });

@@ -16,6 +16,8 @@ int shown_rows = 0;
 uint64_t frame_count = 0;
 bool frames_held = false;
 uint64_t frames_allowed = 0;
+uint32_t held_tick = 0;
+int64_t held_now = 0;
 std::string text_for_page;
 
 }  // namespace
@@ -79,7 +81,6 @@ void keep_cells(const CellGrid& grid) {
     shown_cells.assign(grid.cells, grid.cells + grid.count());
     shown_columns = grid.count() > 0 ? grid.columns : 0;
     shown_rows = grid.count() > 0 ? grid.rows : 0;
-    ++frame_count;
 }
 
 std::string screen_text() {
@@ -97,6 +98,16 @@ std::string screen_text() {
 }
 
 uint64_t frames_shown() { return frame_count; }
+
+void frame_started() {
+    held_tick = static_cast<uint32_t>(frame_count) * 10u;
+    ++frame_count;
+}
+
+bool clock_held() { return frames_held; }
+uint32_t held_tick_count() { return held_tick; }
+int64_t held_counter() { return held_now; }
+void advance_held_counter() { held_now += HELD_COUNTER_FREQUENCY; }
 
 bool may_step() { return !frames_held || frames_allowed > 0; }
 
@@ -121,7 +132,10 @@ EMSCRIPTEN_KEEPALIVE double burrowmire_frames_shown() {
     return static_cast<double>(platform::web::frame_count);
 }
 
+// Held from the start (before the game reads its clock) or not at all: the
+// game's clock cannot change under it.
 EMSCRIPTEN_KEEPALIVE void burrowmire_hold_frames(int hold) {
+    if (platform::web::frame_count > 0) return;
     platform::web::frames_held = hold != 0;
     platform::web::frames_allowed = 0;
 }

@@ -33,8 +33,20 @@ void keep_cells(const CellGrid& grid);
 // The grid as the scripted dumps write it: 25 lines of 80 characters in
 // UTF-8, glyph 0 as a space.
 std::string screen_text();
-// Frames run so far.
+// Frames run so far (each frame the game started, as the scripted run
+// counts them).
 uint64_t frames_shown();
+// A frame starts: counted, and the held clock set to it.
+void frame_started();
+
+// While the page holds the frames (its tests), the game runs on a clock of
+// its own, as the scripted run does: the tick count is 10 ms a frame, and the
+// counter moves only when the driver finds no frame due.
+bool clock_held();
+uint32_t held_tick_count();
+int64_t held_counter();
+inline constexpr int64_t HELD_COUNTER_FREQUENCY = 1'000'000;
+void advance_held_counter();
 
 // Whether the browser's main loop may run the game now: always, unless the
 // page holds the frames and has allowed none.
