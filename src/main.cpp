@@ -96,7 +96,7 @@ void browser_frame(void* argument) {
         emscripten_cancel_main_loop();
         return;
     }
-    for (int steps = 0; steps < MAX_STEPS_PER_BROWSER_FRAME && platform::web::may_step(); ++steps) {
+    for (int steps = 0; steps < MAX_STEPS_PER_BROWSER_FRAME; ++steps) {
         const uint64_t frames_before = platform::web::frames_shown();
         const bm::StepResult result = run.game->step();
         platform::web::stepped(frames_before);
@@ -117,7 +117,7 @@ void browser_frame(void* argument) {
         if (result.wait_ms == 0) continue;
         // Nothing is due: the real clock waits for the browser's next frame;
         // the held one moves on at once, as the scripted run's does.
-        if (!platform::web::clock_held() || result.wait_ms == platform::WAIT_FOR_MESSAGE) break;
+        if (!platform::web::frames_wanted() || result.wait_ms == platform::WAIT_FOR_MESSAGE) break;
         platform::web::advance_held_counter();
     }
 }

@@ -261,6 +261,8 @@ async function openPage(t, query = '') {
     if (!request.url().startsWith(`${origin}${PAGE_PATH}`)) strays.push(request.url());
   });
   page.on('pageerror', (error) => problems.push(String(error)));
+  // BURROWMIRE_WEB_CONSOLE=1: the page's console on standard error, to look into a failure.
+  if (process.env.BURROWMIRE_WEB_CONSOLE) page.on('console', (message) => console.error(`page: ${message.text()}`));
   page.on('dialog', (dialog) => dialog.dismiss());
   t.after(() => {
     assert.deepEqual(strays, [], 'requests outside the page folder');
@@ -354,6 +356,8 @@ describe('the browser build', () => {
     // (as after closing the tab) finds it and plays on where it was.
     await reloadHeld(page, seed);
     const resumed = new PagePlayer(page);
+    // The title's first frame, as the script starts, then on from there.
+    await resumed.run('frames 1');
     for (++i; resumed.screens.length < 1; ++i) await resumed.run(commands[i]);
     const rows = (screen) => screen.slice(screen.indexOf('\n') + 1);
     assert.equal(rows(resumed.screens[0]), rows(expected[2]));
@@ -381,7 +385,16 @@ describe('the browser build', () => {
     t.after(() => fs.rmSync(folder, { recursive: true, force: true }));
     const file = path.join(folder, names[0]);
     fs.writeFileSync(file, Buffer.from(bytes));
-    const run = spawnSync(linuxGame(), ['--headless', '--replay', file], { encoding: 'utf8', timeout: 60000 });
+    // The game's data with the settings the page played under, which the
+    // recording's check of the play data covers.
+    const data = path.join(folder, 'data');
+    fs.mkdirSync(path.join(data, 'init'), { recursive: true });
+    for (const shared of ['objects', 'text', 'art', 'sound'])
+      fs.symlinkSync(path.join(ROOT, 'data', shared), path.join(data, shared));
+    for (const name of ['init.txt', 'interface.txt'])
+      fs.copyFileSync(path.join(REPLAYS, name), path.join(data, 'init', name));
+    const run = spawnSync(linuxGame(), ['--headless', '--data', data, '--replay', file],
+      { encoding: 'utf8', timeout: 60000, cwd: folder });
     assert.equal(run.status, 0, `the Linux replay: ${run.stderr}`);
     const dumped = run.stdout.split('\n');
     const at = dumped.findIndex((line) => /^=== frame \d+ ===$/.test(line));

@@ -109,7 +109,7 @@ uint32_t held_tick_count() { return held_tick; }
 int64_t held_counter() { return held_now; }
 void advance_held_counter() { held_now += HELD_COUNTER_FREQUENCY; }
 
-bool may_step() { return !frames_held || frames_allowed > 0; }
+bool frames_wanted() { return frames_held && frames_allowed > 0; }
 
 void stepped(uint64_t frames_before) {
     if (!frames_held) return;

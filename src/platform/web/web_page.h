@@ -48,9 +48,11 @@ int64_t held_counter();
 inline constexpr int64_t HELD_COUNTER_FREQUENCY = 1'000'000;
 void advance_held_counter();
 
-// Whether the browser's main loop may run the game now: always, unless the
-// page holds the frames and has allowed none.
-bool may_step();
+// Whether the page holds the frames and has allowed some not yet run: then
+// the held clock moves on whenever no frame is due. Held and with none
+// allowed, the game still takes its messages, as the scripted run does
+// between its frames, but its clock stands still, so no frame runs.
+bool frames_wanted();
 // After a step: the frames it ran use up what the page allowed.
 void stepped(uint64_t frames_before);
 
