@@ -96,6 +96,7 @@ void browser_frame(void* argument) {
         emscripten_cancel_main_loop();
         return;
     }
+    platform::web::allow_frames_due(emscripten_get_now());
     for (int steps = 0; steps < MAX_STEPS_PER_BROWSER_FRAME; ++steps) {
         const uint64_t frames_before = platform::web::frames_shown();
         const bm::StepResult result = run.game->step();
@@ -115,10 +116,10 @@ void browser_frame(void* argument) {
             return;
         }
         if (result.wait_ms == 0) continue;
-        // Nothing is due: the real clock waits for the browser's next frame;
-        // the held one moves on at once, as the scripted run's does.
+        // Nothing is due: the next frame allowed is, at once; with none
+        // allowed the game waits for the browser's next frame.
         if (!platform::web::frames_wanted() || result.wait_ms == platform::WAIT_FOR_MESSAGE) break;
-        platform::web::advance_held_counter();
+        platform::web::advance_frame_counter();
     }
 }
 

@@ -55,14 +55,11 @@ public:
     void wait_for_event(uint32_t timeout_ms) override;
     uint16_t key_state(int key) override;
 #ifdef __EMSCRIPTEN__
-    // A page whose tests hold the frames runs on their clock (web_page.h).
+    // The page's frames pace the game (web_page.h); held by the page's tests,
+    // the tick count is theirs too.
     uint32_t tick_count() override { return web::clock_held() ? web::held_tick_count() : SDL_GetTicks(); }
-    int64_t counter() override {
-        return web::clock_held() ? web::held_counter() : static_cast<int64_t>(SDL_GetPerformanceCounter());
-    }
-    int64_t counter_frequency() override {
-        return web::clock_held() ? web::HELD_COUNTER_FREQUENCY : static_cast<int64_t>(SDL_GetPerformanceFrequency());
-    }
+    int64_t counter() override { return web::frame_counter(); }
+    int64_t counter_frequency() override { return web::FRAME_COUNTER_FREQUENCY; }
     void frame_started() override {
         in_frame_ = true;
         web::frame_started();

@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -17,7 +18,13 @@ uint64_t frame_count = 0;
 bool frames_held = false;
 uint64_t frames_allowed = 0;
 uint32_t held_tick = 0;
-int64_t held_now = 0;
+int64_t counter_now = 0;
+bool paced = false;
+double paced_since_ms = 0;
+double paced_owed_ms = 0;
+// Frames the window runs a second, and the most one browser frame may run.
+constexpr double FRAME_MS = 10;
+constexpr double MOST_OWED_MS = 4 * FRAME_MS;
 std::string text_for_page;
 
 }  // namespace
@@ -106,13 +113,25 @@ void frame_started() {
 
 bool clock_held() { return frames_held; }
 uint32_t held_tick_count() { return held_tick; }
-int64_t held_counter() { return held_now; }
-void advance_held_counter() { held_now += HELD_COUNTER_FREQUENCY; }
+int64_t frame_counter() { return counter_now; }
+void advance_frame_counter() { counter_now += FRAME_COUNTER_FREQUENCY; }
 
-bool frames_wanted() { return frames_held && frames_allowed > 0; }
+void allow_frames_due(double now_ms) {
+    if (frames_held) return;
+    if (!paced) {
+        paced = true;
+        paced_since_ms = now_ms;
+    }
+    paced_owed_ms = std::min(paced_owed_ms + std::max(now_ms - paced_since_ms, 0.0), MOST_OWED_MS);
+    paced_since_ms = now_ms;
+    // What is not run in this browser frame is not owed in the next.
+    frames_allowed = static_cast<uint64_t>(paced_owed_ms / FRAME_MS);
+    paced_owed_ms -= static_cast<double>(frames_allowed) * FRAME_MS;
+}
+
+bool frames_wanted() { return frames_allowed > 0; }
 
 void stepped(uint64_t frames_before) {
-    if (!frames_held) return;
     const uint64_t ran = frame_count - frames_before;
     frames_allowed = ran >= frames_allowed ? 0 : frames_allowed - ran;
 }
