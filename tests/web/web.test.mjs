@@ -251,8 +251,16 @@ after(async () => {
 // A fresh browser profile (empty storage) with a page of the window's size
 // and a border around the grid; every request is checked to stay in the
 // page's own folder.
-async function openPage(t, query = '') {
-  const context = await browser.newContext({ viewport: { width: WINDOW.width, height: WINDOW.height + 40 } });
+async function openPage(t, query = '', options = {}) {
+  const context = await browser.newContext({ viewport: { width: WINDOW.width, height: WINDOW.height + 40 }, ...options });
+  if (options.noWebGL) {
+    await context.addInitScript(() => {
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return /webgl/.test(kind) ? null : getContext.call(this, kind, ...rest);
+      };
+    });
+  }
   t.after(() => context.close());
   const page = await context.newPage();
   const strays = [];
@@ -300,7 +308,10 @@ describe('the browser build', () => {
     await page.waitForFunction(() => burrowmireTest.screenText().includes('Play'), null, { timeout: 30000 });
     // A few frames more, so that the picture is on the canvas too.
     await page.waitForTimeout(500);
-    const shot = decodePng(await page.screenshot());
+    const picture = await page.screenshot();
+    // BURROWMIRE_WEB_SHOT=FILE keeps the picture, to look at.
+    if (process.env.BURROWMIRE_WEB_SHOT) fs.writeFileSync(process.env.BURROWMIRE_WEB_SHOT, picture);
+    const shot = decodePng(picture);
     const box = await page.locator('#canvas').boundingBox();
     assert.deepEqual([Math.round(box.width), Math.round(box.height)], [WINDOW.width, WINDOW.height]);
     // The border around the grid is black.
@@ -317,6 +328,23 @@ describe('the browser build', () => {
       for (let x = 38 * 16; x < 42 * 16; ++x) if (shot.at(x, y).some((v) => v > 100)) ++menu;
     assert.ok(menu > 40, `"Play" is drawn (${menu} lit pixels)`);
     assert.match(await page.title(), /Burrowmire/);
+  });
+
+  test('a tap on Play is a click', async (t) => {
+    const page = await openPage(t, '', { hasTouch: true });
+    await waitForGame(page);
+    await page.waitForFunction(() => burrowmireTest.screenText().includes('Play'), null, { timeout: 30000 });
+    await page.touchscreen.tap(...(await new PagePlayer(page).cellCentre(39, 18)));
+    await page.waitForFunction(() => burrowmireTest.screenText().includes('Name your cave'), null, { timeout: 10000 });
+  });
+
+  test('without WebGL the page says so in words', async (t) => {
+    const page = await openPage(t, '', { noWebGL: true });
+    await page.waitForSelector('#words:not([hidden])');
+    assert.match(await page.textContent('#words'), /WebGL/);
+    assert.equal(await page.locator('#canvas').isHidden(), true);
+    // The game itself is never loaded.
+    assert.equal(await page.evaluate(() => document.querySelector('script[src="burrowmire.js"]')), null);
   });
 
   // The page holds its frames and runs on the test's clock, 10 ms a frame as
