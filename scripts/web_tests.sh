@@ -9,6 +9,8 @@
 
 run_web_tests() {
     local folder="${1:-}"
+    # BURROWMIRE_JOBS caps parallel compiles, as in scripts/web.
+    local JOBS="${BURROWMIRE_JOBS:-$JOBS}"
     if [ -z "$folder" ]; then
         "$ROOT/scripts/web" || return 1
     else
