@@ -103,7 +103,7 @@ void browser_frame(void* argument) {
         platform::web::stepped(frames_before);
         // The recording is written as each turn ends, outside the files
         // that say when they are written.
-        if (run.game->turns_recorded() != run.turns_kept || result.finished) {
+        if (run.game->turns_recorded() != run.turns_kept) {
             run.turns_kept = run.game->turns_recorded();
             platform::web::keep_storage();
         }
@@ -111,6 +111,7 @@ void browser_frame(void* argument) {
             emscripten_cancel_main_loop();
             run.game.reset();
             run.system.reset();
+            // With the recording's end mark.
             platform::web::keep_storage();
             EM_ASM({ if (Module.onGameEnded) Module.onGameEnded(); });
             return;
