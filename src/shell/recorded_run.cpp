@@ -108,12 +108,9 @@ RecordedGame::~RecordedGame() {
     }
 }
 
-StepResult RecordedGame::step() {
-    const StepResult result = game_->step();
-    // The end mark goes in as the game ends, not when this is dropped.
-    if (result.finished && writer_) writer_->finish();
-    return result;
-}
+// The recorder writes the end mark as the game ends (its exit status), not
+// when this is dropped.
+StepResult RecordedGame::step() { return game_->step(); }
 
 uint32_t RecordedGame::turns_recorded() const { return writer_ ? writer_->turns() : 0; }
 
