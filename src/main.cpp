@@ -64,7 +64,8 @@ struct BrowserRun {
     platform::LaunchOptions options;
     std::string command_line;
     std::unique_ptr<platform::Platform> system;
-    std::unique_ptr<bm::Game> game;
+    std::unique_ptr<bm::RecordedGame> game;
+    uint32_t turns_kept = 0;
 };
 
 bool start_in_browser(BrowserRun& run) {
@@ -80,25 +81,47 @@ bool start_in_browser(BrowserRun& run) {
         return false;
     }
     if (!unsaved.empty()) run.system->message_box("Burrowmire", unsaved);
-    run.game = std::make_unique<bm::Game>(*run.system, run.command_line);
+    // Recorded into the kept folder's recordings/, as a window records.
+    run.game = std::make_unique<bm::RecordedGame>(*run.system, run.options, run.command_line, BURROWMIRE_VERSION);
     return true;
 }
 
+// Steps within one of the browser's frames: enough for any run of messages,
+// few enough that a page never stalls.
+constexpr int MAX_STEPS_PER_BROWSER_FRAME = 4096;
+
 void browser_frame(void* argument) {
     auto& run = *static_cast<BrowserRun*>(argument);
-    if (!platform::web::storage_ready() || !platform::web::may_step()) return;
+    if (!platform::web::storage_ready()) return;
     if (!run.game && !start_in_browser(run)) {
         emscripten_cancel_main_loop();
         return;
     }
-    const uint64_t frames_before = platform::web::frames_shown();
-    const bm::StepResult result = run.game->step();
-    platform::web::stepped(frames_before);
-    if (result.finished) {
-        emscripten_cancel_main_loop();
-        run.game.reset();
-        run.system.reset();
-        EM_ASM({ if (Module.onGameEnded) Module.onGameEnded(); });
+    platform::web::allow_frames_due(emscripten_get_now());
+    for (int steps = 0; steps < MAX_STEPS_PER_BROWSER_FRAME; ++steps) {
+        const uint64_t frames_before = platform::web::frames_shown();
+        const bm::StepResult result = run.game->step();
+        platform::web::stepped(frames_before);
+        // The recording is written as each turn ends, outside the files
+        // that say when they are written.
+        if (run.game->turns_recorded() != run.turns_kept) {
+            run.turns_kept = run.game->turns_recorded();
+            platform::web::keep_storage();
+        }
+        if (result.finished) {
+            emscripten_cancel_main_loop();
+            run.game.reset();
+            run.system.reset();
+            // With the recording's end mark.
+            platform::web::keep_storage();
+            EM_ASM({ if (Module.onGameEnded) Module.onGameEnded(); });
+            return;
+        }
+        if (result.wait_ms == 0) continue;
+        // Nothing is due: the next frame allowed is, at once; with none
+        // allowed the game waits for the browser's next frame.
+        if (!platform::web::frames_wanted() || result.wait_ms == platform::WAIT_FOR_MESSAGE) break;
+        platform::web::advance_frame_counter();
     }
 }
 

@@ -47,6 +47,19 @@ std::string recording_path(const platform::LaunchOptions& options, bool& in_fold
     return record::new_recording_path(folder);
 }
 
+// What a recording of this run starts with.
+record::Header recording_header(const platform::LaunchOptions& options, const std::string& command_line,
+                                const std::string& game_version) {
+    record::Header header;
+    header.game_version = game_version;
+    header.seed = options.seed;
+    header.data_hash = record::play_data_hash();
+    header.command_line = command_line;
+    header.has_roll = carried_file(platform::write_path(SCORE_PATH), header.roll);
+    header.has_saved_game = carried_file(platform::write_path(SAVE_PATH), header.saved_game);
+    return header;
+}
+
 }  // namespace
 
 int run_game_recorded(platform::Platform& system, const platform::LaunchOptions& options,
@@ -57,15 +70,7 @@ int run_game_recorded(platform::Platform& system, const platform::LaunchOptions&
         Game game(system, command_line);
         return game.run();
     }
-    record::Header header;
-    header.game_version = game_version;
-    header.seed = options.seed;
-    header.data_hash = record::play_data_hash();
-    header.command_line = command_line;
-    header.has_roll = carried_file(platform::write_path(SCORE_PATH), header.roll);
-    header.has_saved_game = carried_file(platform::write_path(SAVE_PATH), header.saved_game);
-
-    record::RecordingWriter writer(path, std::move(header));
+    record::RecordingWriter writer(path, recording_header(options, command_line, game_version));
     if (in_folder) writer.cave_namer = record::cave_recording_path;
     record::RecordingPlatform recorder(system, writer);
     Game game(recorder, command_line);
@@ -76,6 +81,40 @@ int run_game_recorded(platform::Platform& system, const platform::LaunchOptions&
     if (!writer.problem().empty()) std::fprintf(stderr, "burrowmire: %s\n", writer.problem().c_str());
     return status;
 }
+
+RecordedGame::RecordedGame(platform::Platform& system, const platform::LaunchOptions& options,
+                           const std::string& command_line, const std::string& game_version) {
+    bool in_folder = false;
+    const std::string path = recording_path(options, in_folder);
+    if (path.empty()) {
+        game_ = std::make_unique<Game>(system, command_line);
+        return;
+    }
+    writer_ = std::make_unique<record::RecordingWriter>(path, recording_header(options, command_line, game_version));
+    if (in_folder) writer_->cave_namer = record::cave_recording_path;
+    recorder_ = std::make_unique<record::RecordingPlatform>(system, *writer_);
+    game_ = std::make_unique<Game>(*recorder_, command_line);
+    game_->world.turn_ended = [this] {
+        recorder_->turn_ended(record::turn_check(game_->random, game_->world), game_->world.map.cave_name);
+    };
+}
+
+RecordedGame::~RecordedGame() {
+    // The game first: it still speaks to the recorder as it closes.
+    game_.reset();
+    if (writer_) {
+        writer_->finish();
+        if (!writer_->problem().empty()) std::fprintf(stderr, "burrowmire: %s\n", writer_->problem().c_str());
+    }
+}
+
+// The recorder writes the end mark as the game ends (its exit status), not
+// when this is dropped.
+StepResult RecordedGame::step() { return game_->step(); }
+
+uint32_t RecordedGame::turns_recorded() const { return writer_ ? writer_->turns() : 0; }
+
+std::string RecordedGame::recording() const { return writer_ ? writer_->path() : std::string(); }
 
 int run_replay(const platform::LaunchOptions& options, const std::string& game_version,
                platform::KeyTokenResolver resolver) {

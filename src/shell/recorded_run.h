@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "shell/step.h"
 
 namespace bm {
 
@@ -26,7 +27,33 @@ int run_replay(const platform::LaunchOptions& options, const std::string& game_v
 
 namespace record {
 struct Recording;
-}
+class RecordingWriter;
+class RecordingPlatform;
+}  // namespace record
+class Game;
+
+// The same recorded run for a driver that owns the loop (a web page): one
+// step at a time, never waiting. Records where run_game_recorded would.
+class RecordedGame {
+public:
+    RecordedGame(platform::Platform& system, const platform::LaunchOptions& options,
+                 const std::string& command_line, const std::string& game_version);
+    ~RecordedGame();
+    RecordedGame(const RecordedGame&) = delete;
+    RecordedGame& operator=(const RecordedGame&) = delete;
+
+    StepResult step();
+    // Turns written to the recording so far (none when not recording).
+    uint32_t turns_recorded() const;
+    // Where it records; empty when it does not.
+    std::string recording() const;
+    Game& game() { return *game_; }
+
+private:
+    std::unique_ptr<record::RecordingWriter> writer_;
+    std::unique_ptr<record::RecordingPlatform> recorder_;
+    std::unique_ptr<Game> game_;
+};
 
 // Plays a recording read whole on `system`: watched (the viewer's controls
 // and status line) or not; `dump_out` takes the final screen when set.

@@ -150,11 +150,13 @@ bool write_file_atomically(const std::string& path, const std::string& bytes, st
     else if (!write_all(fd, bytes.data() + half, bytes.size() - half)) ok = fail("write failed");
     else if (::fsync(fd) != 0) ok = fail("sync failed");
     if (::close(fd) != 0 && ok) ok = fail("close failed");
-    // The new file keeps ordinary permissions, not mkstemp's private ones.
+    // The new file keeps ordinary permissions, not mkstemp's private ones;
+    // never fewer than the owner's own reading and writing (a browser's
+    // file system reports a mask of 0777, which would lock the game out).
     if (ok) {
         mode_t mask = ::umask(0);
         ::umask(mask);
-        ::chmod(temporary.c_str(), 0666 & ~mask);
+        ::chmod(temporary.c_str(), (0666 & ~mask) | 0600);
     }
     if (ok && !reached(AtomicWriteStage::Synced)) ok = (errno = EXDEV, fail("rename failed"));
     else if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) ok = fail("rename failed");

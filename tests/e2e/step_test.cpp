@@ -11,7 +11,9 @@
 
 #include "interface/key_names.h"
 #include "platform/headless/headless_platform.h"
+#include "record/recording_format.h"
 #include "shell/game.h"
+#include "shell/recorded_run.h"
 #include "support/run_game.h"
 #include "support/window_spy_platform.h"
 
@@ -70,6 +72,52 @@ TEST(Steps, NeverWaitAndPlayTheReplaysExactly) {
         EXPECT_EQ(status, 0);
         EXPECT_EQ(read_whole("out.txt"), read_whole(REPLAYS / (std::string(name) + ".expected")));
     }
+}
+
+// A web page steps a recorded game itself: what it records must be what a
+// recorded run of the same game records, byte for byte, so that it replays.
+TEST(Steps, ARecordedGameSteppedRecordsWhatARecordedRunRecords) {
+    test_support::GameSandbox sandbox;
+    for (const char* pinned : {"init.txt", "interface.txt"})
+        fs::copy_file(REPLAYS / pinned, sandbox.dir().path() / "data" / "init" / pinned,
+                      fs::copy_options::overwrite_existing);
+    // Turns played, a Save/Quit and a game taken up again.
+    const std::string script = read_whole(REPLAYS / "save_resume.script");
+    const std::string args = script.substr(7, script.find('\n') - 7);
+    const uint32_t seed = static_cast<uint32_t>(std::stoul(args.substr(args.find("--seed") + 7)));
+    const test_support::GameRun run = sandbox.run(script, args + " --record run.bmrec");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string recorded = read_whole("run.bmrec");
+    bm::record::Header header;
+    size_t body = 0;
+    ASSERT_EQ(bm::record::decode_header(recorded, header, body), bm::record::HeaderStatus::Read);
+    ASSERT_GT(recorded.size(), body + 100) << "the run recorded its turns";
+    // The stepped game starts from the same files: none.
+    fs::remove_all(sandbox.dir().path() / "data" / "save");
+
+    std::FILE* out = std::fopen("out.txt", "wb");
+    ASSERT_NE(out, nullptr);
+    {
+        platform::HeadlessPlatform headless(script, out, true, seed, bm::resolve_script_key_token);
+        platform::LaunchOptions options;
+        options.headless = true;
+        options.seed = seed;
+        options.seed_given = true;
+        options.record_path = "stepped.bmrec";
+        bm::RecordedGame game(headless, options, header.command_line, header.game_version);
+        EXPECT_EQ(game.recording(), "stepped.bmrec");
+        for (int steps = 0;; ++steps) {
+            ASSERT_LT(steps, 10'000'000);
+            const bm::StepResult result = game.step();
+            if (result.finished) break;
+            if (result.wait_ms > 0) headless.wait_for_event(result.wait_ms);
+        }
+        EXPECT_GT(game.turns_recorded(), 0u);
+        // Finished, the recording is whole before the game is dropped.
+        EXPECT_EQ(read_whole("stepped.bmrec"), recorded);
+    }
+    EXPECT_EQ(read_whole("stepped.bmrec"), recorded);
+    EXPECT_EQ(read_whole("out.txt"), run.out);
 }
 
 }  // namespace

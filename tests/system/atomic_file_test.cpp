@@ -9,6 +9,10 @@
 
 #include "support/temp_dir.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 std::string read_file(const std::string& path) {
@@ -37,5 +41,23 @@ TEST(AtomicFile, WrittenHookHearsOfWholeFilesOnly) {
 
     EXPECT_EQ(heard, (std::vector<std::string>{"save.dat=new bytes", "init.txt=line" + std::string(test_support::LINE_END)}));
 }
+
+#ifndef _WIN32
+// The mask decides what others may do, never whether the game can read back
+// what it wrote: a browser's file system reports a mask of 0777.
+TEST(AtomicFile, OwnerCanReadWhatWasWrittenUnderAnyMask) {
+    test_support::TempDir dir;
+    for (const mode_t mask : {mode_t{022}, mode_t{077}, mode_t{0777}}) {
+        const mode_t before = ::umask(mask);
+        const bool wrote = platform::write_file_atomically("save.dat", "bytes");
+        ::umask(before);
+        ASSERT_TRUE(wrote);
+        struct stat info {};
+        ASSERT_EQ(::stat("save.dat", &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, (0666 & ~mask) | 0600) << "mask " << mask;
+        EXPECT_EQ(read_file("save.dat"), "bytes");
+    }
+}
+#endif
 
 }  // namespace

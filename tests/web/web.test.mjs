@@ -1,14 +1,17 @@
 // The browser build, played in Debian's chromium (headless, WebGL on its
 // software renderer): the title on a black page, the committed replays giving
-// the same screens as the scripted run, a Save/Quit kept across a reload, and
-// no request leaving the page's own folder.
+// the same screens as the scripted run, a Save/Quit kept across a reload, a
+// game recorded in the page replaying on Linux, and no request leaving the
+// page's own folder.
 //
 // BURROWMIRE_WEB_DIR names the built folder (dist/burrowmire-*-web by
 // default); CHROMIUM the browser (/usr/bin/chromium).
 
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
+import { spawnSync } from 'node:child_process';
 import http from 'node:http';
+import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
@@ -29,6 +32,14 @@ function builtFolder() {
     : [];
   assert.ok(found.length > 0, 'no dist/burrowmire-*-web folder: run ./scripts/web first');
   return path.join(dist, found[found.length - 1]);
+}
+
+// The Linux build that replays the page's recording: BURROWMIRE_BINARY, or
+// build/burrowmire.
+function linuxGame() {
+  const binary = process.env.BURROWMIRE_BINARY || path.join(ROOT, 'build/burrowmire');
+  assert.ok(fs.existsSync(binary), `no Linux build at ${binary}: build it or name it in BURROWMIRE_BINARY`);
+  return binary;
 }
 
 // --- a static server for the folder, under a path of its own ----------------
@@ -240,8 +251,16 @@ after(async () => {
 // A fresh browser profile (empty storage) with a page of the window's size
 // and a border around the grid; every request is checked to stay in the
 // page's own folder.
-async function openPage(t, query = '') {
-  const context = await browser.newContext({ viewport: { width: WINDOW.width, height: WINDOW.height + 40 } });
+async function openPage(t, query = '', options = {}) {
+  const context = await browser.newContext({ viewport: { width: WINDOW.width, height: WINDOW.height + 40 }, ...options });
+  if (options.noWebGL) {
+    await context.addInitScript(() => {
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return /webgl/.test(kind) ? null : getContext.call(this, kind, ...rest);
+      };
+    });
+  }
   t.after(() => context.close());
   const page = await context.newPage();
   const strays = [];
@@ -250,6 +269,8 @@ async function openPage(t, query = '') {
     if (!request.url().startsWith(`${origin}${PAGE_PATH}`)) strays.push(request.url());
   });
   page.on('pageerror', (error) => problems.push(String(error)));
+  // BURROWMIRE_WEB_CONSOLE=1: the page's console on standard error, to look into a failure.
+  if (process.env.BURROWMIRE_WEB_CONSOLE) page.on('console', (message) => console.error(`page: ${message.text()}`));
   page.on('dialog', (dialog) => dialog.dismiss());
   t.after(() => {
     assert.deepEqual(strays, [], 'requests outside the page folder');
@@ -287,7 +308,10 @@ describe('the browser build', () => {
     await page.waitForFunction(() => burrowmireTest.screenText().includes('Play'), null, { timeout: 30000 });
     // A few frames more, so that the picture is on the canvas too.
     await page.waitForTimeout(500);
-    const shot = decodePng(await page.screenshot());
+    const picture = await page.screenshot();
+    // BURROWMIRE_WEB_SHOT=FILE keeps the picture, to look at.
+    if (process.env.BURROWMIRE_WEB_SHOT) fs.writeFileSync(process.env.BURROWMIRE_WEB_SHOT, picture);
+    const shot = decodePng(picture);
     const box = await page.locator('#canvas').boundingBox();
     assert.deepEqual([Math.round(box.width), Math.round(box.height)], [WINDOW.width, WINDOW.height]);
     // The border around the grid is black.
@@ -306,12 +330,27 @@ describe('the browser build', () => {
     assert.match(await page.title(), /Burrowmire/);
   });
 
-  // The page's clock is the real one, the scripted run's a virtual one: screens
-  // with a blinking cursor (naming the cave) differ until the page's tests can
-  // drive the clock too. Those replays still run, reported as to do.
-  const CLOCK_BOUND = "the cursor blinks on the page's real clock";
+  test('a tap on Play is a click', async (t) => {
+    const page = await openPage(t, '', { hasTouch: true });
+    await waitForGame(page);
+    await page.waitForFunction(() => burrowmireTest.screenText().includes('Play'), null, { timeout: 30000 });
+    await page.touchscreen.tap(...(await new PagePlayer(page).cellCentre(39, 18)));
+    await page.waitForFunction(() => burrowmireTest.screenText().includes('Name your cave'), null, { timeout: 10000 });
+  });
+
+  test('without WebGL the page says so in words', async (t) => {
+    const page = await openPage(t, '', { noWebGL: true });
+    await page.waitForSelector('#words:not([hidden])');
+    assert.match(await page.textContent('#words'), /WebGL/);
+    assert.equal(await page.locator('#canvas').isHidden(), true);
+    // The game itself is never loaded.
+    assert.equal(await page.evaluate(() => document.querySelector('script[src="burrowmire.js"]')), null);
+  });
+
+  // The page holds its frames and runs on the test's clock, 10 ms a frame as
+  // the scripted run counts them, so even a blinking cursor matches.
   for (const name of ['title', 'first_game', 'save_resume', 'to_the_end', 'random_play']) {
-    test(`the replay ${name} gives the scripted run's screens`, { todo: name === 'title' ? false : CLOCK_BOUND }, async (t) => {
+    test(`the replay ${name} gives the scripted run's screens`, async (t) => {
       const { seed, commands } = readScript(name);
       const page = await openPage(t);
       await useReplaySettings(page);
@@ -325,7 +364,7 @@ describe('the browser build', () => {
     });
   }
 
-  test('a Save/Quit is kept across a reload', { todo: CLOCK_BOUND }, async (t) => {
+  test('a Save/Quit is kept across a reload', async (t) => {
     const { seed, commands } = readScript('save_resume');
     const expected = expectedScreens('save_resume');
     const page = await openPage(t);
@@ -345,6 +384,8 @@ describe('the browser build', () => {
     // (as after closing the tab) finds it and plays on where it was.
     await reloadHeld(page, seed);
     const resumed = new PagePlayer(page);
+    // The title's first frame, as the script starts, then on from there.
+    await resumed.run('frames 1');
     for (++i; resumed.screens.length < 1; ++i) await resumed.run(commands[i]);
     const rows = (screen) => screen.slice(screen.indexOf('\n') + 1);
     assert.equal(rows(resumed.screens[0]), rows(expected[2]));
@@ -376,4 +417,43 @@ describe('the browser build', () => {
       assert.equal(help.includes('F11'), allowed, help);
     });
   }
+
+  test('a game played in the page is recorded and replays on Linux to the same screen', async (t) => {
+    const { seed, commands } = readScript('save_resume');
+    const page = await openPage(t);
+    await useReplaySettings(page);
+    await reloadHeld(page, seed);
+    const player = new PagePlayer(page);
+    // The whole game, then Escape on the title ends the program.
+    for (const command of [...commands, 'key ESCAPE', 'frames 2']) {
+      if (await page.evaluate(() => burrowmireTest.ended())) break;
+      await player.run(command);
+    }
+    await page.waitForFunction(() => burrowmireTest.ended());
+    await page.waitForFunction(() => burrowmireTest.storageIdle());
+    const names = await page.evaluate(() => burrowmireTest.listed('save/recordings'));
+    assert.equal(names.length, 1, `one recording in save/recordings: ${names}`);
+    const bytes = await page.evaluate((n) => Array.from(burrowmireTest.stored(`save/recordings/${n}`)), names[0]);
+    const lastScreen = await page.evaluate(() => burrowmireTest.screenText());
+
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'burrowmire-web-'));
+    t.after(() => fs.rmSync(folder, { recursive: true, force: true }));
+    const file = path.join(folder, names[0]);
+    fs.writeFileSync(file, Buffer.from(bytes));
+    // The game's data with the settings the page played under, which the
+    // recording's check of the play data covers.
+    const data = path.join(folder, 'data');
+    fs.mkdirSync(path.join(data, 'init'), { recursive: true });
+    for (const shared of ['objects', 'text', 'art', 'sound'])
+      fs.symlinkSync(path.join(ROOT, 'data', shared), path.join(data, shared));
+    for (const name of ['init.txt', 'interface.txt'])
+      fs.copyFileSync(path.join(REPLAYS, name), path.join(data, 'init', name));
+    const run = spawnSync(linuxGame(), ['--headless', '--data', data, '--replay', file],
+      { encoding: 'utf8', timeout: 60000, cwd: folder });
+    assert.equal(run.status, 0, `the Linux replay: ${run.stderr}`);
+    const dumped = run.stdout.split('\n');
+    const at = dumped.findIndex((line) => /^=== frame \d+ ===$/.test(line));
+    assert.ok(at >= 0, `a screen in the replay's output: ${run.stdout.slice(0, 200)}`);
+    assert.equal(dumped.slice(at + 1, at + 26).join('\n') + '\n', lastScreen);
+  });
 });

@@ -60,13 +60,25 @@ public:
     void post_message(const Message& message) override { queue_.push_back(message); }
     void wait_for_event(uint32_t timeout_ms) override;
     uint16_t key_state(int key) override;
+#ifdef __EMSCRIPTEN__
+    // The page's frames pace the game (web_page.h); held by the page's tests,
+    // the tick count is theirs too.
+    uint32_t tick_count() override { return web::clock_held() ? web::held_tick_count() : SDL_GetTicks(); }
+    int64_t counter() override { return web::frame_counter(); }
+    int64_t counter_frequency() override { return web::FRAME_COUNTER_FREQUENCY; }
+    void frame_started() override {
+        in_frame_ = true;
+        web::frame_started();
+    }
+#else
     uint32_t tick_count() override { return SDL_GetTicks(); }
     int64_t counter() override { return static_cast<int64_t>(SDL_GetPerformanceCounter()); }
     int64_t counter_frequency() override {
         return static_cast<int64_t>(SDL_GetPerformanceFrequency());
     }
-    uint32_t seed_tick_count() override { return seed_given_ ? seed_ : tick_count(); }
     void frame_started() override { in_frame_ = true; }
+#endif
+    uint32_t seed_tick_count() override { return seed_given_ ? seed_ : tick_count(); }
     void message_box(const std::string& caption, const std::string& text) override;
     Answer ask_yes_no(const std::string& caption, const std::string& text) override;
     void show_system_cursor(bool visible) override {

@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -16,6 +17,14 @@ int shown_rows = 0;
 uint64_t frame_count = 0;
 bool frames_held = false;
 uint64_t frames_allowed = 0;
+uint32_t held_tick = 0;
+int64_t counter_now = 0;
+bool paced = false;
+double paced_since_ms = 0;
+double paced_owed_ms = 0;
+// Frames the window runs a second, and the most one browser frame may run.
+constexpr double FRAME_MS = 10;
+constexpr double MOST_OWED_MS = 4 * FRAME_MS;
 std::string text_for_page;
 
 }  // namespace
@@ -83,7 +92,6 @@ void keep_cells(const CellGrid& grid) {
     shown_cells.assign(grid.cells, grid.cells + grid.count());
     shown_columns = grid.count() > 0 ? grid.columns : 0;
     shown_rows = grid.count() > 0 ? grid.rows : 0;
-    ++frame_count;
 }
 
 std::string screen_text() {
@@ -104,10 +112,32 @@ uint64_t frames_shown() { return frame_count; }
 
 bool fullscreen_allowed() { return fullscreen_allowed_js() != 0; }
 
-bool may_step() { return !frames_held || frames_allowed > 0; }
+void frame_started() {
+    held_tick = static_cast<uint32_t>(frame_count) * 10u;
+    ++frame_count;
+}
+
+bool clock_held() { return frames_held; }
+uint32_t held_tick_count() { return held_tick; }
+int64_t frame_counter() { return counter_now; }
+void advance_frame_counter() { counter_now += FRAME_COUNTER_FREQUENCY; }
+
+void allow_frames_due(double now_ms) {
+    if (frames_held) return;
+    if (!paced) {
+        paced = true;
+        paced_since_ms = now_ms;
+    }
+    paced_owed_ms = std::min(paced_owed_ms + std::max(now_ms - paced_since_ms, 0.0), MOST_OWED_MS);
+    paced_since_ms = now_ms;
+    // What is not run in this browser frame is not owed in the next.
+    frames_allowed = static_cast<uint64_t>(paced_owed_ms / FRAME_MS);
+    paced_owed_ms -= static_cast<double>(frames_allowed) * FRAME_MS;
+}
+
+bool frames_wanted() { return frames_allowed > 0; }
 
 void stepped(uint64_t frames_before) {
-    if (!frames_held) return;
     const uint64_t ran = frame_count - frames_before;
     frames_allowed = ran >= frames_allowed ? 0 : frames_allowed - ran;
 }
@@ -127,7 +157,10 @@ EMSCRIPTEN_KEEPALIVE double burrowmire_frames_shown() {
     return static_cast<double>(platform::web::frame_count);
 }
 
+// Held from the start (before the game reads its clock) or not at all: the
+// game's clock cannot change under it.
 EMSCRIPTEN_KEEPALIVE void burrowmire_hold_frames(int hold) {
+    if (platform::web::frame_count > 0) return;
     platform::web::frames_held = hold != 0;
     platform::web::frames_allowed = 0;
 }

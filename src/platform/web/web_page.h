@@ -33,17 +33,36 @@ void keep_cells(const CellGrid& grid);
 // The grid as the scripted dumps write it: 25 lines of 80 characters in
 // UTF-8, glyph 0 as a space.
 std::string screen_text();
-// Frames run so far.
+// Frames run so far (each frame the game started, as the scripted run
+// counts them).
 uint64_t frames_shown();
+// A frame starts: counted, and the held tick count set to it.
+void frame_started();
 
 // Whether the browser lets the page go full screen (a frame of another page
 // may be refused it).
 bool fullscreen_allowed();
 
-// Whether the browser's main loop may run the game now: always, unless the
-// page holds the frames and has allowed none.
-bool may_step();
-// After a step: the frames it ran use up what the page allowed.
+// The browser's frames pace the game: before each of them the page allows the
+// frames due since the last (10 ms each, as the window runs them), and the
+// game's frame counter moves on only while some are allowed and none is due,
+// so the game never waits and never runs ahead. While the page's tests hold
+// the frames, they allow them one by one and the tick count is 10 ms a frame,
+// exactly as in the scripted run; otherwise it is the real one.
+bool clock_held();
+uint32_t held_tick_count();
+int64_t frame_counter();
+inline constexpr int64_t FRAME_COUNTER_FREQUENCY = 1'000'000;
+// The counter moved on far enough for a frame to be due.
+void advance_frame_counter();
+// Before a browser frame on the real clock: the frames due by `now_ms`
+// (the page's clock), a few at most, so a page that was hidden does not race.
+void allow_frames_due(double now_ms);
+// Whether frames are allowed that have not run. With none, the game still
+// takes its messages, as the scripted run does between its frames, but no
+// frame runs.
+bool frames_wanted();
+// After a step: the frames it ran use up what was allowed.
 void stepped(uint64_t frames_before);
 
 }  // namespace platform::web
