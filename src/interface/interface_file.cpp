@@ -1,10 +1,12 @@
 #include "interface/interface_file.h"
 
 #include <unordered_map>
+#include <vector>
 
 #include "content/text.h"
 #include "interface/interface.h"
 #include "system/atomic_file.h"
+#include "system/files.h"
 #include "system/paths.h"
 
 namespace bm {
@@ -125,6 +127,112 @@ bool export_interface_file(const Interface& interface, const std::string& path, 
     log_error("Not saved: " + text);
     if (problem) *problem = text;
     return false;
+}
+
+}  // namespace bm
+
+namespace bm {
+
+namespace {
+
+// Larger than any bindings file a person writes; a file beyond it is not
+// merged into (nor replaced), so nothing in it is lost.
+constexpr size_t MAX_MERGED_FILE_BYTES = size_t{1} << 20;
+
+// The export leaves a guided command out of a classic file while it keeps
+// its usual key; the merge adds the same commands the export writes.
+bool written_by_export(const Interface& interface, int16_t k) {
+    if (k < CLASSIC_KEY_COUNT || interface.guided) return true;
+    const KeyBinding& binding = interface.bindings[k];
+    const DefaultKey standard = guided_default_key(k);
+    const bool usual = (binding.key == standard.key && binding.shift == standard.shift) ||
+                       (binding.key == core::VKEY_F10 && binding.shift == 1);
+    return !usual;
+}
+
+}  // namespace
+
+std::string merged_interface_file_text(const std::string& existing, const Interface& interface) {
+    if (existing.empty()) return interface_file_text(interface);
+    std::string text;
+    text.reserve(existing.size() + 64);
+    std::vector<bool> present(INTERFACE_KEY_COUNT, false);
+    size_t at = 0;
+    while (at < existing.size()) {
+        const size_t open = existing.find('[', at);
+        if (open == std::string::npos) {
+            text.append(existing, at, std::string::npos);
+            break;
+        }
+        // An entry ends at its bracket and never runs past its line.
+        size_t close = existing.find_first_of("]\n", open + 1);
+        if (close == std::string::npos || existing[close] != ']') {
+            const size_t stop = close == std::string::npos ? existing.size() : close;
+            text.append(existing, at, stop - at);
+            at = stop;
+            continue;
+        }
+        text.append(existing, at, open + 1 - at);
+        const std::string body = existing.substr(open + 1, close - open - 1);
+        const size_t colon = body.find(':');
+        const int16_t command = colon == std::string::npos ? int16_t{-1} : find_command(body.substr(0, colon));
+        if (command >= 0) {
+            const size_t key_end = body.find(':', colon + 1);
+            const KeyBinding& binding = interface.bindings[command];
+            text += body.substr(0, colon + 1) + key_token(binding.key, binding.shift);
+            if (key_end != std::string::npos) text.append(body, key_end, std::string::npos);
+            present[command] = true;
+        } else {
+            text += body;
+        }
+        text += ']';
+        at = close + 1;
+    }
+    bool added = false;
+    for (int16_t k = 0; k < INTERFACE_KEY_COUNT; ++k) {
+        if (present[k] || !written_by_export(interface, k)) continue;
+        if (!added && !text.empty() && text.back() != '\n') text += '\n';
+        added = true;
+        const KeyBinding& binding = interface.bindings[k];
+        text += "[" + command_token(k) + ":" + key_token(binding.key, binding.shift) + "]\n";
+    }
+    return text;
+}
+
+bool save_interface_file(const Interface& interface, const std::string& path, std::string* saved_to,
+                         std::string* problem) {
+    const std::string target = platform::write_path(path);
+    if (saved_to) *saved_to = platform::shown_path(target);
+    if (interface.replaying) return true;
+    auto fail = [&](const std::string& why) {
+        const std::string text = "The key bindings were not saved to " + platform::shown_path(target) + " (" + why +
+                                 "). The last file is unchanged.";
+        log_error("Not saved: " + text);
+        if (problem) *problem = text;
+        return false;
+    };
+    std::string reason;
+    if (!platform::make_folders(platform::folder_of(target), reason)) return fail(reason);
+    std::string existing;
+    platform::ReadStatus status = platform::read_whole_file(target, MAX_MERGED_FILE_BYTES, existing, reason);
+    if (status == platform::ReadStatus::Missing) {
+        // The first save of a player's own copy starts from the shipped file.
+        const std::string shipped = platform::read_path(path);
+        existing.clear();
+        if (shipped != target &&
+            platform::read_whole_file(shipped, MAX_MERGED_FILE_BYTES, existing, reason) != platform::ReadStatus::Read)
+            existing.clear();
+    } else if (status != platform::ReadStatus::Read) {
+        return fail(reason.empty() ? "it could not be read" : reason);
+    }
+    // Windows' line ends come back as the system's own when written.
+    std::string lines;
+    lines.reserve(existing.size());
+    for (size_t i = 0; i < existing.size(); ++i)
+        if (!(existing[i] == '\r' && i + 1 < existing.size() && existing[i + 1] == '\n')) lines += existing[i];
+    if (!platform::write_text_file_atomically(target, merged_interface_file_text(lines, interface), &reason))
+        return fail(reason);
+    return true;
 }
 
 }  // namespace bm
