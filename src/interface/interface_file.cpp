@@ -199,17 +199,18 @@ std::string merged_interface_file_text(const std::string& existing, const Interf
     return text;
 }
 
-bool save_interface_file(const Interface& interface, const std::string& path, std::string* saved_to,
-                         std::string* problem) {
+InterfaceSave save_interface_file(const Interface& interface, const std::string& path) {
     const std::string target = platform::write_path(path);
-    if (saved_to) *saved_to = platform::shown_path(target);
-    if (interface.replaying) return true;
+    InterfaceSave result;
+    result.path = platform::shown_path(target);
+    result.saved = true;
+    if (interface.replaying) return result;
     auto fail = [&](const std::string& why) {
-        const std::string text = "The key bindings were not saved to " + platform::shown_path(target) + " (" + why +
-                                 "). The last file is unchanged.";
-        log_error("Not saved: " + text);
-        if (problem) *problem = text;
-        return false;
+        result.saved = false;
+        result.reason = why;
+        result.problem = "The key bindings were not saved to " + result.path + " (" + why + "). The last file is unchanged.";
+        log_error("Not saved: " + result.problem);
+        return result;
     };
     std::string reason;
     if (!platform::make_folders(platform::folder_of(target), reason)) return fail(reason);
@@ -232,7 +233,7 @@ bool save_interface_file(const Interface& interface, const std::string& path, st
         if (!(existing[i] == '\r' && i + 1 < existing.size() && existing[i + 1] == '\n')) lines += existing[i];
     if (!platform::write_text_file_atomically(target, merged_interface_file_text(lines, interface), &reason))
         return fail(reason);
-    return true;
+    return result;
 }
 
 }  // namespace bm

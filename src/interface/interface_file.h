@@ -29,9 +29,13 @@ std::string merged_interface_file_text(const std::string& existing, const Interf
 // folder when there is one, made when missing), merged into what it holds
 // now, or into the shipped file's text when there is no copy yet. A copy that
 // cannot be read (a folder, a huge file) is left alone and not replaced.
-// `saved_to` gets the path written, for the player; on failure `problem`
-// says why and the old file is as it was. Answers whether it was written.
-bool save_interface_file(const Interface& interface, const std::string& path = INTERFACE_FILE_PATH,
-                         std::string* saved_to = nullptr, std::string* problem = nullptr);
+// On failure the old file is as it was and the error log says why.
+struct InterfaceSave {
+    bool saved = false;
+    std::string path;     // the file, as the player should see it named
+    std::string reason;   // on failure: what went wrong, in a few words
+    std::string problem;  // on failure: the whole sentence, naming the file
+};
+InterfaceSave save_interface_file(const Interface& interface, const std::string& path = INTERFACE_FILE_PATH);
 
 }  // namespace bm

@@ -144,6 +144,25 @@ constexpr int32_t PANEL_COLUMN = 55;
 constexpr int32_t SAVE_ROW = 9;
 constexpr int32_t STATUS_ROW = 24;
 
+// The last word on the file, on the bottom row, or the two bottom rows
+// broken at a space when it is longer; a path longer still keeps its end,
+// where the file's name is.
+void print_status(ScreenBuffer& screen, const std::string& text) {
+    constexpr size_t WIDTH = 80;
+    std::string first, second = text;
+    if (text.size() > WIDTH) {
+        size_t cut = text.rfind(' ', WIDTH);
+        if (cut == std::string::npos || cut == 0) cut = WIDTH;
+        first = text.substr(0, cut);
+        second = text.substr(cut == WIDTH ? cut : cut + 1);
+        if (second.size() > WIDTH) second = "..." + second.substr(second.size() - (WIDTH - 3));
+    }
+    screen.move_cursor(STATUS_ROW - 1, 0);
+    screen.print(first);
+    screen.move_cursor(STATUS_ROW, 0);
+    screen.print(second);
+}
+
 }  // namespace
 
 KeyBindingScreen::KeyBindingScreen(ScreenContext& context) : context_(context) {
@@ -178,10 +197,11 @@ void KeyBindingScreen::export_bindings() {
 }
 
 void KeyBindingScreen::save_bindings() {
-    std::string saved_to, problem;
-    saved = save_interface_file(context_.interface, INTERFACE_FILE_PATH, &saved_to, &problem);
-    status = saved ? "Saved to " + saved_to : "Not saved: " + problem;
-    if (!saved) context_.tell("Not saved", problem);
+    const InterfaceSave result = save_interface_file(context_.interface);
+    saved = result.saved;
+    status = saved ? "Saved to " + result.path
+                   : "Not saved (" + result.reason + "); the last file is unchanged: " + result.path;
+    if (!saved) context_.tell("Not saved", result.problem);
 }
 
 int32_t KeyBindingScreen::first_line() const {
@@ -265,11 +285,8 @@ void KeyBindingScreen::draw_guided() {
 
     std::string bottom = status;
     if (awaiting_key) bottom = "Press the new key for \"" + guided_command_name(static_cast<int16_t>(commands[selection])) + "\".";
-    // A long path keeps its end, where the file's name is.
-    if (bottom.size() > 80) bottom = bottom.substr(0, 9) + "..." + bottom.substr(bottom.size() - 68);
     screen.set_colour(awaiting_key ? 3 : saved ? 2 : 4, 0, 1);
-    screen.move_cursor(STATUS_ROW, 0);
-    screen.print(bottom);
+    print_status(screen, bottom);
     screen.present();
 }
 

@@ -254,16 +254,15 @@ TEST_F(InterfaceFileTest, SaveGoesToThePlayersCopyMadeWhenNeeded) {
     folders.settings = "home/config/burrowmire";
     platform::use_game_folders(folders);
     interface.bindings[WAIT] = {'6', 0, 0, 0};
-    std::string saved_to, problem;
-    const bool saved = save_interface_file(interface, INTERFACE_FILE_PATH, &saved_to, &problem);
+    const InterfaceSave first = save_interface_file(interface);
     std::string mine = dir.read("home/config/burrowmire/interface.txt");
     dir.write("home/config/burrowmire/interface.txt", "My own words.\n" + mine);
     interface.bindings[WAIT] = {'4', 0, 0, 0};
-    const bool again = save_interface_file(interface);
+    const bool again = save_interface_file(interface).saved;
     const std::string second = dir.read("home/config/burrowmire/interface.txt");
     platform::use_game_folders(platform::GameFolders{});
-    ASSERT_TRUE(saved) << problem;
-    EXPECT_EQ(saved_to, platform::shown_path("home/config/burrowmire/interface.txt"));
+    ASSERT_TRUE(first.saved) << first.problem;
+    EXPECT_EQ(first.path, platform::shown_path("home/config/burrowmire/interface.txt"));
     EXPECT_EQ(mine.rfind(test_support::native_lines("Shipped words.\n[WAIT:6]\n"), 0), 0u) << mine;
     EXPECT_TRUE(again);
     EXPECT_EQ(second.rfind(test_support::native_lines("My own words.\nShipped words.\n[WAIT:4]\n"), 0), 0u) << second;
@@ -289,10 +288,12 @@ TEST_F(InterfaceFileTest, SaveRefusesWhatItCannotMergeInto) {
         const auto before = std::filesystem::is_regular_file(dir.path() / "data/init/interface.txt")
                                 ? std::filesystem::file_size(dir.path() / "data/init/interface.txt")
                                 : 0;
-        std::string problem;
-        EXPECT_FALSE(save_interface_file(interface, INTERFACE_FILE_PATH, nullptr, &problem));
-        EXPECT_NE(problem.find("The key bindings were not saved to "), std::string::npos) << problem;
-        EXPECT_NE(problem.find("The last file is unchanged."), std::string::npos) << problem;
+        const InterfaceSave result = save_interface_file(interface);
+        EXPECT_FALSE(result.saved);
+        EXPECT_FALSE(result.reason.empty());
+        EXPECT_EQ(result.problem, "The key bindings were not saved to " + result.path + " (" + result.reason +
+                                      "). The last file is unchanged.");
+        EXPECT_NE(error_log().find("Not saved: " + result.problem), std::string::npos);
         if (before) EXPECT_EQ(std::filesystem::file_size(dir.path() / "data/init/interface.txt"), before);
     }
     std::filesystem::remove_all(dir.path() / "data");
