@@ -16,16 +16,15 @@ namespace {
 constexpr const char* OPTION_ITEMS[3] = {"Return to Game", "Key Bindings", "Save/Quit"};
 
 // The guided menu's entries, top to bottom; a new entry is one more line
-// here and one more case in choose().
-enum class OptionsAction : uint8_t { ReturnToGame, KeyBindings, SaveQuit };
+// here, one more action and its case in choose().
 struct OptionsEntry {
     const char* text;
-    OptionsAction action;
+    OptionsScreen::Action action;
 };
 constexpr OptionsEntry GUIDED_OPTIONS[] = {
-    {"Return to Game", OptionsAction::ReturnToGame},
-    {"Key Bindings", OptionsAction::KeyBindings},
-    {"Save/Quit", OptionsAction::SaveQuit},
+    {"Return to Game", OptionsScreen::Action::ReturnToGame},
+    {"Key Bindings", OptionsScreen::Action::KeyBindings},
+    {"Save/Quit", OptionsScreen::Action::SaveQuit},
 };
 constexpr int32_t GUIDED_OPTION_COUNT = static_cast<int32_t>(sizeof GUIDED_OPTIONS / sizeof GUIDED_OPTIONS[0]);
 constexpr int32_t OPTIONS_FIRST_ROW = 2;
@@ -55,7 +54,8 @@ void OptionsScreen::logic() {
     screen.present();
 
     if (interface.command_fired(SELECT)) {
-        choose(selection);
+        // The classic items stand in the actions' order.
+        choose(static_cast<Action>(selection));
         return;
     }
     interface.menu_move(selection, 0, 2, 21, false);
@@ -83,24 +83,26 @@ void OptionsScreen::guided_logic() {
 
     if (interface.command_fired(SELECT) || clicked) {
         interface.consume_key_event();
-        const OptionsAction action = GUIDED_OPTIONS[selection].action;
-        choose(action == OptionsAction::ReturnToGame ? 0 : action == OptionsAction::KeyBindings ? 1 : 2);
+        choose(GUIDED_OPTIONS[selection].action);
         return;
     }
     interface.menu_move(selection, 0, GUIDED_OPTION_COUNT - 1, 21, false);
     if (interface.command_fired(LEAVESCREEN)) state = Close;
 }
 
-void OptionsScreen::choose(int32_t item) {
-    Interface& interface = context_.interface;
-    if (item == 0) {
+void OptionsScreen::choose(Action action) {
+    switch (action) {
+    case Action::ReturnToGame:
         state = Close;
-    } else if (item == 1) {
+        break;
+    case Action::KeyBindings:
         open_key_binding_screen(context_, OnTop, nullptr);
-    } else if (item == 2) {
+        break;
+    case Action::SaveQuit:
         if (save_and_quit_) save_and_quit_();
         state = BackToBottom;
-        interface.consume_key_event();
+        context_.interface.consume_key_event();
+        break;
     }
 }
 

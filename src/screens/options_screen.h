@@ -16,6 +16,8 @@ namespace bm {
 
 class OptionsScreen final : public ViewScreen {
 public:
+    enum class Action : uint8_t { ReturnToGame, KeyBindings, SaveQuit };
+
     // `save_and_quit` stores a game in progress and ends it.
     OptionsScreen(ScreenContext& context, std::function<void()> save_and_quit)
         : context_(context), save_and_quit_(std::move(save_and_quit)) {}
@@ -27,8 +29,7 @@ public:
 
 private:
     void guided_logic();
-    // 0 Return to Game, 1 Key Bindings, 2 Save/Quit.
-    void choose(int32_t item);
+    void choose(Action action);
     ScreenContext& context_;
     std::function<void()> save_and_quit_;
 };
