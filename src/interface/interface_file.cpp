@@ -1,5 +1,6 @@
 #include "interface/interface_file.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
@@ -156,41 +157,52 @@ std::string merged_interface_file_text(const std::string& existing, const Interf
     if (existing.empty()) return interface_file_text(interface);
     std::string text;
     text.reserve(existing.size() + 64);
-    std::vector<bool> present(INTERFACE_KEY_COUNT, false);
-    size_t at = 0;
-    while (at < existing.size()) {
-        const size_t open = existing.find('[', at);
-        if (open == std::string::npos) {
-            text.append(existing, at, std::string::npos);
-            break;
+    // Whether the last entry the reader applies for a command is one whose
+    // key is rewritten here; otherwise the command is added at the end.
+    std::vector<bool> kept(INTERFACE_KEY_COUNT, false);
+    for (size_t start = 0; start < existing.size();) {
+        size_t stop = existing.find('\n', start);
+        if (stop == std::string::npos) stop = existing.size();
+        std::string line = existing.substr(start, stop - start);
+        // As the reader takes it: a carriage return before the line feed
+        // belongs to the line end (written back as this system's own).
+        if (stop < existing.size() && !line.empty() && line.back() == '\r') line.pop_back();
+        // The entries found as read_interface_file finds them, so the file
+        // written reads back to the bindings shown.
+        size_t copied = 0;
+        for (size_t scan = 0; scan < line.size(); ++scan) {
+            if (line[scan] != '[') continue;
+            size_t position = scan + 1;
+            std::string command, key_field;
+            read_token_field(command, line, position, ':');
+            const bool has_key = position < line.size() && line[position] == ':';
+            ++position;
+            const size_t key_start = position;
+            read_token_field(key_field, line, position, ':');
+            if (command == "DISPLAY_STRING") {
+                ++position;
+                std::string ignored;
+                read_token_field(ignored, line, position, ':');
+            } else if (const int16_t found = find_command(command); found >= 0) {
+                // An entry without its colon binds whatever follows it;
+                // such a line is left as written and the command added.
+                kept[found] = has_key;
+                if (has_key) {
+                    const KeyBinding& binding = interface.bindings[found];
+                    text.append(line, copied, key_start - copied);
+                    text += key_token(binding.key, binding.shift);
+                    copied = std::min(position, line.size());
+                }
+            }
+            scan = position;
         }
-        // An entry ends at its bracket and never runs past its line.
-        size_t close = existing.find_first_of("]\n", open + 1);
-        if (close == std::string::npos || existing[close] != ']') {
-            const size_t stop = close == std::string::npos ? existing.size() : close;
-            text.append(existing, at, stop - at);
-            at = stop;
-            continue;
-        }
-        text.append(existing, at, open + 1 - at);
-        const std::string body = existing.substr(open + 1, close - open - 1);
-        const size_t colon = body.find(':');
-        const int16_t command = colon == std::string::npos ? int16_t{-1} : find_command(body.substr(0, colon));
-        if (command >= 0) {
-            const size_t key_end = body.find(':', colon + 1);
-            const KeyBinding& binding = interface.bindings[command];
-            text += body.substr(0, colon + 1) + key_token(binding.key, binding.shift);
-            if (key_end != std::string::npos) text.append(body, key_end, std::string::npos);
-            present[command] = true;
-        } else {
-            text += body;
-        }
-        text += ']';
-        at = close + 1;
+        text.append(line, copied, std::string::npos);
+        if (stop < existing.size()) text += '\n';
+        start = stop + 1;
     }
     bool added = false;
     for (int16_t k = 0; k < INTERFACE_KEY_COUNT; ++k) {
-        if (present[k] || !written_by_export(interface, k)) continue;
+        if (kept[k] || !written_by_export(interface, k)) continue;
         if (!added && !text.empty() && text.back() != '\n') text += '\n';
         added = true;
         const KeyBinding& binding = interface.bindings[k];
@@ -226,12 +238,7 @@ InterfaceSave save_interface_file(const Interface& interface, const std::string&
     } else if (status != platform::ReadStatus::Read) {
         return fail(reason.empty() ? "it could not be read" : reason);
     }
-    // Windows' line ends come back as the system's own when written.
-    std::string lines;
-    lines.reserve(existing.size());
-    for (size_t i = 0; i < existing.size(); ++i)
-        if (!(existing[i] == '\r' && i + 1 < existing.size() && existing[i + 1] == '\n')) lines += existing[i];
-    if (!platform::write_text_file_atomically(target, merged_interface_file_text(lines, interface), &reason))
+    if (!platform::write_text_file_atomically(target, merged_interface_file_text(existing, interface), &reason))
         return fail(reason);
     return result;
 }

@@ -19,11 +19,11 @@ bool export_interface_file(const Interface& interface, const std::string& path =
 // The file's text as the export writes it.
 std::string interface_file_text(const Interface& interface);
 
-// The guided key-binding screen's writer: `existing` (a file's text, "\n"
-// line ends) with each command entry's key set to its binding now, every
-// other byte (comments, key-name overrides, unknown entries, blank lines)
-// kept, and the commands it did not bind added at the end. An empty
-// `existing` gives the export's text.
+// The guided key-binding screen's writer: `existing` (a file's text) with
+// each command entry the reader applies given its binding now, every other
+// byte (comments, key-name overrides, unknown entries, blank lines) kept,
+// and the commands it did not bind added at the end; lines end in "\n". An
+// empty `existing` gives the export's text.
 std::string merged_interface_file_text(const std::string& existing, const Interface& interface);
 // Saves the bindings into the player's own copy of the file (the settings
 // folder when there is one, made when missing), merged into what it holds

@@ -213,8 +213,10 @@ TEST_F(InterfaceFileTest, MergeSetsOnlyTheCommandsKeys) {
          "My keys.\n[WAIT:7] do nothing\nbye"},
         {"every copy of a command", "[WAIT:5][WAIT:SHIFT+5]", "[WAIT:7][WAIT:7]"},
         {"fields after the key", "[WAIT:5:more]", "[WAIT:7:more]"},
-        {"overrides, unknown and broken entries", "[DISPLAY_STRING:5:Five][MYSTERY:Q][wait:5][WAIT:5\n[[]\n",
-         "[DISPLAY_STRING:5:Five][MYSTERY:Q][wait:5][WAIT:5\n[[]\n"},
+        {"overrides and unknown entries", "[DISPLAY_STRING:5:Five][MYSTERY:Q][wait:5]\n[[]\n",
+         "[DISPLAY_STRING:5:Five][MYSTERY:Q][wait:5]\n[[]\n"},
+        {"an entry the reader takes without its bracket", "[WAIT:5 note\r\nnext", "[WAIT:7\nnext"},
+        {"an entry without its colon stays, the command is added", "[WAIT] [SELECT:ENTER]", "[WAIT] [SELECT:ENTER]"},
         {"Shift in a key", "[SELECT:ENTER]", "[SELECT:SHIFT+F2]"},
     };
     // Read back, a merged file binds every command as the screen showed it.
