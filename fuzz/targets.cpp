@@ -1,5 +1,6 @@
 #include "targets.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -97,8 +98,10 @@ void interface_file(const uint8_t* data, size_t size) {
     bm::read_interface_file(again.interface, "interface.txt");
     for (int16_t k = 0; k < bm::INTERFACE_KEY_COUNT; ++k)
         if (again.interface.bindings[k].key != interface.bindings[k].key ||
-            again.interface.bindings[k].shift != interface.bindings[k].shift)
+            again.interface.bindings[k].shift != interface.bindings[k].shift) {
+            std::fprintf(stderr, "The merged file binds %s otherwise.\n", bm::command_token(k).c_str());
             std::abort();
+        }
 }
 
 void definitions(const uint8_t* data, size_t size) {

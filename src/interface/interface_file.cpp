@@ -203,7 +203,12 @@ std::string merged_interface_file_text(const std::string& existing, const Interf
     bool added = false;
     for (int16_t k = 0; k < INTERFACE_KEY_COUNT; ++k) {
         if (kept[k] || !written_by_export(interface, k)) continue;
-        if (!added && !text.empty() && text.back() != '\n') text += '\n';
+        if (!added && !text.empty() && text.back() != '\n') {
+            // The last line ends here now: a carriage return it ends in is
+            // doubled, so the reader still sees it as part of the line.
+            if (text.back() == '\r') text += '\r';
+            text += '\n';
+        }
         added = true;
         const KeyBinding& binding = interface.bindings[k];
         text += "[" + command_token(k) + ":" + key_token(binding.key, binding.shift) + "]\n";

@@ -217,6 +217,7 @@ TEST_F(InterfaceFileTest, MergeSetsOnlyTheCommandsKeys) {
          "[DISPLAY_STRING:5:Five][MYSTERY:Q][wait:5]\n[[]\n"},
         {"an entry the reader takes without its bracket", "[WAIT:5 note\r\nnext", "[WAIT:7\nnext"},
         {"an entry without its colon stays, the command is added", "[WAIT] [SELECT:ENTER]", "[WAIT] [SELECT:ENTER]"},
+        {"a last line ending in a return keeps it", "[STRING_X:X]\n[STRING_X\r", "[STRING_X:X]\n[STRING_X\r\r\n"},
         {"Shift in a key", "[SELECT:ENTER]", "[SELECT:SHIFT+F2]"},
     };
     // Read back, a merged file binds every command as the screen showed it.
