@@ -61,6 +61,11 @@ def main():
         ("script", "long_text_line"): b"text " + b"a" * 70000 + b"\n",
         ("bitmap", "one_by_four_million"): bitmap_header(1, 4194304),
         ("interface_file", "unknown_tokens"): b"[a]" * 2000 + b"\n",
+        # A last line cut short after a carriage return: the merge that ends
+        # it must not turn the return into a line end the reader drops.
+        ("interface_file", "last_line_return"): b"[STRING_X:X]\n[STRING_X\r",
+        # Entries the reader takes oddly: no bracket, no colon.
+        ("interface_file", "odd_entries"): b"[WAIT:5 note\r\n[WAIT] [SELECT:ENTER]\n[DISPLAY_STRING:5:[WAIT:6]\n",
     }
     for (target, name), data in findings.items():
         os.makedirs(os.path.join(ROOT, target), exist_ok=True)

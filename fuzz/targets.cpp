@@ -1,5 +1,7 @@
 #include "targets.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -89,6 +91,17 @@ void interface_file(const uint8_t* data, size_t size) {
     const std::string text = bm::interface_file_text(interface);
     test_support::put_file("interface.txt", text);
     bm::read_interface_file(interface, "interface.txt");
+    // The guided screen's merge into the same file must read back to the
+    // bindings it was given.
+    test_support::put_file("interface.txt", bm::merged_interface_file_text(as_text(data, size), interface));
+    test_support::ScreenFixture again;
+    bm::read_interface_file(again.interface, "interface.txt");
+    for (int16_t k = 0; k < bm::INTERFACE_KEY_COUNT; ++k)
+        if (again.interface.bindings[k].key != interface.bindings[k].key ||
+            again.interface.bindings[k].shift != interface.bindings[k].shift) {
+            std::fprintf(stderr, "The merged file binds %s otherwise.\n", bm::command_token(k).c_str());
+            std::abort();
+        }
 }
 
 void definitions(const uint8_t* data, size_t size) {

@@ -1,10 +1,13 @@
 #include "interface/interface_file.h"
 
+#include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 #include "content/text.h"
 #include "interface/interface.h"
 #include "system/atomic_file.h"
+#include "system/files.h"
 #include "system/paths.h"
 
 namespace bm {
@@ -125,6 +128,124 @@ bool export_interface_file(const Interface& interface, const std::string& path, 
     log_error("Not saved: " + text);
     if (problem) *problem = text;
     return false;
+}
+
+}  // namespace bm
+
+namespace bm {
+
+namespace {
+
+// Larger than any bindings file a person writes; a file beyond it is not
+// merged into (nor replaced), so nothing in it is lost.
+constexpr size_t MAX_MERGED_FILE_BYTES = size_t{1} << 20;
+
+// The export leaves a guided command out of a classic file while it keeps
+// its usual key; the merge adds the same commands the export writes.
+bool written_by_export(const Interface& interface, int16_t k) {
+    if (k < CLASSIC_KEY_COUNT || interface.guided) return true;
+    const KeyBinding& binding = interface.bindings[k];
+    const DefaultKey standard = guided_default_key(k);
+    const bool usual = (binding.key == standard.key && binding.shift == standard.shift) ||
+                       (binding.key == core::VKEY_F10 && binding.shift == 1);
+    return !usual;
+}
+
+}  // namespace
+
+std::string merged_interface_file_text(const std::string& existing, const Interface& interface) {
+    if (existing.empty()) return interface_file_text(interface);
+    std::string text;
+    text.reserve(existing.size() + 64);
+    // Whether the last entry the reader applies for a command is one whose
+    // key is rewritten here; otherwise the command is added at the end.
+    std::vector<bool> kept(INTERFACE_KEY_COUNT, false);
+    for (size_t start = 0; start < existing.size();) {
+        size_t stop = existing.find('\n', start);
+        if (stop == std::string::npos) stop = existing.size();
+        std::string line = existing.substr(start, stop - start);
+        // As the reader takes it: a carriage return before the line feed
+        // belongs to the line end (written back as this system's own).
+        if (stop < existing.size() && !line.empty() && line.back() == '\r') line.pop_back();
+        // The entries found as read_interface_file finds them, so the file
+        // written reads back to the bindings shown.
+        size_t copied = 0;
+        for (size_t scan = 0; scan < line.size(); ++scan) {
+            if (line[scan] != '[') continue;
+            size_t position = scan + 1;
+            std::string command, key_field;
+            read_token_field(command, line, position, ':');
+            const bool has_key = position < line.size() && line[position] == ':';
+            ++position;
+            const size_t key_start = position;
+            read_token_field(key_field, line, position, ':');
+            if (command == "DISPLAY_STRING") {
+                ++position;
+                std::string ignored;
+                read_token_field(ignored, line, position, ':');
+            } else if (const int16_t found = find_command(command); found >= 0) {
+                // An entry without its colon binds whatever follows it;
+                // such a line is left as written and the command added.
+                kept[found] = has_key;
+                if (has_key) {
+                    const KeyBinding& binding = interface.bindings[found];
+                    text.append(line, copied, key_start - copied);
+                    text += key_token(binding.key, binding.shift);
+                    copied = std::min(position, line.size());
+                }
+            }
+            scan = position;
+        }
+        text.append(line, copied, std::string::npos);
+        if (stop < existing.size()) text += '\n';
+        start = stop + 1;
+    }
+    bool added = false;
+    for (int16_t k = 0; k < INTERFACE_KEY_COUNT; ++k) {
+        if (kept[k] || !written_by_export(interface, k)) continue;
+        if (!added && !text.empty() && text.back() != '\n') {
+            // The last line ends here now: a carriage return it ends in is
+            // doubled, so the reader still sees it as part of the line.
+            if (text.back() == '\r') text += '\r';
+            text += '\n';
+        }
+        added = true;
+        const KeyBinding& binding = interface.bindings[k];
+        text += "[" + command_token(k) + ":" + key_token(binding.key, binding.shift) + "]\n";
+    }
+    return text;
+}
+
+InterfaceSave save_interface_file(const Interface& interface, const std::string& path) {
+    const std::string target = platform::write_path(path);
+    InterfaceSave result;
+    result.path = platform::shown_path(target);
+    result.saved = true;
+    if (interface.replaying) return result;
+    auto fail = [&](const std::string& why) {
+        result.saved = false;
+        result.reason = why;
+        result.problem = "The key bindings were not saved to " + result.path + " (" + why + "). The last file is unchanged.";
+        log_error("Not saved: " + result.problem);
+        return result;
+    };
+    std::string reason;
+    if (!platform::make_folders(platform::folder_of(target), reason)) return fail(reason);
+    std::string existing;
+    platform::ReadStatus status = platform::read_whole_file(target, MAX_MERGED_FILE_BYTES, existing, reason);
+    if (status == platform::ReadStatus::Missing) {
+        // The first save of a player's own copy starts from the shipped file.
+        const std::string shipped = platform::read_path(path);
+        existing.clear();
+        if (shipped != target &&
+            platform::read_whole_file(shipped, MAX_MERGED_FILE_BYTES, existing, reason) != platform::ReadStatus::Read)
+            existing.clear();
+    } else if (status != platform::ReadStatus::Read) {
+        return fail(reason.empty() ? "it could not be read" : reason);
+    }
+    if (!platform::write_text_file_atomically(target, merged_interface_file_text(existing, interface), &reason))
+        return fail(reason);
+    return result;
 }
 
 }  // namespace bm

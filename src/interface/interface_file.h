@@ -19,4 +19,23 @@ bool export_interface_file(const Interface& interface, const std::string& path =
 // The file's text as the export writes it.
 std::string interface_file_text(const Interface& interface);
 
+// The guided key-binding screen's writer: `existing` (a file's text) with
+// each command entry the reader applies given its binding now, every other
+// byte (comments, key-name overrides, unknown entries, blank lines) kept,
+// and the commands it did not bind added at the end; lines end in "\n". An
+// empty `existing` gives the export's text.
+std::string merged_interface_file_text(const std::string& existing, const Interface& interface);
+// Saves the bindings into the player's own copy of the file (the settings
+// folder when there is one, made when missing), merged into what it holds
+// now, or into the shipped file's text when there is no copy yet. A copy that
+// cannot be read (a folder, a huge file) is left alone and not replaced.
+// On failure the old file is as it was and the error log says why.
+struct InterfaceSave {
+    bool saved = false;
+    std::string path;     // the file, as the player should see it named
+    std::string reason;   // on failure: what went wrong, in a few words
+    std::string problem;  // on failure: the whole sentence, naming the file
+};
+InterfaceSave save_interface_file(const Interface& interface, const std::string& path = INTERFACE_FILE_PATH);
+
 }  // namespace bm

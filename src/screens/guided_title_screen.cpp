@@ -5,14 +5,27 @@
 
 #include "interface/interface.h"
 #include "render/screen_buffer.h"
+#include "screens/menu_look.h"
 
 namespace bm {
 
 namespace {
 
-constexpr int32_t ITEM_ROWS[3] = {TitleScreen::PLAY_ROW, TitleScreen::HIGH_SCORES_ROW, TitleScreen::QUIT_ROW};
-constexpr int32_t ITEM_COLUMNS[3] = {38, 32, 38};
-constexpr const char* ITEM_TEXT[3] = {"Play", "View High Scores", "Quit"};
+// The menu, top to bottom; a new entry is one more line here and one more
+// case in choose().
+enum class TitleAction : uint8_t { Play, HighScores, Quit };
+struct TitleEntry {
+    const char* text;
+    int32_t row;
+    int32_t column;
+    TitleAction action;
+};
+constexpr TitleEntry ENTRIES[] = {
+    {"Play", TitleScreen::PLAY_ROW, 38, TitleAction::Play},
+    {"View High Scores", TitleScreen::HIGH_SCORES_ROW, 32, TitleAction::HighScores},
+    {"Quit", TitleScreen::QUIT_ROW, 38, TitleAction::Quit},
+};
+constexpr int32_t ENTRY_COUNT = static_cast<int32_t>(sizeof ENTRIES / sizeof ENTRIES[0]);
 constexpr const char* SOUND_OFF_TEXT = "Sound is off: no sound device could be opened.";
 
 }  // namespace
@@ -40,19 +53,17 @@ void GuidedTitleScreen::logic() {
 
     const PointerCell pointer = interface.pointer_cell();
     int32_t entry = -1;
-    for (int32_t i = 0; i < 3; ++i)
-        if (pointer.row == ITEM_ROWS[i]) entry = i;
-    hover_.follow(pointer.row, entry, selection);
+    for (int32_t i = 0; i < ENTRY_COUNT; ++i)
+        if (pointer.row == ENTRIES[i].row) entry = i;
+    const bool clicked = interface.pointer_clicked() && entry >= 0;
+    hover_.follow(pointer.row, pointer.column, entry, selection, clicked);
 
     screen.clear_screen();
     screen.set_colour(0, 0, 1);
     screen.move_cursor(24, 0);
     screen.print("Version 1.02");
-    for (int32_t i = 0; i < 3; ++i) {
-        screen.set_colour(7, 0, i == selection ? 1 : 0);
-        screen.move_cursor(ITEM_ROWS[i], ITEM_COLUMNS[i]);
-        screen.print(ITEM_TEXT[i]);
-    }
+    for (int32_t i = 0; i < ENTRY_COUNT; ++i)
+        print_menu_entry(screen, ENTRIES[i].row, ENTRIES[i].column, ENTRIES[i].text, menu_look(i == selection));
     screen.set_colour(7, 0, 0);
     if (has_save_) {
         std::string line = "Play resumes your kobolds in " + (cave_name_.empty() ? std::string("their cave") : cave_name_) + ".";
@@ -72,20 +83,16 @@ void GuidedTitleScreen::logic() {
     display_.draw_picture(picture_, interface.input().viewport_width / 2 - 128, 0);
     screen.present();
 
-    if (interface.pointer_clicked()) {
-        for (int32_t i = 0; i < 3; ++i) {
-            if (pointer.row == ITEM_ROWS[i]) {
-                choose(i);
-                return;
-            }
-        }
+    if (clicked) {
+        choose(entry);
+        return;
     }
     if (interface.command_fired(SELECT)) {
         interface.consume_key_event();
         choose(selection);
         return;
     }
-    interface.menu_move(selection, 0, 2, 3, false);
+    interface.menu_move(selection, 0, ENTRY_COUNT - 1, ENTRY_COUNT, false);
     if (interface.command_fired(LEAVESCREEN)) {
         context_.request_sound(SOUND_CLICK);
         state = EndProgram;
@@ -95,9 +102,10 @@ void GuidedTitleScreen::logic() {
 void GuidedTitleScreen::choose(int32_t item) {
     context_.request_sound(SOUND_CLICK);
     sound_note_ = false;
-    if (item == 0 && choices_.play) choices_.play();
-    else if (item == 1 && choices_.high_scores) choices_.high_scores();
-    else if (item == 2) state = EndProgram;
+    const TitleAction action = ENTRIES[item].action;
+    if (action == TitleAction::Play && choices_.play) choices_.play();
+    else if (action == TitleAction::HighScores && choices_.high_scores) choices_.high_scores();
+    else if (action == TitleAction::Quit) state = EndProgram;
 }
 
 void open_guided_title_screen(ScreenContext& context, DisplayControls& display, int32_t picture, TitleChoices choices,

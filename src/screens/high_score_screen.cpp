@@ -7,6 +7,7 @@
 #include "content/text.h"
 #include "interface/interface.h"
 #include "render/screen_buffer.h"
+#include "screens/menu_look.h"
 
 namespace bm {
 
@@ -61,12 +62,19 @@ void HighScoreScreen::draw_list() {
         if (index < 0 || index >= count) continue;
         const Adventurer& adventurer = *ranking[index];
         const int32_t row = 2 + 2 * k;
-        screen.set_colour(7, 0, index == cursor ? 1 : 0);
-        screen.move_cursor(row, 0);
+        // The guided roll leaves column 0 to the highlight's marker.
+        const int32_t indent = context_.interface.guided ? 1 : 0;
+        if (indent) {
+            print_menu_marker(screen, row, 0, menu_look(index == cursor));
+            set_menu_entry_colour(screen, menu_look(index == cursor));
+        } else {
+            screen.set_colour(7, 0, index == cursor ? 1 : 0);
+        }
+        screen.move_cursor(row, indent);
         screen.print(adventurer.full_name() + (adventurer.def ? "," : ""));
         if (!adventurer.death_text.empty()) {
             screen.print(adventurer.death_text);
-            screen.move_cursor(row + 1, 1);
+            screen.move_cursor(row + 1, 1 + indent);
             screen.print(adventurer.death_place);
         } else {
             screen.print(" still adventuring");
@@ -106,8 +114,8 @@ void HighScoreScreen::list_commands() {
         const PointerCell pointer = interface.pointer_cell();
         const int32_t index = (cursor / PAGE) * PAGE + (pointer.row - 2) / 2;
         const bool on_entry = pointer.row >= 2 && pointer.row < 2 + 2 * PAGE && index < static_cast<int32_t>(ranking.size());
-        hover.follow(pointer.row, on_entry ? index : -1, cursor);
         clicked = on_entry && interface.pointer_clicked();
+        hover.follow(pointer.row, pointer.column, on_entry ? index : -1, cursor, clicked);
     }
     interface.menu_move(cursor, 0, static_cast<int32_t>(ranking.size()) - 1, PAGE, false);
     if ((interface.command_fired(SELECT) || clicked) && !ranking.empty()) {

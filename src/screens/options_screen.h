@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,8 @@ namespace bm {
 
 class OptionsScreen final : public ViewScreen {
 public:
+    enum class Action : uint8_t { ReturnToGame, KeyBindings, SaveQuit };
+
     // `save_and_quit` stores a game in progress and ends it.
     OptionsScreen(ScreenContext& context, std::function<void()> save_and_quit)
         : context_(context), save_and_quit_(std::move(save_and_quit)) {}
@@ -25,6 +28,8 @@ public:
     MenuHover hover;
 
 private:
+    void guided_logic();
+    void choose(Action action);
     ScreenContext& context_;
     std::function<void()> save_and_quit_;
 };
@@ -36,15 +41,34 @@ public:
     explicit KeyBindingScreen(ScreenContext& context);
     void logic() override;
 
+    // The commands listed, in their order; `selection` indexes it.
     std::vector<int32_t> commands;
+    // The guided screen's lines: a command (its index in `commands`) or a
+    // group's heading (entry -1). Empty on the classic screen.
+    struct Line {
+        int32_t entry;
+        const char* heading;
+    };
+    std::vector<Line> lines;
     int32_t selection = 0;
     bool awaiting_key = false;
     MenuHover hover;
+    // The guided screen's last word on the file: "Saved to ..." or why not.
+    std::string status;
+    bool saved = true;
 
 private:
     void draw();
+    void draw_guided();
+    void guided_logic();
+    // The first line of the page that shows the selection.
+    int32_t first_line() const;
+    // Binds the selected command to the key of this frame.
+    void take_key();
     // Exports interface.txt; a failure is told and logged.
     void export_bindings();
+    // Saves into the player's interface.txt, keeping what the file holds.
+    void save_bindings();
     ScreenContext& context_;
 };
 

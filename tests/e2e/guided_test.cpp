@@ -289,11 +289,12 @@ TEST(GuidedMenus, TitleByKeysAndItsResumeLine) {
         "key 2\nframes 1\nkey ENTER\nframes 3\ntext Deepwell\nkey ENTER\nframes 12\n"        // Play
         "key F10\nframes 2\nkey 2\nframes 1\nkey 2\nframes 1\nkey ENTER\nframes 3\ndump\n");  // Save/Quit
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(attr(run.out, 1, 18, 38), "f0");
+    // The lit entry: black on light grey, none of it bright.
+    EXPECT_EQ(attr(run.out, 1, 18, 38), "07");
     EXPECT_EQ(attr(run.out, 3, 18, 38), "70");
-    EXPECT_EQ(attr(run.out, 3, 20, 32), "f0");
+    EXPECT_EQ(attr(run.out, 3, 20, 32), "07");
     EXPECT_EQ(line(run.out, 5, 0), "High Scores");
-    EXPECT_EQ(attr(run.out, 11, 22, 38), "f0");
+    EXPECT_EQ(attr(run.out, 11, 22, 38), "07");
     EXPECT_EQ(line(run.out, last_dump(run.out), 16), "                     Play resumes your kobolds in Deepwell.");
     EXPECT_TRUE(fs::exists(game.dir().path() / "data/save/save.dat"));
 }
@@ -334,24 +335,32 @@ TEST(GuidedMenus, OptionsKeyBindingsAndHighScoresAnswerTheMouse) {
     auto run = game.run(
         "frames 1\nkey F10\nframes 2\npointer 31 3\nframes 1\ndump-attrs\n"  // 4: Key Bindings lit
         "click 31 3\nframes 2\ndump\n"                                       // 7: the key-binding screen
-        "pointer 5 5\nframes 1\nclick 5 5\nframes 1\ndump-attrs\n"           // 10: line 3 waits for a key
+        "pointer 5 5\nframes 1\nclick 5 5\nframes 1\ndump-attrs\n"           // 10: line 5 waits for a key
         "key Z\nframes 1\nkey 3\nframes 2\nkey 3\nframes 2\nkey 3\nframes 2\ndump\n"  // 17: the fourth page
         "key 3\nframes 2\ndump\n"                                            // 19: the fifth
         "key ESCAPE\nframes 2\nkey ESCAPE\nframes 2\n"
         "click 32 20\nframes 2\npointer 5 4\nframes 2\ndump-attrs\n"         // 28: Ilse lit
         "click 5 4\nframes 2\ndump\nclick 5 4\nframes 2\ndump\n");           // 31: her kills; 34: the list
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(attr(run.out, 4, 3, 30), "f0");
+    EXPECT_EQ(attr(run.out, 4, 3, 30), "07");
     EXPECT_EQ(attr(run.out, 4, 2, 30), "70");
     EXPECT_EQ(line(run.out, 7, 0).substr(27, 23), "  Options: Key Bindings");
-    EXPECT_EQ(attr(run.out, 10, 5, 2), "b0");
-    EXPECT_EQ(line(run.out, 17, 22).substr(2, 4), "Help");  // beyond the classic 83 lines
-    EXPECT_EQ(line(run.out, 17, 22).substr(40, 2), "F1");
-    EXPECT_EQ(line(run.out, 19, 2).substr(2, 17), "Help (second key)");
-    EXPECT_EQ(line(run.out, 19, 2).substr(40, 1), "?");
-    EXPECT_EQ(line(run.out, 19, 3).substr(2, 15), "Message History");
-    EXPECT_EQ(attr(run.out, 28, 4, 0), "f0");
-    EXPECT_EQ(attr(run.out, 28, 2, 0), "70");
+    // The game's commands come first, help and the history at the top.
+    EXPECT_EQ(line(run.out, 7, 2).substr(1, 7), "Playing");
+    EXPECT_EQ(line(run.out, 7, 3).substr(0, 8), " \u25baHelp");  // lit from the start
+    EXPECT_EQ(line(run.out, 7, 3).substr(42, 2), "F1");
+    EXPECT_EQ(line(run.out, 7, 4).substr(2, 17), "Help (second key)");
+    EXPECT_EQ(line(run.out, 7, 4).substr(40, 1), "?");
+    EXPECT_EQ(line(run.out, 7, 5).substr(2, 15), "Message History");
+    EXPECT_EQ(line(run.out, 7, 6).substr(2, 24), "Move kobold or cursor up");
+    EXPECT_EQ(attr(run.out, 10, 5, 2), "03");  // waiting for the key
+    // Typing comes last: the fourth page is letters, the fifth ends them.
+    EXPECT_EQ(line(run.out, 17, 22).substr(2, 6), "Type W");
+    EXPECT_EQ(line(run.out, 19, 2).substr(2, 6), "Type X");
+    EXPECT_EQ(line(run.out, 19, 6).substr(0, 24), " \u25baType: erase a letter");
+    EXPECT_EQ(line(run.out, 19, 11).substr(55, 11), "Page 5 of 5");
+    EXPECT_EQ(attr(run.out, 28, 4, 1), "07");  // the roll's entries start a column in
+    EXPECT_EQ(attr(run.out, 28, 2, 1), "70");
     EXPECT_EQ(line(run.out, 31, 0).substr(0, 18), "High Scores: Ilse,");
     EXPECT_EQ(line(run.out, 34, 0), "High Scores");
 }

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 #include "interface/interface.h"
 #include "support/fake_platform.h"
 #include "support/screen_fixture.h"
 #include "support/temp_dir.h"
+#include "system/paths.h"
 
 namespace bm {
 namespace {
@@ -191,6 +195,111 @@ TEST_F(InterfaceFileTest, ShippedFileBindsEveryCommandToAFiringKey) {
             EXPECT_FALSE(interface.bindings[a].key == interface.bindings[b].key &&
                          interface.bindings[a].shift == interface.bindings[b].shift)
                 << command_token(a) << " and " << command_token(b);
+}
+
+// The guided screen's writer changes only the keys of the commands' entries:
+// every comment, override, unknown entry and odd line stays to the byte.
+TEST_F(InterfaceFileTest, MergeSetsOnlyTheCommandsKeys) {
+    interface.guided = true;
+    read_interface_file(interface, std::string(BURROWMIRE_SOURCE_DIR) + "/data/init/interface.txt");
+    interface.bindings[WAIT] = {'7', 0, 0, 0};
+    interface.bindings[SELECT] = {core::VKEY_F1 + 1, 0, 0, 1};
+    struct Case {
+        const char* name;
+        std::string existing, merged;
+    };
+    const Case cases[] = {
+        {"comments and the entry in its place", "My keys.\n[WAIT:5] do nothing\nbye",
+         "My keys.\n[WAIT:7] do nothing\nbye"},
+        {"every copy of a command", "[WAIT:5][WAIT:SHIFT+5]", "[WAIT:7][WAIT:7]"},
+        {"fields after the key", "[WAIT:5:more]", "[WAIT:7:more]"},
+        {"overrides and unknown entries", "[DISPLAY_STRING:5:Five][MYSTERY:Q][wait:5]\n[[]\n",
+         "[DISPLAY_STRING:5:Five][MYSTERY:Q][wait:5]\n[[]\n"},
+        {"an entry the reader takes without its bracket", "[WAIT:5 note\r\nnext", "[WAIT:7\nnext"},
+        {"an entry without its colon stays, the command is added", "[WAIT] [SELECT:ENTER]", "[WAIT] [SELECT:ENTER]"},
+        {"a last line ending in a return keeps it", "[STRING_X:X]\n[STRING_X\r", "[STRING_X:X]\n[STRING_X\r\r\n"},
+        {"Shift in a key", "[SELECT:ENTER]", "[SELECT:SHIFT+F2]"},
+    };
+    // Read back, a merged file binds every command as the screen showed it.
+    auto reads_back = [&](const std::string& text) {
+        dir.write("merged.txt", text);
+        InputRecord other_input;
+        Interface other(other_input, platform, display);
+        read_interface_file(other, "merged.txt");
+        for (int16_t k = 0; k < INTERFACE_KEY_COUNT; ++k)
+            if (other.bindings[k].key != interface.bindings[k].key || other.bindings[k].shift != interface.bindings[k].shift)
+                return command_token(k);
+        return std::string();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string merged = merged_interface_file_text(c.existing, interface);
+        // What the file did not bind is added after it, one entry a line.
+        const size_t added = merged.find("[LEAVESCREEN:");
+        ASSERT_NE(added, std::string::npos) << merged;
+        EXPECT_EQ(merged.substr(0, merged.rfind('\n', added) + 1).substr(0, c.merged.size()), c.merged);
+        EXPECT_EQ(reads_back(merged), "") << merged;
+    }
+    EXPECT_EQ(merged_interface_file_text("", interface), interface_file_text(interface));
+    const std::string shipped = dir.read(std::string(BURROWMIRE_SOURCE_DIR) + "/data/init/interface.txt");
+    const std::string merged = merged_interface_file_text(shipped, interface);
+    EXPECT_EQ(reads_back(merged), "");
+    EXPECT_EQ(merged.size(), shipped.size() + 3) << "only 5 became 7 and ENTER SHIFT+F2";
+    EXPECT_EQ(merged.substr(0, 200), shipped.substr(0, 200)) << "the comments stay";
+}
+
+// The player's own copy in an installed game: its folder is made, the first
+// save starts from the shipped file's comments, later ones keep the copy's.
+TEST_F(InterfaceFileTest, SaveGoesToThePlayersCopyMadeWhenNeeded) {
+    dir.write("shipped/init/interface.txt", "Shipped words.\n[WAIT:5]\n");
+    platform::GameFolders folders;
+    folders.data = "shipped";
+    folders.settings = "home/config/burrowmire";
+    platform::use_game_folders(folders);
+    interface.bindings[WAIT] = {'6', 0, 0, 0};
+    const InterfaceSave first = save_interface_file(interface);
+    std::string mine = dir.read("home/config/burrowmire/interface.txt");
+    dir.write("home/config/burrowmire/interface.txt", "My own words.\n" + mine);
+    interface.bindings[WAIT] = {'4', 0, 0, 0};
+    const bool again = save_interface_file(interface).saved;
+    const std::string second = dir.read("home/config/burrowmire/interface.txt");
+    platform::use_game_folders(platform::GameFolders{});
+    ASSERT_TRUE(first.saved) << first.problem;
+    EXPECT_EQ(first.path, platform::shown_path("home/config/burrowmire/interface.txt"));
+    EXPECT_EQ(mine.rfind(test_support::native_lines("Shipped words.\n[WAIT:6]\n"), 0), 0u) << mine;
+    EXPECT_TRUE(again);
+    EXPECT_EQ(second.rfind(test_support::native_lines("My own words.\nShipped words.\n[WAIT:4]\n"), 0), 0u) << second;
+    EXPECT_EQ(dir.read("shipped/init/interface.txt"), "Shipped words.\n[WAIT:5]\n");
+}
+
+// What cannot be merged into is not replaced: the player's file stays, and
+// the refusal says why and where.
+TEST_F(InterfaceFileTest, SaveRefusesWhatItCannotMergeInto) {
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"a folder", [&] { std::filesystem::create_directories(dir.path() / "data/init/interface.txt"); }},
+        {"a huge file", [&] { dir.write("data/init/interface.txt", std::string(size_t{2} << 20, '#')); }},
+        {"a file for its folder", [&] { dir.write("data", "a file"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir.path() / "data");
+        c.make();
+        const auto before = std::filesystem::is_regular_file(dir.path() / "data/init/interface.txt")
+                                ? std::filesystem::file_size(dir.path() / "data/init/interface.txt")
+                                : 0;
+        const InterfaceSave result = save_interface_file(interface);
+        EXPECT_FALSE(result.saved);
+        EXPECT_FALSE(result.reason.empty());
+        EXPECT_EQ(result.problem, "The key bindings were not saved to " + result.path + " (" + result.reason +
+                                      "). The last file is unchanged.");
+        EXPECT_NE(error_log().find("Not saved: " + result.problem), std::string::npos);
+        if (before) EXPECT_EQ(std::filesystem::file_size(dir.path() / "data/init/interface.txt"), before);
+    }
+    std::filesystem::remove_all(dir.path() / "data");
 }
 
 }  // namespace

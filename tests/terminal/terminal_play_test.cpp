@@ -351,6 +351,25 @@ TEST(TerminalPlay, ColoursFollowWhatTheTerminalOffers) {
     }
 }
 
+// The guided menus' lit entry reads in a terminal as in the window: black
+// on light grey, no bold, a white triangle before it.
+TEST(TerminalPlay, TheLitMenuEntryIsBlackOnLightGrey) {
+    GameSandbox sandbox;
+    sandbox.set_guided_interface(true);
+    TmuxSession terminal(sandbox.dir().path(), game_then_report("--terminal"), 80, 25, "tmux-256color");
+    ASSERT_TRUE(terminal.wait_for_text("View High Scores")) << terminal.capture();
+    terminal.keys("Down");
+    ASSERT_TRUE(terminal.wait_for([&](const std::string&) {
+        const std::vector<std::string> rows = styled_rows(terminal);
+        return rows.size() >= 25 && rows[20].find("\u25ba") != std::string::npos;
+    })) << terminal.capture();
+    const std::vector<std::string> rows = styled_rows(terminal);
+    EXPECT_NE(rows[20].find("\x1b[38;5;231m\u25ba\x1b[38;5;16m\x1b[48;5;250mView High Scores"), std::string::npos)
+        << rows[20];
+    EXPECT_EQ(rows[18].find("\u25ba"), std::string::npos) << rows[18];
+    EXPECT_EQ(rows[20].find("\x1b[1m"), std::string::npos) << rows[20];
+}
+
 TEST(TerminalPlay, PlainAsciiWithoutAUtf8Locale) {
     GameSandbox sandbox;
     TmuxSession terminal(sandbox.dir().path(), "LC_ALL=C " + game_then_report("--terminal --seed 7"), 80, 25);

@@ -91,4 +91,28 @@ TEST(GameWindow, TitleScreenIsDrawnAndTheCloseButtonQuits) {
     EXPECT_EQ(outside, 0);
 }
 
+// The guided title's lit entry as the window draws it: black glyphs on a
+// light grey ground, a white triangle in the cell before.
+TEST(GameWindow, TheLitMenuEntryIsBlackOnLightGrey) {
+    std::string error;
+    auto real = platform::make_sdl_platform(error);
+    if (!real) GTEST_SKIP() << error;
+    test_support::GameSandbox sandbox;
+    sandbox.dir().write("data/init/init.txt",
+                        "[WINDOWED:YES]\n[SOUND:OFF]\n[GUIDED_INTERFACE:YES]\n[WINDOWEDX:1280]\n[WINDOWEDY:600]\n");
+    ScreenshotPlatform shot(*real, 1);
+    bm::Game game(shot, "");
+    EXPECT_EQ(game.run(), 0);
+    ASSERT_EQ(shot.pixels.size(), 1280u * 600u * 4u);
+    const Rgb grey{192, 192, 192}, black{0, 0, 0}, white{255, 255, 255};
+    for (int column = 38; column < 42; ++column) {  // "Play", lit from the start
+        EXPECT_GT(cell_pixels(shot, column, 18, grey), 16 * 24 / 2) << "Play, column " << column;
+        EXPECT_GT(cell_pixels(shot, column, 18, black), 20) << "Play, column " << column;
+    }
+    EXPECT_GT(cell_pixels(shot, 37, 18, white), 20);
+    EXPECT_EQ(cell_pixels(shot, 37, 18, grey), 0);
+    EXPECT_EQ(cell_pixels(shot, 31, 20, white), 0);  // no marker before an unlit entry
+    EXPECT_EQ(cell_pixels(shot, 33, 20, grey) < 16 * 24 / 2, true);
+}
+
 }  // namespace
