@@ -103,7 +103,7 @@ TEST(GuidedNaming, EscapeGoesBackToTheTitleWritingNothing) {
     ASSERT_EQ(left.status, 0) << left.err;
     ASSERT_EQ(screens(left.out).size(), 1u) << left.out;
     const std::string title = screens(left.out)[0];
-    EXPECT_EQ(row_of(title, 18), "                                      Play") << title;
+    EXPECT_EQ(row_of(title, 18), "                                     \xE2\x96\xBAPlay") << "Play lit: " << title;
     EXPECT_EQ(row_of(title, 16), "") << "no game to resume";
     EXPECT_FALSE(fs::exists(save));
     EXPECT_EQ(game.dir().read("data/save/score.dat"), roll);
