@@ -34,7 +34,7 @@ std::string read_recording(const std::string& path, const std::string& game_vers
 }
 
 ReplayPlatform::ReplayPlatform(platform::Platform& inner, const Recording& recording, std::FILE* dump_out)
-    : inner_(inner),
+    : ForwardingPlatform(inner),
       recording_(recording),
       decoder_(recording.bytes, recording.body_at, recording.end),
       dump_out_(dump_out) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/cells.h"
+#include "platform/forwarding_platform.h"
 #include "platform/platform.h"
 #include "record/recording_format.h"
 #include "record/replay_controls.h"
@@ -33,7 +34,7 @@ struct Recording {
 std::string read_recording(const std::string& path, const std::string& game_version, uint64_t data_hash,
                            Recording& recording);
 
-class ReplayPlatform final : public platform::Platform {
+class ReplayPlatform final : public platform::ForwardingPlatform {
 public:
     // `dump_out` (when set) receives the final screen as a headless dump does.
     ReplayPlatform(platform::Platform& inner, const Recording& recording, std::FILE* dump_out);
@@ -64,17 +65,6 @@ public:
 
     bool create_window(const platform::WindowRequest& request) override;
     void destroy_window() override;
-    bool has_window() const override { return inner_.has_window(); }
-    void minimise_window() override { inner_.minimise_window(); }
-    bool change_display_mode(int width, int height, int bits) override {
-        return inner_.change_display_mode(width, height, bits);
-    }
-    void restore_display_mode() override { inner_.restore_display_mode(); }
-    // Watched, the viewer's window may be sized as the viewer likes; the
-    // recorded game's own placement is not the viewer's to keep.
-    bool sizable_window() const override { return inner_.sizable_window(); }
-    bool set_desktop_fullscreen(bool on) override { return inner_.set_desktop_fullscreen(on); }
-    bool window_placement(platform::WindowPlacement& out) const override { return inner_.window_placement(out); }
     bool peek_message(platform::Message& out) override;
     // Headless, nothing is waited for: the recording says what came next.
     void wait_for_event(uint32_t timeout_ms) override;
@@ -85,20 +75,15 @@ public:
     // Headless, every frame is due at once: the recording says when frames
     // ran. Watched, frames are due at the viewer's pace.
     int64_t counter() override;
-    int64_t counter_frequency() override { return inner_.counter_frequency(); }
     uint32_t seed_tick_count() override;
     void frame_started() override;
-    void message_box(const std::string& caption, const std::string& text) override {
-        inner_.message_box(caption, text);
-    }
     platform::Answer ask_yes_no(const std::string& caption, const std::string& text) override;
-    void show_system_cursor(bool visible) override { inner_.show_system_cursor(visible); }
     // Kept for the final dump; watched, shown with the status line over the
     // bottom row, and not shown at all while seeking.
     void present_frame(const platform::Frame& frame) override;
-    void set_frame_presenter(platform::FramePresenter* presenter) override { inner_.set_frame_presenter(presenter); }
-    platform::Graphics* window_graphics() override { return inner_.window_graphics(); }
-    platform::AudioDevice& audio() override { return inner_.audio(); }
+    // The recorded game's keeper of a game being played is not the real
+    // back end's to call: nothing of the player's is kept by a replay.
+    void set_session_keeper(std::function<void()>) override {}
     // 3 when the replay fell out of step; otherwise the final screen is
     // dumped and the game's own status answered.
     int exit_status(int game_status) override;
@@ -115,7 +100,6 @@ private:
     // Takes the viewer's keys from the real back end.
     void take_viewer_input();
 
-    platform::Platform& inner_;
     const Recording& recording_;
     EventDecoder decoder_;
     Event next_;
