@@ -15,6 +15,7 @@
 
 #include "platform/cells.h"
 #include "platform/forwarding_platform.h"
+#include "platform/headless/headless_platform.h"
 #include "platform/platform.h"
 #include "record/recording_format.h"
 #include "record/replay_controls.h"
@@ -62,6 +63,10 @@ public:
     // turn the viewer asked for. rewind() readies the recording for that.
     bool restart_wanted() const { return restart_; }
     void rewind();
+    // Watched from inside a running game: the game's window, its drawing
+    // and its sound device are that game's, so the replay keeps the window
+    // open, leaves the drawing as it is and plays no sound.
+    void watch_inside_game();
 
     bool create_window(const platform::WindowRequest& request) override;
     void destroy_window() override;
@@ -84,6 +89,8 @@ public:
     // The recorded game's keeper of a game being played is not the real
     // back end's to call: nothing of the player's is kept by a replay.
     void set_session_keeper(std::function<void()>) override {}
+    void set_frame_presenter(platform::FramePresenter* presenter) override;
+    platform::AudioDevice& audio() override;
     // 3 when the replay fell out of step; otherwise the final screen is
     // dumped and the game's own status answered.
     int exit_status(int game_status) override;
@@ -122,6 +129,8 @@ private:
     int64_t last_frame_at_ = 0;
     bool restart_ = false;
     bool keep_window_ = false;
+    bool inside_game_ = false;
+    platform::SilentAudio silence_;
 };
 
 // Exit statuses of a headless replay.

@@ -10,9 +10,12 @@ namespace bm {
 
 namespace {
 
-constexpr int32_t ITEM_ROWS[3] = {TitleScreen::PLAY_ROW, TitleScreen::HIGH_SCORES_ROW, TitleScreen::QUIT_ROW};
-constexpr int32_t ITEM_COLUMNS[3] = {38, 32, 38};
-constexpr const char* ITEM_TEXT[3] = {"Play", "View High Scores", "Quit"};
+constexpr int32_t ITEM_COUNT = 4;
+constexpr int32_t ITEM_ROWS[ITEM_COUNT] = {TitleScreen::PLAY_ROW, TitleScreen::HIGH_SCORES_ROW,
+                                           TitleScreen::HIGH_SCORES_ROW + 1, TitleScreen::QUIT_ROW};
+constexpr int32_t ITEM_COLUMNS[ITEM_COUNT] = {38, 32, 31, 38};
+constexpr const char* ITEM_TEXT[ITEM_COUNT] = {"Play", "View High Scores", "Watch the Last Game", "Quit"};
+constexpr int32_t WATCH_ITEM = 2, QUIT_ITEM = 3;
 constexpr const char* SOUND_OFF_TEXT = "Sound is off: no sound device could be opened.";
 
 }  // namespace
@@ -40,7 +43,7 @@ void GuidedTitleScreen::logic() {
 
     const PointerCell pointer = interface.pointer_cell();
     int32_t entry = -1;
-    for (int32_t i = 0; i < 3; ++i)
+    for (int32_t i = 0; i < ITEM_COUNT; ++i)
         if (pointer.row == ITEM_ROWS[i]) entry = i;
     hover_.follow(pointer.row, entry, selection);
 
@@ -48,7 +51,7 @@ void GuidedTitleScreen::logic() {
     screen.set_colour(0, 0, 1);
     screen.move_cursor(24, 0);
     screen.print("Version 1.02");
-    for (int32_t i = 0; i < 3; ++i) {
+    for (int32_t i = 0; i < ITEM_COUNT; ++i) {
         screen.set_colour(7, 0, i == selection ? 1 : 0);
         screen.move_cursor(ITEM_ROWS[i], ITEM_COLUMNS[i]);
         screen.print(ITEM_TEXT[i]);
@@ -73,7 +76,7 @@ void GuidedTitleScreen::logic() {
     screen.present();
 
     if (interface.pointer_clicked()) {
-        for (int32_t i = 0; i < 3; ++i) {
+        for (int32_t i = 0; i < ITEM_COUNT; ++i) {
             if (pointer.row == ITEM_ROWS[i]) {
                 choose(i);
                 return;
@@ -85,7 +88,7 @@ void GuidedTitleScreen::logic() {
         choose(selection);
         return;
     }
-    interface.menu_move(selection, 0, 2, 3, false);
+    interface.menu_move(selection, 0, ITEM_COUNT - 1, ITEM_COUNT, false);
     if (interface.command_fired(LEAVESCREEN)) {
         context_.request_sound(SOUND_CLICK);
         state = EndProgram;
@@ -97,7 +100,8 @@ void GuidedTitleScreen::choose(int32_t item) {
     sound_note_ = false;
     if (item == 0 && choices_.play) choices_.play();
     else if (item == 1 && choices_.high_scores) choices_.high_scores();
-    else if (item == 2) state = EndProgram;
+    else if (item == WATCH_ITEM && context_.watch_last_game) context_.watch_last_game();
+    else if (item == QUIT_ITEM) state = EndProgram;
 }
 
 void open_guided_title_screen(ScreenContext& context, DisplayControls& display, int32_t picture, TitleChoices choices,
