@@ -262,12 +262,13 @@ platform::Answer ReplayPlatform::ask_yes_no(const std::string&, const std::strin
 void ReplayPlatform::turn_ended(uint32_t check) {
     const Event* next = upcoming();
     if (!next) return;  // turns after the end of a cut recording are not checked
-    if (next->kind != EventKind::Check || next->turn != turns_ + 1 || next->value != check) {
+    if (next->kind != EventKind::Check || next->turn != turns_ + 1 || (check_wanted() && next->value != check)) {
         fall_out_of_step();
         return;
     }
     has_next_ = false;
     ++turns_;
+    checked_to_ = std::max(checked_to_, turns_);
     if (watched_ && controls_.target() != ReplayControls::NO_TARGET && static_cast<int64_t>(turns_) >= controls_.target()) {
         controls_.clear_target();
         controls_.pause();

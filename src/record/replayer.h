@@ -43,6 +43,10 @@ public:
 
     // The game's turn ended, with its check.
     void turn_ended(uint32_t check);
+    // Whether the turn ending next wants its check: a turn already checked
+    // once, played again to step back, plays the same recorded answers on
+    // the same start and needs none.
+    bool check_wanted() const { return turns_ + 1 > checked_to_; }
     // The turn the replay fell out of step in; 0 while it is in step.
     uint32_t out_of_step_turn() const { return out_of_step_turn_; }
     uint32_t turns_played() const { return turns_; }
@@ -114,6 +118,7 @@ private:
     bool ended_ = false;
     uint32_t out_of_step_turn_ = 0;
     uint32_t turns_ = 0;
+    uint32_t checked_to_ = 0;  // every turn to here was checked, whatever rewinds since
     int frames_ = 0;
     uint32_t last_tick_ = 0;
     int64_t counter_ = 0;

@@ -14,6 +14,7 @@
 #include "record/replayer.h"
 #include "record/turn_check.h"
 #include "shell/game.h"
+#include "world/carved_caves.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -145,6 +146,8 @@ int play_recording(platform::Platform& system, const record::Recording& recordin
     int status = 0;
     record::ReplayPlatform replay(system, recording, dump_out);
     if (inside_game) replay.watch_inside_game();
+    // Kept across the games played again from the start, which carve the same caves.
+    CarvedCaves carved;
     for (;;) {
         // The saved game and the roll the recorded game started from, where
         // the game will look for them, and only in memory.
@@ -155,7 +158,10 @@ int play_recording(platform::Platform& system, const record::Recording& recordin
 
         Game game(replay, recording.header.command_line);
         game.replaying = true;
-        game.world.turn_ended = [&game, &replay] { replay.turn_ended(record::turn_check(game.random, game.world)); };
+        game.world.map.carved = &carved;
+        game.world.turn_ended = [&game, &replay] {
+            replay.turn_ended(replay.check_wanted() ? record::turn_check(game.random, game.world) : 0);
+        };
         if (watched) {
             replay.watch([&game] {
                 if (!game.platform.has_window()) return;
