@@ -63,7 +63,8 @@ TEST(ReplaySeek, EverySeekShowsWhatPlayingForwardShows) {
     test_support::GameSandbox sandbox;
     sandbox.dir().write("long.script", script());
     ASSERT_EQ(test_support::exit_status(test_support::run_shell_command(test_support::game_command(
-                  "--headless --script long.script --record game.bmrec >/dev/null 2>&1"))),
+                  std::string("--headless --script long.script --record game.bmrec >") + test_support::NULL_DEVICE +
+                  " 2>&1"))),
               0);
     bm::record::Header header;
     size_t body = 0;

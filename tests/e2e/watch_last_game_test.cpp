@@ -50,7 +50,7 @@ void record_a_game() {
         << "frames 2\nkey ENTER\nframes 2\ntext Watched\nkey ENTER\nframes 12\nkey 5\nframes 2\nkey 5\nframes 2\n";
     ASSERT_EQ(test_support::exit_status(test_support::run_shell_command(
                   test_support::game_command("--headless --script record.script --record " + RECORDED +
-                                             " >/dev/null 2>&1"))),
+                                             " >" + test_support::NULL_DEVICE + " 2>&1"))),
               0);
     ASSERT_TRUE(fs::exists(RECORDED));
 }
