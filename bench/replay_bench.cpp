@@ -1,20 +1,34 @@
-// How long a long game takes to replay headless: a recording of at least
-// 10,000 turns (several games, each waited out until the adventurers win) is
-// made by the real game, then played back to its final screen a few times.
-// The goal is under 2 s each. Run build/bench/replay_bench from anywhere.
+// How long a long game takes to replay: a recording of at least 10,000
+// turns (several games, each waited out until the adventurers win) is made
+// by the real game, then
+// - played back headless to its final screen a few times (the real program,
+//   start-up included): the goal is under 2 s each;
+// - watched in the viewer the window uses (play_recording, its keys and
+//   status line), in this process, with each shown frame composed into the
+//   grid image the window draws: End, one turn back from the end, a jump to
+//   the middle (G, the turn, Enter), one turn back from there. Each is timed
+//   from the key to the frame showing the turn it went to; the goal is
+//   under 0.5 s for the step back and the jump.
+// Run build/bench/replay_bench from anywhere.
 
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "record/play_data.h"
 #include "record/recording_format.h"
+#include "record/replayer.h"
+#include "shell/recorded_run.h"
+#include "support/scripted_viewer.h"
 
 namespace {
 
@@ -52,6 +66,45 @@ void count(const std::string& bytes, int& turns, int& frames) {
         turns += event.kind == EventKind::Check;
         frames += event.kind == EventKind::Frame;
     }
+}
+
+std::string paused_at(int turn) { return " Turn " + std::to_string(turn) + " x1 PAUSED"; }
+
+// The seeks of the viewer, best of three watchings; answers the slowest of
+// the step back and the jump.
+double watch_seeks(int turns) {
+    using test_support::ScriptedViewer;
+    bm::record::Header header;
+    size_t body = 0;
+    if (bm::record::decode_header(read_whole("long.bmrec"), header, body) != bm::record::HeaderStatus::Read) return 1e9;
+    bm::record::Recording recording;
+    const std::string refusal =
+        bm::record::read_recording("long.bmrec", header.game_version, bm::record::play_data_hash(), recording);
+    if (!refusal.empty()) {
+        std::printf("%s\n", refusal.c_str());
+        return 1e9;
+    }
+    const int middle = turns / 2;
+    const char* names[] = {"to the end", "one turn back at the end", "jump to the middle", "one turn back there"};
+    std::vector<double> best(4, 1e9);
+    for (int i = 0; i < 3; ++i) {
+        ScriptedViewer viewer({{"", {35}},
+                               {" END", {37}},
+                               {paused_at(turns - 1), test_support::go_to_turn(uint32_t(middle))},
+                               {paused_at(middle), {37}},
+                               {paused_at(middle - 1), {27}}},
+                              "data/art/curses.bmp");
+        bm::play_recording(viewer, recording, true, nullptr);
+        if (!viewer.finished() || viewer.waits.size() != 4) {
+            std::printf("the viewer did not get through its keys\n");
+            return 1e9;
+        }
+        for (size_t k = 0; k < 4; ++k) best[k] = std::min(best[k], viewer.waits[k]);
+    }
+    for (size_t k = 0; k < 4; ++k) std::printf("viewer, %s: %.3f s\n", names[k], best[k]);
+    const double worst = std::max({best[1], best[2], best[3]});
+    std::printf("slowest seek %.3f s: %s\n", worst, worst < 0.5 ? "under the 0.5 s goal" : "OVER the 0.5 s goal");
+    return worst;
 }
 
 }  // namespace
@@ -96,7 +149,9 @@ int main() {
         if (wall < best) best = wall;
     }
     std::printf("best %.3f s: %s\n", best, best < 2.0 ? "under the 2 s goal" : "OVER the 2 s goal");
+
+    const double seek = watch_seeks(turns);
     fs::current_path(SOURCE);
     fs::remove_all(dir);
-    return best < 2.0 ? 0 : 1;
+    return best < 2.0 && seek < 0.5 ? 0 : 1;
 }

@@ -22,7 +22,8 @@ public:
 
     int position() const { return position_; }
     const std::array<uint32_t, STATE_SIZE>& state() const { return state_; }
-    // For tests: set the state and position directly.
+    // Sets the state and position directly (tests; a cave taken from those
+    // already carved leaves the generator where carving it would).
     void set_state(const std::array<uint32_t, STATE_SIZE>& state, int position) {
         state_ = state;
         position_ = position;

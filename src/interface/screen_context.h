@@ -5,6 +5,7 @@
 // beside it.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/platform.h"
@@ -36,6 +37,9 @@ public:
 
     ScreenBuffer& screen;
     Interface& interface;
+    // Plays the newest recording in the viewer and comes back when the
+    // viewer leaves it; empty where no recording can be watched (a replay).
+    std::function<void()> watch_last_game;
 
 private:
     SoundSystem& sound_;

@@ -81,6 +81,14 @@ void RecordingWriter::finish() {
     file_ = nullptr;
 }
 
+void RecordingPlatform::note(EventKind kind, int key, uint32_t value) {
+    Event event;
+    event.kind = kind;
+    event.key = key;
+    event.value = value;
+    writer_.add(event);
+}
+
 bool RecordingPlatform::peek_message(platform::Message& out) {
     if (!inner_.peek_message(out)) return false;
     Event event;
@@ -92,45 +100,30 @@ bool RecordingPlatform::peek_message(platform::Message& out) {
 
 uint16_t RecordingPlatform::key_state(int key) {
     const uint16_t state = inner_.key_state(key);
-    Event event;
-    event.kind = EventKind::KeyState;
-    event.key = key;
-    event.value = state;
-    writer_.add(event);
+    note(EventKind::KeyState, key, state);
     return state;
 }
 
 uint32_t RecordingPlatform::tick_count() {
     const uint32_t tick = inner_.tick_count();
-    Event event;
-    event.kind = EventKind::Tick;
-    event.value = tick;
-    writer_.add(event);
+    note(EventKind::Tick, 0, tick);
     return tick;
 }
 
 uint32_t RecordingPlatform::seed_tick_count() {
     const uint32_t tick = inner_.seed_tick_count();
-    Event event;
-    event.kind = EventKind::Seed;
-    event.value = tick;
-    writer_.add(event);
+    note(EventKind::Seed, 0, tick);
     return tick;
 }
 
 void RecordingPlatform::frame_started() {
     inner_.frame_started();
-    Event event;
-    event.kind = EventKind::Frame;
-    writer_.add(event);
+    note(EventKind::Frame);
 }
 
 platform::Answer RecordingPlatform::ask_yes_no(const std::string& caption, const std::string& text) {
     const platform::Answer answer = inner_.ask_yes_no(caption, text);
-    Event event;
-    event.kind = EventKind::Answer;
-    event.value = static_cast<uint32_t>(answer);
-    writer_.add(event);
+    note(EventKind::Answer, 0, static_cast<uint32_t>(answer));
     return answer;
 }
 

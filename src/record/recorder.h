@@ -14,6 +14,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/forwarding_platform.h"
 #include "platform/platform.h"
 #include "record/recording_format.h"
 
@@ -60,48 +61,25 @@ private:
     std::string problem_;
 };
 
-class RecordingPlatform final : public platform::Platform {
+class RecordingPlatform final : public platform::ForwardingPlatform {
 public:
-    RecordingPlatform(platform::Platform& inner, RecordingWriter& writer) : inner_(inner), writer_(writer) {}
+    RecordingPlatform(platform::Platform& inner, RecordingWriter& writer) : ForwardingPlatform(inner), writer_(writer) {}
 
     // The turn ended; called by the game with its check and its cave's name.
     void turn_ended(uint32_t check, const std::string& cave) { writer_.turn_ended(check, cave); }
 
-    bool create_window(const platform::WindowRequest& request) override { return inner_.create_window(request); }
-    void destroy_window() override { inner_.destroy_window(); }
-    bool has_window() const override { return inner_.has_window(); }
-    void minimise_window() override { inner_.minimise_window(); }
-    bool change_display_mode(int width, int height, int bits) override {
-        return inner_.change_display_mode(width, height, bits);
-    }
-    void restore_display_mode() override { inner_.restore_display_mode(); }
-    bool sizable_window() const override { return inner_.sizable_window(); }
-    bool set_desktop_fullscreen(bool on) override { return inner_.set_desktop_fullscreen(on); }
-    bool window_placement(platform::WindowPlacement& out) const override { return inner_.window_placement(out); }
-    bool can_toggle_fullscreen() const override { return inner_.can_toggle_fullscreen(); }
     bool peek_message(platform::Message& out) override;
-    void wait_for_event(uint32_t timeout_ms) override { inner_.wait_for_event(timeout_ms); }
-    void post_message(const platform::Message& message) override { inner_.post_message(message); }
     uint16_t key_state(int key) override;
     uint32_t tick_count() override;
-    int64_t counter() override { return inner_.counter(); }
-    int64_t counter_frequency() override { return inner_.counter_frequency(); }
     uint32_t seed_tick_count() override;
     void frame_started() override;
-    void message_box(const std::string& caption, const std::string& text) override {
-        inner_.message_box(caption, text);
-    }
     platform::Answer ask_yes_no(const std::string& caption, const std::string& text) override;
-    void show_system_cursor(bool visible) override { inner_.show_system_cursor(visible); }
-    void present_frame(const platform::Frame& frame) override { inner_.present_frame(frame); }
-    void set_frame_presenter(platform::FramePresenter* presenter) override { inner_.set_frame_presenter(presenter); }
-    platform::Graphics* window_graphics() override { return inner_.window_graphics(); }
-    platform::AudioDevice& audio() override { return inner_.audio(); }
-    void set_session_keeper(std::function<void()> keep) override { inner_.set_session_keeper(std::move(keep)); }
     int exit_status(int game_status) override;
 
 private:
-    platform::Platform& inner_;
+    // Notes one answer the game took.
+    void note(EventKind kind, int key = 0, uint32_t value = 0);
+
     RecordingWriter& writer_;
 };
 

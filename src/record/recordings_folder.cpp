@@ -57,4 +57,11 @@ void prune_recordings(const std::string& folder, size_t keep) {
     for (size_t i = 0; i + keep < names.size(); ++i) platform::remove_file(folder + "/" + names[i]);
 }
 
+std::string newest_recording(const std::string& folder) {
+    std::string newest;
+    for (const std::string& name : platform::list_regular_files(folder))
+        if (is_recording_name(name) && name > newest) newest = name;
+    return newest.empty() ? newest : folder + "/" + newest;
+}
+
 }  // namespace bm::record

@@ -21,5 +21,7 @@ std::string cave_recording_path(const std::string& path, const std::string& cave
 // Removes the oldest recordings until `keep` or fewer are left; files that
 // are not recordings are never touched.
 void prune_recordings(const std::string& folder, size_t keep);
+// The newest recording in `folder` (by the same order), or empty when it holds none.
+std::string newest_recording(const std::string& folder);
 
 }  // namespace bm::record

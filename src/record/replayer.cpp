@@ -34,7 +34,7 @@ std::string read_recording(const std::string& path, const std::string& game_vers
 }
 
 ReplayPlatform::ReplayPlatform(platform::Platform& inner, const Recording& recording, std::FILE* dump_out)
-    : inner_(inner),
+    : ForwardingPlatform(inner),
       recording_(recording),
       decoder_(recording.bytes, recording.body_at, recording.end),
       dump_out_(dump_out) {
@@ -61,6 +61,17 @@ void ReplayPlatform::rewind() {
     shown_status_.clear();
 }
 
+void ReplayPlatform::watch_inside_game() {
+    inside_game_ = true;
+    keep_window_ = true;
+}
+
+void ReplayPlatform::set_frame_presenter(platform::FramePresenter* presenter) {
+    if (!inside_game_) inner_.set_frame_presenter(presenter);
+}
+
+platform::AudioDevice& ReplayPlatform::audio() { return inside_game_ ? silence_ : inner_.audio(); }
+
 bool ReplayPlatform::seeking() const {
     const int64_t target = controls_.target();
     return watched_ && target != ReplayControls::NO_TARGET && target > static_cast<int64_t>(turns_) &&
@@ -73,12 +84,13 @@ bool ReplayPlatform::create_window(const platform::WindowRequest& request) {
         keep_window_ = false;
         return true;
     }
-    keep_window_ = false;
+    keep_window_ = inside_game_;
+    if (inside_game_ && inner_.has_window()) return true;
     return inner_.create_window(request);
 }
 
 void ReplayPlatform::destroy_window() {
-    if (restart_) {
+    if (restart_ || inside_game_) {
         keep_window_ = true;
         return;
     }
@@ -87,9 +99,15 @@ void ReplayPlatform::destroy_window() {
 
 void ReplayPlatform::take_viewer_input() {
     platform::Message message;
-    while (inner_.peek_message(message)) {
+    while (!controls_.leaving() && inner_.peek_message(message)) {
         switch (message.kind) {
             case platform::MessageKind::KeyDown: controls_.press(message.key, turns_); break;
+            case platform::MessageKind::ScriptEnded:
+                // A script watching ran out: the viewer leaves, and the
+                // script's end is left for whatever runs on after it.
+                controls_.press(27, turns_);
+                inner_.post_message(message);
+                break;
             case platform::MessageKind::Close:
             case platform::MessageKind::EndSession:
             case platform::MessageKind::Quit: controls_.press(27, turns_); break;
@@ -122,7 +140,12 @@ int64_t ReplayPlatform::counter() {
 void ReplayPlatform::wait_for_event(uint32_t timeout_ms) {
     if (watched_) {
         // Short waits, so the viewer's keys and the recorded pace are both kept.
-        if (!frame_due()) inner_.wait_for_event(std::min<uint32_t>(timeout_ms, 10));
+        if (!frame_due()) {
+            inner_.wait_for_event(std::min<uint32_t>(timeout_ms, 10));
+            // The viewer's own frame passes while the recorded game waits
+            // (paused, at the end): a script watching counts its frames so.
+            inner_.frame_started();
+        }
         return;
     }
     // The recorded game waited for a message here; anything else was not recorded.
@@ -239,12 +262,13 @@ platform::Answer ReplayPlatform::ask_yes_no(const std::string&, const std::strin
 void ReplayPlatform::turn_ended(uint32_t check) {
     const Event* next = upcoming();
     if (!next) return;  // turns after the end of a cut recording are not checked
-    if (next->kind != EventKind::Check || next->turn != turns_ + 1 || next->value != check) {
+    if (next->kind != EventKind::Check || next->turn != turns_ + 1 || (check_wanted() && next->value != check)) {
         fall_out_of_step();
         return;
     }
     has_next_ = false;
     ++turns_;
+    checked_to_ = std::max(checked_to_, turns_);
     if (watched_ && controls_.target() != ReplayControls::NO_TARGET && static_cast<int64_t>(turns_) >= controls_.target()) {
         controls_.clear_target();
         controls_.pause();

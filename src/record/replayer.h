@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "platform/cells.h"
+#include "platform/forwarding_platform.h"
+#include "platform/headless/headless_platform.h"
 #include "platform/platform.h"
 #include "record/recording_format.h"
 #include "record/replay_controls.h"
@@ -33,7 +35,7 @@ struct Recording {
 std::string read_recording(const std::string& path, const std::string& game_version, uint64_t data_hash,
                            Recording& recording);
 
-class ReplayPlatform final : public platform::Platform {
+class ReplayPlatform final : public platform::ForwardingPlatform {
 public:
     // `dump_out` (when set) receives the final screen as a headless dump does.
     ReplayPlatform(platform::Platform& inner, const Recording& recording, std::FILE* dump_out);
@@ -41,6 +43,10 @@ public:
 
     // The game's turn ended, with its check.
     void turn_ended(uint32_t check);
+    // Whether the turn ending next wants its check: a turn already checked
+    // once, played again to step back, plays the same recorded answers on
+    // the same start and needs none.
+    bool check_wanted() const { return turns_ + 1 > checked_to_; }
     // The turn the replay fell out of step in; 0 while it is in step.
     uint32_t out_of_step_turn() const { return out_of_step_turn_; }
     uint32_t turns_played() const { return turns_; }
@@ -61,21 +67,21 @@ public:
     // turn the viewer asked for. rewind() readies the recording for that.
     bool restart_wanted() const { return restart_; }
     void rewind();
+    // Watched from inside a running game: the game's window, its drawing
+    // and its sound device are that game's, so the replay keeps the window
+    // open, leaves the drawing as it is and plays no sound.
+    void watch_inside_game();
 
     bool create_window(const platform::WindowRequest& request) override;
     void destroy_window() override;
-    bool has_window() const override { return inner_.has_window(); }
-    void minimise_window() override { inner_.minimise_window(); }
+    // Inside a game, the display stays as that game set it.
     bool change_display_mode(int width, int height, int bits) override {
-        return inner_.change_display_mode(width, height, bits);
+        return inside_game_ || inner_.change_display_mode(width, height, bits);
     }
-    void restore_display_mode() override { inner_.restore_display_mode(); }
-    // Watched, the viewer's window may be sized as the viewer likes; the
-    // recorded game's own placement is not the viewer's to keep.
-    bool sizable_window() const override { return inner_.sizable_window(); }
-    bool set_desktop_fullscreen(bool on) override { return inner_.set_desktop_fullscreen(on); }
-    bool window_placement(platform::WindowPlacement& out) const override { return inner_.window_placement(out); }
-    bool can_toggle_fullscreen() const override { return inner_.can_toggle_fullscreen(); }
+    void restore_display_mode() override {
+        if (!inside_game_) inner_.restore_display_mode();
+    }
+    bool set_desktop_fullscreen(bool on) override { return !inside_game_ && inner_.set_desktop_fullscreen(on); }
     bool peek_message(platform::Message& out) override;
     // Headless, nothing is waited for: the recording says what came next.
     void wait_for_event(uint32_t timeout_ms) override;
@@ -86,20 +92,17 @@ public:
     // Headless, every frame is due at once: the recording says when frames
     // ran. Watched, frames are due at the viewer's pace.
     int64_t counter() override;
-    int64_t counter_frequency() override { return inner_.counter_frequency(); }
     uint32_t seed_tick_count() override;
     void frame_started() override;
-    void message_box(const std::string& caption, const std::string& text) override {
-        inner_.message_box(caption, text);
-    }
     platform::Answer ask_yes_no(const std::string& caption, const std::string& text) override;
-    void show_system_cursor(bool visible) override { inner_.show_system_cursor(visible); }
     // Kept for the final dump; watched, shown with the status line over the
     // bottom row, and not shown at all while seeking.
     void present_frame(const platform::Frame& frame) override;
-    void set_frame_presenter(platform::FramePresenter* presenter) override { inner_.set_frame_presenter(presenter); }
-    platform::Graphics* window_graphics() override { return inner_.window_graphics(); }
-    platform::AudioDevice& audio() override { return inner_.audio(); }
+    // The recorded game's keeper of a game being played is not the real
+    // back end's to call: nothing of the player's is kept by a replay.
+    void set_session_keeper(std::function<void()>) override {}
+    void set_frame_presenter(platform::FramePresenter* presenter) override;
+    platform::AudioDevice& audio() override;
     // 3 when the replay fell out of step; otherwise the final screen is
     // dumped and the game's own status answered.
     int exit_status(int game_status) override;
@@ -116,7 +119,6 @@ private:
     // Takes the viewer's keys from the real back end.
     void take_viewer_input();
 
-    platform::Platform& inner_;
     const Recording& recording_;
     EventDecoder decoder_;
     Event next_;
@@ -124,6 +126,7 @@ private:
     bool ended_ = false;
     uint32_t out_of_step_turn_ = 0;
     uint32_t turns_ = 0;
+    uint32_t checked_to_ = 0;  // every turn to here was checked, whatever rewinds since
     int frames_ = 0;
     uint32_t last_tick_ = 0;
     int64_t counter_ = 0;
@@ -139,6 +142,8 @@ private:
     int64_t last_frame_at_ = 0;
     bool restart_ = false;
     bool keep_window_ = false;
+    bool inside_game_ = false;
+    platform::SilentAudio silence_;
 };
 
 // Exit statuses of a headless replay.

@@ -5,33 +5,6 @@
 
 namespace bm {
 
-void ScreenBuffer::move_cursor(int32_t row, int32_t column) {
-    if (column >= 0 && column < COLUMNS && row >= 0 && row < ROWS) {
-        cursor_x = column;
-        cursor_y = row;
-    } else {
-        cursor_x = 40;
-        cursor_y = 12;
-    }
-}
-
-void ScreenBuffer::set_colour(int16_t new_fg, int16_t new_bg, uint8_t new_bright) {
-    fg = new_fg;
-    bg = new_bg;
-    bright = new_bright;
-}
-
-void ScreenBuffer::put_char(uint8_t glyph) {
-    if (clip_x_min <= cursor_x && cursor_x <= clip_x_max && clip_y_min <= cursor_y &&
-        cursor_y <= clip_y_max) {
-        // The clip rectangle never reaches outside the grid, so the cell exists.
-        screen_cells[cursor_x * ROWS + cursor_y] = {glyph, static_cast<uint8_t>(fg & 0xFF),
-                                                    static_cast<uint8_t>(bg & 0xFF), bright};
-    }
-    // No wrap and no scrolling: a long line simply runs off the right edge.
-    if (cursor_x < INT32_MAX) ++cursor_x;
-}
-
 void ScreenBuffer::print(const char* text, size_t length) {
     size_t i = 0;
     if (length == 0) return;

@@ -13,7 +13,7 @@ namespace {
 
 // The menu, top to bottom; a new entry is one more line here and one more
 // case in choose().
-enum class TitleAction : uint8_t { Play, HighScores, Quit };
+enum class TitleAction : uint8_t { Play, HighScores, Watch, Quit };
 struct TitleEntry {
     const char* text;
     int32_t row;
@@ -23,6 +23,7 @@ struct TitleEntry {
 constexpr TitleEntry ENTRIES[] = {
     {"Play", TitleScreen::PLAY_ROW, 38, TitleAction::Play},
     {"View High Scores", TitleScreen::HIGH_SCORES_ROW, 32, TitleAction::HighScores},
+    {"Watch the Last Game", TitleScreen::HIGH_SCORES_ROW + 1, 31, TitleAction::Watch},
     {"Quit", TitleScreen::QUIT_ROW, 38, TitleAction::Quit},
 };
 constexpr int32_t ENTRY_COUNT = static_cast<int32_t>(sizeof ENTRIES / sizeof ENTRIES[0]);
@@ -105,6 +106,7 @@ void GuidedTitleScreen::choose(int32_t item) {
     const TitleAction action = ENTRIES[item].action;
     if (action == TitleAction::Play && choices_.play) choices_.play();
     else if (action == TitleAction::HighScores && choices_.high_scores) choices_.high_scores();
+    else if (action == TitleAction::Watch && context_.watch_last_game) context_.watch_last_game();
     else if (action == TitleAction::Quit) state = EndProgram;
 }
 

@@ -25,7 +25,7 @@ public:
                       std::function<bool(std::string&)> saved_cave);
     void logic() override;
 
-    int32_t selection = 0;  // 0 Play, 1 View High Scores, 2 Quit
+    int32_t selection = 0;  // 0 Play, 1 View High Scores, 2 Watch the Last Game, 3 Quit
 
 private:
     void choose(int32_t item);

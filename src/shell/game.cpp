@@ -207,7 +207,8 @@ bool Game::peek_saved_game(std::string& cave_name) {
 }
 
 void Game::remember_window() {
-    if (!shell.any_size || !shell.placed) return;
+    // A replay writes none of the player's files, the settings included.
+    if (replaying || !shell.any_size || !shell.placed) return;
     const platform::WindowPlacement& at = shell.placement;
     if (at.width <= 0 || at.height <= 0) return;
     SettingValues values{{"WINDOWEDX", int_to_text(at.width)},        {"WINDOWEDY", int_to_text(at.height)},

@@ -14,6 +14,7 @@
 #include "record/replayer.h"
 #include "record/turn_check.h"
 #include "shell/game.h"
+#include "world/carved_caves.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -62,18 +63,38 @@ record::Header recording_header(const platform::LaunchOptions& options, const st
 
 }  // namespace
 
+void watch_newest_recording(platform::Platform& system, const std::string& game_version) {
+    const std::string save_folder = platform::write_path("data/save");
+    const std::string path =
+        save_folder.empty() ? "" : record::newest_recording(save_folder + "/" + record::RECORDINGS_FOLDER);
+    if (path.empty()) {
+        system.message_box("Burrowmire", "No game has been recorded yet.");
+        return;
+    }
+    record::Recording recording;
+    const std::string refusal = record::read_recording(path, game_version, record::play_data_hash(), recording);
+    if (!refusal.empty()) {
+        system.message_box("Burrowmire", refusal);
+        return;
+    }
+    play_recording(system, recording, true, nullptr, true);
+}
+
 int run_game_recorded(platform::Platform& system, const platform::LaunchOptions& options,
                       const std::string& command_line, const std::string& game_version) {
     bool in_folder = false;
     const std::string path = recording_path(options, in_folder);
+    auto watch = [&system, game_version] { watch_newest_recording(system, game_version); };
     if (path.empty()) {
         Game game(system, command_line);
+        game.context.watch_last_game = watch;
         return game.run();
     }
     record::RecordingWriter writer(path, recording_header(options, command_line, game_version));
     if (in_folder) writer.cave_namer = record::cave_recording_path;
     record::RecordingPlatform recorder(system, writer);
     Game game(recorder, command_line);
+    game.context.watch_last_game = watch;
     game.world.turn_ended = [&game, &recorder] {
         recorder.turn_ended(record::turn_check(game.random, game.world), game.world.map.cave_name);
     };
@@ -160,9 +181,12 @@ int run_replay(const platform::LaunchOptions& options, const std::string& game_v
 }
 
 int play_recording(platform::Platform& system, const record::Recording& recording, bool watched,
-                   std::FILE* dump_out) {
+                   std::FILE* dump_out, bool inside_game) {
     int status = 0;
     record::ReplayPlatform replay(system, recording, dump_out);
+    if (inside_game) replay.watch_inside_game();
+    // Kept across the games played again from the start, which carve the same caves.
+    CarvedCaves carved;
     for (;;) {
         // The saved game and the roll the recorded game started from, where
         // the game will look for them, and only in memory.
@@ -173,7 +197,10 @@ int play_recording(platform::Platform& system, const record::Recording& recordin
 
         Game game(replay, recording.header.command_line);
         game.replaying = true;
-        game.world.turn_ended = [&game, &replay] { replay.turn_ended(record::turn_check(game.random, game.world)); };
+        game.world.map.carved = &carved;
+        game.world.turn_ended = [&game, &replay] {
+            replay.turn_ended(replay.check_wanted() ? record::turn_check(game.random, game.world) : 0);
+        };
         if (watched) {
             replay.watch([&game] {
                 if (!game.platform.has_window()) return;

@@ -25,6 +25,12 @@ int run_game_recorded(platform::Platform& system, const platform::LaunchOptions&
 int run_replay(const platform::LaunchOptions& options, const std::string& game_version,
                platform::KeyTokenResolver resolver);
 
+// Plays the newest recording of the save folder's recordings/ in the viewer
+// from inside a running game, on the real back end `system` (the run's own
+// recording is not to hold it), and returns when the viewer leaves it; a
+// message box says why when there is none to play. Writes nothing.
+void watch_newest_recording(platform::Platform& system, const std::string& game_version);
+
 namespace record {
 struct Recording;
 class RecordingWriter;
@@ -57,7 +63,8 @@ private:
 
 // Plays a recording read whole on `system`: watched (the viewer's controls
 // and status line) or not; `dump_out` takes the final screen when set.
+// `inside_game`: watched from a running game, whose window and sound stay its own.
 int play_recording(platform::Platform& system, const record::Recording& recording, bool watched,
-                   std::FILE* dump_out);
+                   std::FILE* dump_out, bool inside_game = false);
 
 }  // namespace bm

@@ -1,8 +1,10 @@
 #include "world/cave_map.h"
 
 #include <cstdlib>
+#include <optional>
 
 #include "core/random.h"
+#include "world/carved_caves.h"
 
 namespace bm {
 
@@ -62,6 +64,9 @@ void CaveMap::generate(RandomGenerator& random) {
     clear_pits();
     scratch_reset = 1;
     cave_name.clear();
+    if (carved && carved->take(random, *this)) return;
+    std::optional<RandomGenerator> before;
+    if (carved) before = random;
     while (!carve(random)) {
     }
     while (pit_count() < PIT_COUNT) {
@@ -71,6 +76,7 @@ void CaveMap::generate(RandomGenerator& random) {
         set_cell(x, y, CellKind::OpenPit);
         add_pit(x, y);
     }
+    if (before) carved->keep(*before, random, *this);
 }
 
 bool CaveMap::carve(RandomGenerator& random) {

@@ -14,6 +14,7 @@
 namespace bm {
 
 class RandomGenerator;
+class CarvedCaves;
 
 inline constexpr int32_t MAP_WIDTH = 80;
 inline constexpr int32_t MAP_HEIGHT = 23;
@@ -109,6 +110,9 @@ public:
     std::array<int32_t, MAP_CELLS> scratch{};
     std::vector<MapPoint> points;  // fixed size, POINT_BUFFER_SIZE
     int32_t point_count = 0;
+    // Where generate() finds caves carved before and keeps new ones; null
+    // carves every time.
+    CarvedCaves* carved = nullptr;
 
 private:
     // One attempt at carving; false when the cave came out too open or

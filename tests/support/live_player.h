@@ -22,9 +22,10 @@ namespace test_support {
 class LivePlayer {
 public:
     // `guided`: with the guided interface on (the settings are read as the
-    // game starts, in its thread).
-    explicit LivePlayer(uint32_t seed, bool guided = false)
-        : sink_(std::fopen(NULL_DEVICE, "w")),
+    // game starts, in its thread). The script's dumps go to `out` (a file
+    // in the working directory).
+    explicit LivePlayer(uint32_t seed, bool guided = false, const char* out = NULL_DEVICE)
+        : sink_(std::fopen(out, "w")),
           platform_(std::string(), sink_, true, seed, bm::resolve_script_key_token),
           game_(platform_, "--headless") {
         sandbox_.set_guided_interface(guided);

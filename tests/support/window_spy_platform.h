@@ -10,34 +10,23 @@
 #include <string>
 #include <vector>
 
+#include "platform/forwarding_platform.h"
 #include "platform/graphics.h"
 #include "platform/platform.h"
 
 namespace test_support {
 
-class WindowSpyPlatform : public platform::Platform {
+class WindowSpyPlatform : public platform::ForwardingPlatform {
 public:
     WindowSpyPlatform(platform::Platform& real, int frame_limit)
-        : real_(real), watcher_(*this), frame_limit_(frame_limit) {}
+        : ForwardingPlatform(real), real_(real), watcher_(*this), frame_limit_(frame_limit) {}
     ~WindowSpyPlatform() override { real_.set_frame_presenter(nullptr); }
 
-    bool create_window(const platform::WindowRequest& r) override { return real_.create_window(r); }
-    void destroy_window() override { real_.destroy_window(); }
-    bool has_window() const override { return real_.has_window(); }
-    void minimise_window() override { real_.minimise_window(); }
-    void present_frame(const platform::Frame& frame) override { real_.present_frame(frame); }
     // The real back end draws through a presenter that tells this spy.
     void set_frame_presenter(platform::FramePresenter* presenter) override {
         watcher_.inner = presenter;
         real_.set_frame_presenter(presenter ? &watcher_ : nullptr);
     }
-    platform::Graphics* window_graphics() override { return real_.window_graphics(); }
-    bool change_display_mode(int w, int h, int b) override { return real_.change_display_mode(w, h, b); }
-    void restore_display_mode() override { real_.restore_display_mode(); }
-    bool sizable_window() const override { return real_.sizable_window(); }
-    bool set_desktop_fullscreen(bool on) override { return real_.set_desktop_fullscreen(on); }
-    bool window_placement(platform::WindowPlacement& out) const override { return real_.window_placement(out); }
-    bool can_toggle_fullscreen() const override { return real_.can_toggle_fullscreen(); }
     bool peek_message(platform::Message& out) override {
         bool got = real_.peek_message(out);
         if (got && out.kind == platform::MessageKind::SizeRestored) {
@@ -46,24 +35,18 @@ public:
         }
         return got;
     }
-    void wait_for_event(uint32_t timeout_ms) override { real_.wait_for_event(timeout_ms); }
-    void post_message(const platform::Message& m) override { real_.post_message(m); }
-    uint16_t key_state(int key) override { return real_.key_state(key); }
-    uint32_t tick_count() override { return real_.tick_count(); }
-    int64_t counter() override { return real_.counter(); }
-    int64_t counter_frequency() override { return real_.counter_frequency(); }
-    uint32_t seed_tick_count() override { return real_.seed_tick_count(); }
     void frame_started() override {
         if (++frames == frame_limit_) stop();
         real_.frame_started();
     }
+    // The spy's run keeps nothing for the system and reports its own status.
+    void set_session_keeper(std::function<void()>) override {}
+    int exit_status(int game_status) override { return game_status; }
     void message_box(const std::string& c, const std::string& t) override { boxes.push_back(c + ": " + t); }
     platform::Answer ask_yes_no(const std::string& c, const std::string& t) override {
         boxes.push_back(c + ": " + t);
         return platform::Answer::No;
     }
-    void show_system_cursor(bool visible) override { real_.show_system_cursor(visible); }
-    platform::AudioDevice& audio() override { return real_.audio(); }
 
     // Keeps the frame being drawn, read before the swap (RGBA, top row first).
     void take_picture() {

@@ -1,0 +1,113 @@
+// Seeking in the replay viewer lands on exactly the screen that playing
+// forward to the same turn shows: back from the end, back across a resumed
+// game's start, to turn 0, and to the end again.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "record/play_data.h"
+#include "record/recording_format.h"
+#include "record/replayer.h"
+#include "shell/recorded_run.h"
+#include "support/run_game.h"
+#include "support/scripted_viewer.h"
+
+namespace {
+
+using test_support::go_to_turn;
+using test_support::ScriptedViewer;
+using Cells = std::vector<platform::Cell>;
+
+constexpr int KEY_END = 35, KEY_LEFT = 37, KEY_ESCAPE = 27;
+
+std::string read_whole(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+std::string paused_at(uint32_t turn) { return " Turn " + std::to_string(turn) + " x1 PAUSED"; }
+
+// A game of 40 turns, kept with Save/Quit and resumed for 30 more; then
+// waits for adventurers.
+const uint32_t TURNS_BEFORE_SAVE = 40;
+
+std::string script() {
+    std::string text = "frames 1\nclick 38 18\nframes 2\ntext Seeker\nkey ENTER\nframes 12\n";
+    for (uint32_t i = 0; i < TURNS_BEFORE_SAVE; ++i) text += "key 5\nframes 1\n";
+    text += "key F10\nframes 2\nkey 2\nframes 1\nkey 2\nframes 1\nkey ENTER\nframes 3\nclick 38 18\nframes 3\n";
+    for (int i = 0; i < 30; ++i) text += "key 5\nframes 1\n";
+    for (int i = 0; i < 20; ++i) text += "key W\nframes 2\n";
+    return text;
+}
+
+// Plays the recording in the viewer through `steps`, answering the cells
+// shown as each step after the first is reached.
+std::vector<Cells> watch(const bm::record::Recording& recording, std::vector<ScriptedViewer::Step> steps) {
+    const size_t leaving = steps.size();
+    steps.push_back({"", {KEY_ESCAPE}});
+    std::vector<Cells> seen;
+    ScriptedViewer viewer(std::move(steps));
+    viewer.reached = [&seen, leaving](size_t index, const Cells& shown) {
+        if (index > 0 && index < leaving) seen.push_back(shown);
+    };
+    bm::play_recording(viewer, recording, true, nullptr);
+    EXPECT_TRUE(viewer.finished());
+    return seen;
+}
+
+TEST(ReplaySeek, EverySeekShowsWhatPlayingForwardShows) {
+    test_support::GameSandbox sandbox;
+    sandbox.dir().write("long.script", script());
+    ASSERT_EQ(test_support::exit_status(test_support::run_shell_command(test_support::game_command(
+                  std::string("--headless --script long.script --record game.bmrec >") + test_support::NULL_DEVICE +
+                  " 2>&1"))),
+              0);
+    bm::record::Header header;
+    size_t body = 0;
+    ASSERT_EQ(bm::record::decode_header(read_whole("game.bmrec"), header, body), bm::record::HeaderStatus::Read);
+    bm::record::Recording recording;
+    ASSERT_EQ(bm::record::read_recording("game.bmrec", header.game_version, bm::record::play_data_hash(), recording), "");
+
+    // The recording's last turn, as the viewer's end shows it.
+    uint32_t last = 0;
+    {
+        bm::record::EventDecoder decoder(recording.bytes, recording.body_at, recording.end);
+        bm::record::Event event;
+        while (decoder.next(event) == bm::record::EventDecoder::Result::Event)
+            if (event.kind == bm::record::EventKind::Check) last = event.turn;
+    }
+    ASSERT_GT(last, TURNS_BEFORE_SAVE + 30);
+    const std::string at_end = " Turn " + std::to_string(last) + " x1 END";
+
+    // Forward from the start, each to its own turn.
+    const std::vector<uint32_t> turns = {0,  1, TURNS_BEFORE_SAVE - 1, TURNS_BEFORE_SAVE, TURNS_BEFORE_SAVE + 1,
+                                         TURNS_BEFORE_SAVE + 15, last - 1};
+    std::vector<Cells> forward;
+    for (uint32_t turn : turns) {
+        const auto shown = watch(recording, {{"", go_to_turn(turn)}, {paused_at(turn), {}}});
+        ASSERT_EQ(shown.size(), 1u) << turn;
+        forward.push_back(shown[0]);
+    }
+    const auto end = watch(recording, {{"", {KEY_END}}, {at_end, {}}});
+    ASSERT_EQ(end.size(), 1u);
+
+    // From the end, back to each turn of the table, newest first, then to the end again.
+    std::vector<ScriptedViewer::Step> back = {{"", {KEY_END}}, {at_end, go_to_turn(turns.back())}};
+    for (size_t i = turns.size(); i-- > 0;)
+        back.push_back({paused_at(turns[i]), i > 0 ? go_to_turn(turns[i - 1]) : std::vector<int>{KEY_END}});
+    back.push_back({at_end, {KEY_LEFT}});
+    back.push_back({paused_at(last - 1), {}});
+    const auto seen = watch(recording, back);
+    ASSERT_EQ(seen.size(), turns.size() + 3);
+    EXPECT_EQ(seen[0], end[0]) << "the end";
+    for (size_t i = 0; i < turns.size(); ++i)
+        EXPECT_EQ(seen[turns.size() - i], forward[i]) << "turn " << turns[i];
+    EXPECT_EQ(seen[turns.size() + 1], end[0]) << "the end again";
+    EXPECT_EQ(seen[turns.size() + 2], forward.back()) << "one turn back from the end";
+}
+
+}  // namespace
