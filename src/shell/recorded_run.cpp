@@ -13,7 +13,11 @@
 #include "record/recordings_folder.h"
 #include "record/replayer.h"
 #include "record/turn_check.h"
+#include "interface/input_record.h"
+#include "interface/interface.h"
+#include "interface/interface_file.h"
 #include "shell/game.h"
+#include "shell/settings.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -47,6 +51,31 @@ std::string recording_path(const platform::LaunchOptions& options, bool& in_fold
     return record::new_recording_path(folder);
 }
 
+class NoDisplay : public DisplayControls {
+public:
+    void toggle_fullscreen() override {}
+    void draw_pointer(int32_t, int32_t) override {}
+    void show_system_cursor(bool) override {}
+    void draw_picture(int32_t, int32_t, int32_t) override {}
+};
+
+// The settings that change what a recorded input does, read as the start-up
+// reads them: how long a key is held before it repeats, whether the guided
+// interface (whose keys do more) is on, and every key binding. Written
+// whole, so a comment or a line's order changes nothing.
+std::string play_settings(platform::Platform& system) {
+    InitSettings settings;
+    DisplaySettings display;
+    read_init_file(platform::read_path(INIT_FILE_PATH), settings, display);
+    InputRecord input;
+    NoDisplay no_display;
+    Interface bindings(input, system, no_display);
+    bindings.guided = settings.guided_interface;
+    read_interface_file(bindings, platform::read_path(INTERFACE_FILE_PATH));
+    return "KEY_HOLD_MS:" + std::to_string(settings.key_hold_ms) +
+           "\nGUIDED_INTERFACE:" + (settings.guided_interface ? "YES" : "NO") + "\n" + interface_file_text(bindings);
+}
+
 }  // namespace
 
 int run_game_recorded(platform::Platform& system, const platform::LaunchOptions& options,
@@ -60,7 +89,7 @@ int run_game_recorded(platform::Platform& system, const platform::LaunchOptions&
     record::Header header;
     header.game_version = game_version;
     header.seed = options.seed;
-    header.data_hash = record::play_data_hash();
+    header.data_hash = record::play_data_hash(play_settings(system));
     header.command_line = command_line;
     header.has_roll = carried_file(platform::write_path(SCORE_PATH), header.roll);
     header.has_saved_game = carried_file(platform::write_path(SAVE_PATH), header.saved_game);
@@ -80,8 +109,9 @@ int run_game_recorded(platform::Platform& system, const platform::LaunchOptions&
 int run_replay(const platform::LaunchOptions& options, const std::string& game_version,
                platform::KeyTokenResolver resolver) {
     record::Recording recording;
-    const std::string refusal =
-        record::read_recording(options.replay_path, game_version, record::play_data_hash(), recording);
+    platform::HeadlessPlatform reader(std::string(), stdout, false, options.seed, resolver);
+    const std::string refusal = record::read_recording(options.replay_path, game_version,
+                                                       record::play_data_hash(play_settings(reader)), recording);
     if (!refusal.empty()) {
         std::fprintf(stderr, "%s\n", refusal.c_str());
         if (!options.headless) platform::show_error_box("Burrowmire", refusal);
