@@ -24,14 +24,11 @@ uint64_t hash_file(const std::string& name, const std::string& path, uint64_t ha
     return fnv1a64(bytes.data(), bytes.size(), hash);
 }
 
-// The settings files, read the same way the start-up reads them.
-constexpr const char* SETTINGS_FILES[] = {"data/init/init.txt", "data/init/interface.txt"};
-
 }  // namespace
 
-uint64_t play_data_hash() {
+uint64_t play_data_hash(const std::string& play_settings) {
     uint64_t hash = fnv1a64("burrowmire play data", 20);
-    for (const char* settings : SETTINGS_FILES) hash = hash_file(settings, platform::read_path(settings), hash);
+    hash = fnv1a64(play_settings.data(), play_settings.size() + 1, hash);
     const std::string objects = platform::read_path(OBJECT_FOLDER);
     for (const std::string& name : platform::list_regular_files(objects))
         hash = hash_file(name, objects + "/" + name, hash);

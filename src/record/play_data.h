@@ -1,14 +1,20 @@
 #pragma once
-// The files whose contents change how a game plays: the settings, the key
-// bindings, the creature definitions and the word lists. A recording carries
-// one hash of them all, and is replayed only where they hash the same.
+// What changes how a game plays: the creature definitions, the word lists,
+// and the settings and key bindings that change what a recorded input does.
+// A recording carries one hash of them all, and is replayed only where they
+// hash the same. The palette, the window's size and place, the scaling, the
+// fonts and the sound change nothing a recorded input does, so a recording
+// outlives them (the game itself rewrites the window's size as it ends).
 
 #include <cstdint>
+#include <string>
 
 namespace bm::record {
 
-// Over the files as this run reads them (the player's own settings over the
-// shipped ones). A missing or unreadable file counts as such, not as empty.
-uint64_t play_data_hash();
+// Over the data files as this run reads them and `play_settings`: the
+// settings that change play, as the caller has read them (the player's own
+// over the shipped ones), in a text of its own. A missing or unreadable data
+// file counts as such, not as empty.
+uint64_t play_data_hash(const std::string& play_settings);
 
 }  // namespace bm::record

@@ -13,7 +13,11 @@
 #include "record/recordings_folder.h"
 #include "record/replayer.h"
 #include "record/turn_check.h"
+#include "interface/input_record.h"
+#include "interface/interface.h"
+#include "interface/interface_file.h"
 #include "shell/game.h"
+#include "shell/settings.h"
 #include "world/carved_caves.h"
 
 #ifdef _WIN32
@@ -48,13 +52,38 @@ std::string recording_path(const platform::LaunchOptions& options, bool& in_fold
     return record::new_recording_path(folder);
 }
 
+class NoDisplay : public DisplayControls {
+public:
+    void toggle_fullscreen() override {}
+    void draw_pointer(int32_t, int32_t) override {}
+    void show_system_cursor(bool) override {}
+    void draw_picture(int32_t, int32_t, int32_t) override {}
+};
+
+// The settings that change what a recorded input does, read as the start-up
+// reads them: how long a key is held before it repeats, whether the guided
+// interface (whose keys do more) is on, and every key binding. Written
+// whole, so a comment or a line's order changes nothing.
+std::string play_settings(platform::Platform& system) {
+    InitSettings settings;
+    DisplaySettings display;
+    read_init_file(platform::read_path(INIT_FILE_PATH), settings, display);
+    InputRecord input;
+    NoDisplay no_display;
+    Interface bindings(input, system, no_display);
+    bindings.guided = settings.guided_interface;
+    read_interface_file(bindings, platform::read_path(INTERFACE_FILE_PATH));
+    return "KEY_HOLD_MS:" + std::to_string(settings.key_hold_ms) +
+           "\nGUIDED_INTERFACE:" + (settings.guided_interface ? "YES" : "NO") + "\n" + interface_file_text(bindings);
+}
+
 // What a recording of this run starts with.
-record::Header recording_header(const platform::LaunchOptions& options, const std::string& command_line,
-                                const std::string& game_version) {
+record::Header recording_header(platform::Platform& system, const platform::LaunchOptions& options,
+                                const std::string& command_line, const std::string& game_version) {
     record::Header header;
     header.game_version = game_version;
     header.seed = options.seed;
-    header.data_hash = record::play_data_hash();
+    header.data_hash = record::play_data_hash(play_settings(system));
     header.command_line = command_line;
     header.has_roll = carried_file(platform::write_path(SCORE_PATH), header.roll);
     header.has_saved_game = carried_file(platform::write_path(SAVE_PATH), header.saved_game);
@@ -72,7 +101,7 @@ void watch_newest_recording(platform::Platform& system, const std::string& game_
         return;
     }
     record::Recording recording;
-    const std::string refusal = record::read_recording(path, game_version, record::play_data_hash(), recording);
+    const std::string refusal = record::read_recording(path, game_version, record::play_data_hash(play_settings(system)), recording);
     if (!refusal.empty()) {
         system.message_box("Burrowmire", refusal);
         return;
@@ -90,7 +119,7 @@ int run_game_recorded(platform::Platform& system, const platform::LaunchOptions&
         game.context.watch_last_game = watch;
         return game.run();
     }
-    record::RecordingWriter writer(path, recording_header(options, command_line, game_version));
+    record::RecordingWriter writer(path, recording_header(system, options, command_line, game_version));
     if (in_folder) writer.cave_namer = record::cave_recording_path;
     record::RecordingPlatform recorder(system, writer);
     Game game(recorder, command_line);
@@ -111,7 +140,7 @@ RecordedGame::RecordedGame(platform::Platform& system, const platform::LaunchOpt
         game_ = std::make_unique<Game>(system, command_line);
         return;
     }
-    writer_ = std::make_unique<record::RecordingWriter>(path, recording_header(options, command_line, game_version));
+    writer_ = std::make_unique<record::RecordingWriter>(path, recording_header(system, options, command_line, game_version));
     if (in_folder) writer_->cave_namer = record::cave_recording_path;
     recorder_ = std::make_unique<record::RecordingPlatform>(system, *writer_);
     game_ = std::make_unique<Game>(*recorder_, command_line);
@@ -140,8 +169,9 @@ std::string RecordedGame::recording() const { return writer_ ? writer_->path() :
 int run_replay(const platform::LaunchOptions& options, const std::string& game_version,
                platform::KeyTokenResolver resolver) {
     record::Recording recording;
-    const std::string refusal =
-        record::read_recording(options.replay_path, game_version, record::play_data_hash(), recording);
+    platform::HeadlessPlatform reader(std::string(), stdout, false, options.seed, resolver);
+    const std::string refusal = record::read_recording(options.replay_path, game_version,
+                                                       record::play_data_hash(play_settings(reader)), recording);
     if (!refusal.empty()) {
         std::fprintf(stderr, "%s\n", refusal.c_str());
         if (!options.headless) platform::show_error_box("Burrowmire", refusal);

@@ -220,13 +220,58 @@ TEST(Recording, OneThatCannotBeReplayedExactlyIsRefusedWithOneSentence) {
         EXPECT_EQ(err.substr(err.size() - 2), ".\n");
         EXPECT_EQ(replayed.out, "");
     }
+}
 
-    // Settings that change play, changed on this machine since.
-    std::string init = sandbox.dir().read("data/init/init.txt");
-    sandbox.dir().write("data/init/init.txt", init + "\n[KEY_HOLD_MS:151]\n");
-    const test_support::GameRun replayed = sandbox.game("--headless --replay game.bmrec");
-    EXPECT_EQ(replayed.status, 4);
-    EXPECT_NE(replayed.err.find("other game data or settings"), std::string::npos) << replayed.err;
+// Settings changed on this machine since the recording: only those that
+// change what a recorded input does refuse it; the game rewrites the
+// window's size and place itself as it ends, so those must not.
+TEST(Recording, OnlySettingsThatChangePlayRefuseIt) {
+    Sandbox sandbox;
+    const test_support::GameRun recorded = sandbox.record("random_play");
+    ASSERT_EQ(recorded.status, 0) << recorded.err;
+    const std::string init = sandbox.dir().read("data/init/init.txt");
+    const std::string bindings = sandbox.dir().read("data/init/interface.txt");
+    auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+        const size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos) text.replace(at, from.size(), to);
+        return text;
+    };
+
+    const struct {
+        const char* name;
+        std::string init, bindings;
+        bool refused;
+    } cases[] = {
+        {"another palette", replaced(init, "[BLUE_B:128]", "[BLUE_B:200]"), bindings, false},
+        {"another window size and place",
+         replaced(init, "[WINDOWEDX:1280]", "[WINDOWEDX:900]") + "[WINDOW_LEFT:40]\n[WINDOW_TOP:30]\n", bindings, false},
+        {"scaling, full screen, font, pointer and sound",
+         replaced(replaced(replaced(init, "[WINDOWED:YES]", "[WINDOWED:NO]"), "[SOUND:ON]", "[SOUND:OFF]"),
+                  "[MOUSE_PICTURE:YES]", "[MOUSE_PICTURE:NO]") +
+             "[WINDOW_SCALING:FIT]\n[FULLSCREEN_MODE:EXCLUSIVE]\n[FONT:title.bmp]\n",
+         bindings, false},
+        {"the bindings' comments and order", init, "Rewritten.\n" + bindings + "[WAIT:5]\n", false},
+        {"a key held longer before it repeats", init + "[KEY_HOLD_MS:151]\n", bindings, true},
+        {"the guided interface", init + "[GUIDED_INTERFACE:YES]\n", bindings, true},
+        {"a command on another key", init, replaced(bindings, "[WAIT:5]", "[WAIT:SPACE]"), true},
+        {"no bindings file", init, "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sandbox.dir().write("data/init/init.txt", c.init);
+        if (c.bindings.empty()) fs::remove(sandbox.dir().path() / "data" / "init" / "interface.txt");
+        else sandbox.dir().write("data/init/interface.txt", c.bindings);
+        const test_support::GameRun replayed = sandbox.game("--headless --replay game.bmrec");
+        if (c.refused) {
+            EXPECT_EQ(replayed.status, 4);
+            EXPECT_NE(replayed.err.find("other game data or settings"), std::string::npos) << replayed.err;
+            EXPECT_EQ(replayed.out, "");
+        } else {
+            EXPECT_EQ(replayed.status, 0) << replayed.err;
+            EXPECT_EQ(replayed.out, last_dump(recorded.out));
+        }
+    }
 }
 
 // Every file under `folder`, with its bytes.

@@ -447,6 +447,15 @@ bool TerminalPlatform::create_window(const WindowRequest& request) {
     if (too_small_) {
         push(MessageKind::SizeMinimised);
         show_too_small();
+    } else {
+        // Told as a window tells its size when shown: a recording of this run
+        // then carries the size its pointer positions are counted in, and
+        // replays them to the same cells under any size setting.
+        Message message;
+        message.kind = MessageKind::SizeRestored;
+        message.x = width_;
+        message.y = height_;
+        queue_.push_back(message);
     }
     return true;
 }
