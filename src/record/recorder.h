@@ -78,6 +78,8 @@ public:
     bool sizable_window() const override { return inner_.sizable_window(); }
     bool set_desktop_fullscreen(bool on) override { return inner_.set_desktop_fullscreen(on); }
     bool window_placement(platform::WindowPlacement& out) const override { return inner_.window_placement(out); }
+    platform::LiveAbilities live_abilities() const override { return inner_.live_abilities(); }
+    bool resize_window(int width, int height) override { return inner_.resize_window(width, height); }
     bool peek_message(platform::Message& out) override;
     void wait_for_event(uint32_t timeout_ms) override { inner_.wait_for_event(timeout_ms); }
     void post_message(const platform::Message& message) override { inner_.post_message(message); }
