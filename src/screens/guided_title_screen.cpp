@@ -10,9 +10,11 @@ namespace bm {
 
 namespace {
 
-constexpr int32_t ITEM_ROWS[3] = {TitleScreen::PLAY_ROW, TitleScreen::HIGH_SCORES_ROW, TitleScreen::QUIT_ROW};
-constexpr int32_t ITEM_COLUMNS[3] = {38, 32, 38};
-constexpr const char* ITEM_TEXT[3] = {"Play", "View High Scores", "Quit"};
+constexpr int32_t ITEMS = 4;
+constexpr int32_t ITEM_ROWS[ITEMS] = {TitleScreen::PLAY_ROW, TitleScreen::HIGH_SCORES_ROW,
+                                      GuidedTitleScreen::SETTINGS_ROW, TitleScreen::QUIT_ROW};
+constexpr int32_t ITEM_COLUMNS[ITEMS] = {38, 32, 36, 38};
+constexpr const char* ITEM_TEXT[ITEMS] = {"Play", "View High Scores", "Settings", "Quit"};
 constexpr const char* SOUND_OFF_TEXT = "Sound is off: no sound device could be opened.";
 
 }  // namespace
@@ -40,7 +42,7 @@ void GuidedTitleScreen::logic() {
 
     const PointerCell pointer = interface.pointer_cell();
     int32_t entry = -1;
-    for (int32_t i = 0; i < 3; ++i)
+    for (int32_t i = 0; i < ITEMS; ++i)
         if (pointer.row == ITEM_ROWS[i]) entry = i;
     hover_.follow(pointer.row, entry, selection);
 
@@ -48,7 +50,7 @@ void GuidedTitleScreen::logic() {
     screen.set_colour(0, 0, 1);
     screen.move_cursor(24, 0);
     screen.print("Version 1.02");
-    for (int32_t i = 0; i < 3; ++i) {
+    for (int32_t i = 0; i < ITEMS; ++i) {
         screen.set_colour(7, 0, i == selection ? 1 : 0);
         screen.move_cursor(ITEM_ROWS[i], ITEM_COLUMNS[i]);
         screen.print(ITEM_TEXT[i]);
@@ -73,7 +75,7 @@ void GuidedTitleScreen::logic() {
     screen.present();
 
     if (interface.pointer_clicked()) {
-        for (int32_t i = 0; i < 3; ++i) {
+        for (int32_t i = 0; i < ITEMS; ++i) {
             if (pointer.row == ITEM_ROWS[i]) {
                 choose(i);
                 return;
@@ -85,7 +87,7 @@ void GuidedTitleScreen::logic() {
         choose(selection);
         return;
     }
-    interface.menu_move(selection, 0, 2, 3, false);
+    interface.menu_move(selection, 0, ITEMS - 1, ITEMS, false);
     if (interface.command_fired(LEAVESCREEN)) {
         context_.request_sound(SOUND_CLICK);
         state = EndProgram;
@@ -97,7 +99,8 @@ void GuidedTitleScreen::choose(int32_t item) {
     sound_note_ = false;
     if (item == 0 && choices_.play) choices_.play();
     else if (item == 1 && choices_.high_scores) choices_.high_scores();
-    else if (item == 2) state = EndProgram;
+    else if (item == 2 && choices_.settings) choices_.settings();
+    else if (item == 3) state = EndProgram;
 }
 
 void open_guided_title_screen(ScreenContext& context, DisplayControls& display, int32_t picture, TitleChoices choices,

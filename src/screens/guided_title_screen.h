@@ -19,13 +19,14 @@ class GuidedTitleScreen final : public ViewScreen {
 public:
     static constexpr int32_t RESUME_ROW = 16;
     static constexpr int32_t SOUND_ROW = 23;
+    static constexpr int32_t SETTINGS_ROW = 21;
 
     // `saved_cave` answers whether a saved game waits, and its cave's name.
     GuidedTitleScreen(ScreenContext& context, DisplayControls& display, int32_t picture, TitleChoices choices,
                       std::function<bool(std::string&)> saved_cave);
     void logic() override;
 
-    int32_t selection = 0;  // 0 Play, 1 View High Scores, 2 Quit
+    int32_t selection = 0;  // 0 Play, 1 View High Scores, 2 Settings, 3 Quit
 
 private:
     void choose(int32_t item);

@@ -10,7 +10,7 @@ namespace bm {
 
 namespace {
 
-constexpr const char* OPTION_ITEMS[3] = {"Return to Game", "Key Bindings", "Save/Quit"};
+constexpr const char* OPTION_ITEMS[4] = {"Return to Game", "Key Bindings", "Save/Quit", "Settings"};
 
 }  // namespace
 
@@ -19,15 +19,17 @@ void OptionsScreen::logic() {
     Interface& interface = context_.interface;
     context_.stop_song();
     bool clicked = false;
+    // The guided interface adds Settings after the classic three.
+    const int32_t items = interface.guided && open_settings_ ? 4 : 3;
     if (interface.guided) {
         // The mouse: the item under the pointer lights up, a click chooses it.
         const PointerCell pointer = interface.pointer_cell();
-        const int32_t item = pointer.row >= 2 && pointer.row <= 4 ? pointer.row - 2 : -1;
+        const int32_t item = pointer.row >= 2 && pointer.row < 2 + items ? pointer.row - 2 : -1;
         const bool on_item = hover.follow(pointer.row, item, selection);
         clicked = on_item && interface.pointer_clicked();
     }
     screen.print_centred_title("  Options  ");
-    for (int32_t i = 0; i < 3; ++i) {
+    for (int32_t i = 0; i < items; ++i) {
         screen.set_colour(7, 0, i == selection ? 1 : 0);
         screen.move_cursor(i + 2, 30);
         screen.print(OPTION_ITEMS[i]);
@@ -43,10 +45,13 @@ void OptionsScreen::logic() {
             if (save_and_quit_) save_and_quit_();
             state = BackToBottom;
             interface.consume_key_event();
+        } else if (selection == 3) {
+            interface.consume_key_event();
+            open_settings_();
         }
         return;
     }
-    interface.menu_move(selection, 0, 2, 21, false);
+    interface.menu_move(selection, 0, items - 1, 21, false);
     if (interface.command_fired(LEAVESCREEN)) state = Close;
 }
 
@@ -129,9 +134,10 @@ void KeyBindingScreen::logic() {
 }
 
 void open_options_screen(ScreenContext& context, std::function<void()> save_and_quit, ScreenPlacement placement,
-                         ViewScreen* anchor) {
-    context.interface.place_screen(std::make_unique<OptionsScreen>(context, std::move(save_and_quit)), placement,
-                                   anchor);
+                         ViewScreen* anchor, std::function<void()> open_settings) {
+    context.interface.place_screen(
+        std::make_unique<OptionsScreen>(context, std::move(save_and_quit), std::move(open_settings)), placement,
+        anchor);
 }
 
 void open_key_binding_screen(ScreenContext& context, ScreenPlacement placement, ViewScreen* anchor) {

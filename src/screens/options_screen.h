@@ -16,8 +16,10 @@ namespace bm {
 class OptionsScreen final : public ViewScreen {
 public:
     // `save_and_quit` stores a game in progress and ends it.
-    OptionsScreen(ScreenContext& context, std::function<void()> save_and_quit)
-        : context_(context), save_and_quit_(std::move(save_and_quit)) {}
+    // `open_settings`, when set, adds the guided interface's Settings entry.
+    OptionsScreen(ScreenContext& context, std::function<void()> save_and_quit,
+                  std::function<void()> open_settings = nullptr)
+        : context_(context), save_and_quit_(std::move(save_and_quit)), open_settings_(std::move(open_settings)) {}
     void logic() override;
     uint8_t kind() const override { return 1; }
 
@@ -27,6 +29,7 @@ public:
 private:
     ScreenContext& context_;
     std::function<void()> save_and_quit_;
+    std::function<void()> open_settings_;
 };
 
 class KeyBindingScreen final : public ViewScreen {
@@ -49,7 +52,7 @@ private:
 };
 
 void open_options_screen(ScreenContext& context, std::function<void()> save_and_quit, ScreenPlacement placement,
-                         ViewScreen* anchor);
+                         ViewScreen* anchor, std::function<void()> open_settings = nullptr);
 void open_key_binding_screen(ScreenContext& context, ScreenPlacement placement, ViewScreen* anchor);
 // Prints the key bound to command k in green, keeping the current colour.
 void print_command_key(ScreenContext& context, int16_t command);

@@ -25,6 +25,9 @@ struct SettingEntry {
     // Applies value `index` and keeps it; false, with what went wrong, when it
     // could not be kept (it may still apply for this run).
     std::function<bool(int32_t index, std::string& problem)> change;
+    // The value as it stands, when something else may change it meanwhile
+    // (F11 switching full screen); unset: `current` alone.
+    std::function<int32_t()> now;
 };
 
 class SettingsScreen final : public ViewScreen {
