@@ -25,7 +25,7 @@ const PaletteRow PALETTES[PALETTE_CHOICES] = {
     // orange) moved until no two of them run together. Least dE 11.5.
     {PaletteChoice::Deuteranopia, "DEUTERANOPIA", "Deuteranopia (green-blind)",
      {{{0, 0, 0}, {0, 0, 128}, {3, 143, 77}, {0, 138, 141}, {128, 0, 0}, {128, 0, 128}, {135, 121, 0},
-       {193, 191, 192}, {129, 128, 127}, {0, 0, 255}, {0, 239, 0}, {0, 255, 255}, {255, 69, 4}, {255, 0, 255},
+       {192, 192, 192}, {128, 128, 128}, {0, 0, 255}, {0, 239, 0}, {0, 255, 255}, {255, 69, 4}, {255, 0, 255},
        {255, 255, 0}, {255, 255, 255}}}},
     // Red-blind: light red lifted towards pink (pure red looks dark to them,
     // too dark for text), magenta, brown and dark grey moved off each other,
