@@ -37,6 +37,8 @@ public:
     bool sizable_window() const override { return real_.sizable_window(); }
     bool set_desktop_fullscreen(bool on) override { return real_.set_desktop_fullscreen(on); }
     bool window_placement(platform::WindowPlacement& out) const override { return real_.window_placement(out); }
+    platform::LiveAbilities live_abilities() const override { return real_.live_abilities(); }
+    bool resize_window(int width, int height) override { return real_.resize_window(width, height); }
     bool peek_message(platform::Message& out) override {
         bool got = real_.peek_message(out);
         if (got && out.kind == platform::MessageKind::SizeRestored) {
