@@ -15,7 +15,8 @@ struct PaletteRow {
 // palette keeps every two entries at least 11 CIEDE2000 apart as that
 // deficiency sees them (simulated at full severity), so whatever the game
 // tells apart by colour stays apart, and the text colours (2, 3, 7, 8, 10,
-// 11, 12, 14, 15) keep 4.5:1 on black as shown and as seen.
+// 11, 12, 14, 15) keep 4.5:1 on black as shown and as seen. Greys the
+// search moved by a step or two were set back to the classic ones.
 const PaletteRow PALETTES[PALETTE_CHOICES] = {
     {PaletteChoice::Default, "DEFAULT", "Classic (the settings file's colours)",
      {{{0, 0, 0}, {0, 0, 128}, {0, 128, 0}, {0, 128, 128}, {128, 0, 0}, {128, 0, 128}, {128, 128, 0},
