@@ -135,6 +135,24 @@ TEST_F(SettingsScreenTest, TheGuidedInterfaceChangesFromTheNextStartAndSaysSo) {
     EXPECT_EQ(screens[0][18].substr(38), "Play");
 }
 
+TEST_F(SettingsScreenTest, SoundGoesOffAndOnAtOnce) {
+    // Back on the title its song plays, or does not; Settings is still lit there.
+    auto run = game.run("frames 2\nsounds\n" + keys({"2", "2", "ENTER", "6", "ESCAPE"}) +
+                        "sounds\n" + keys({"ENTER", "6", "ESCAPE"}) + "sounds\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> heard;
+    for (size_t at = run.out.find("=== sounds"); at != std::string::npos; at = run.out.find("=== sounds", at + 1)) {
+        const size_t body = run.out.find('\n', at) + 1;
+        const size_t end = run.out.find("===", body);
+        heard.push_back(run.out.substr(body, end == std::string::npos ? std::string::npos : end - body));
+    }
+    ASSERT_EQ(heard.size(), 3u) << run.out;
+    EXPECT_EQ(heard[0], "song 0\n");
+    EXPECT_EQ(heard[1].find("song"), std::string::npos) << heard[1];  // off: only the clicks before it
+    EXPECT_EQ(heard[2], "song 0\n");
+    EXPECT_EQ(file(), shipped);  // off and on again: the line reads as it did
+}
+
 TEST_F(SettingsScreenTest, AReplayOfAGameThatChangedASettingWritesNone) {
     const std::string script = "frames 1\nkey ENTER\nframes 2\ntext Ash\nkey ENTER\nframes 6\n" + keys({"5"}) +
                                TO_SETTINGS_FROM_OPTIONS + keys({"8", "6", "ESCAPE", "ESCAPE"}) + keys({"5"});
