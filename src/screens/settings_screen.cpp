@@ -90,7 +90,12 @@ void SettingsScreen::logic() {
     int32_t under = -1;
     for (int32_t i = 0; i < count; ++i)
         if (pointer.row == entry_row(i) && pointer.column >= NAME_COLUMN - 2 && pointer.column < LINE_END) under = i;
-    const bool on_entry = hover_.follow(pointer.row, under, selection);
+    // A new window size moves the cells under a resting pointer: that is no
+    // pointing, so the selection stays where the keys left it.
+    const InputRecord& input = interface.input();
+    const bool resized = input.viewport_width != viewport_[0] || input.viewport_height != viewport_[1];
+    viewport_ = {input.viewport_width, input.viewport_height};
+    const bool on_entry = hover_.follow(pointer.row, resized ? -1 : under, selection) && !resized;
     draw();
 
     if (on_entry && interface.pointer_clicked()) {

@@ -3,6 +3,7 @@
 // stepped through its values with the keys or the mouse. What a change does
 // and where it is kept is the caller's: each line brings its own.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -53,6 +54,7 @@ private:
     std::string kept_in_;
     std::string problem_;
     MenuHover hover_;
+    std::array<int32_t, 2> viewport_{-1, -1};
 };
 
 void open_settings_screen(ScreenContext& context, std::vector<SettingEntry> entries, std::string kept_in,

@@ -91,4 +91,24 @@ TEST_F(SettingsScreenTest, AChangeNotKeptIsSaidUntilTheNextMove) {
     EXPECT_EQ(row(22), "Changes apply at once and are kept in init.txt.");
 }
 
+// A window made larger moves the cells under a pointer that did not move:
+// that is no pointing, so the selection stays; moved, the pointer lights a
+// line as before.
+TEST_F(SettingsScreenTest, AResizeUnderAStillPointerIsNoPointing) {
+    f.input.pointer_inside = 1;
+    f.input.pointer_x = 84, f.input.pointer_y = 100;  // row 8 of 640 x 300: no line
+    frame();
+    frame();
+    EXPECT_EQ(screen().selection, 0);
+    f.input.viewport_width = 1280, f.input.viewport_height = 600;  // the same pixel is on row 4: Size
+    frame();
+    frame();
+    EXPECT_EQ(screen().selection, 0);
+    f.input.pointer_y = 2 * 24 + 12;  // moved onto Speed, then onto Size
+    frame();
+    f.input.pointer_y = 4 * 24 + 12;
+    frame();
+    EXPECT_EQ(screen().selection, 1);
+}
+
 }  // namespace
