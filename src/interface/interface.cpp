@@ -155,7 +155,8 @@ void Interface::repeat_scan() {
     const uint32_t now = system_.tick_count();
     const uint8_t shift = (system_.key_state(core::VKEY_SHIFT) & 0x8000) ? 1 : 0;
     const uint8_t caps = system_.key_state(core::VKEY_CAPITAL) != 0 ? 1 : 0;
-    const uint32_t interval = static_cast<uint32_t>(key_hold_ms);
+    const uint32_t hold = static_cast<uint32_t>(key_hold_ms);
+    const uint32_t rate = key_repeat_ms > 0 ? static_cast<uint32_t>(key_repeat_ms) : hold;
     // Two held keys that fold together (keypad 8 and Up) still give one event.
     std::array<bool, core::VKEY_COUNT> queued{};
 
@@ -172,12 +173,14 @@ void Interface::repeat_scan() {
             KeyBinding& binding = bindings[i];
             if (binding.key != folded || (letter && binding.shift != shift)) continue;
             binding.held = 1;
+            const uint32_t interval = binding.repeated ? rate : hold;
             if (now - binding.last_repeat_ms >= interval || now < binding.last_repeat_ms) {
                 if (event_queue.size() < EVENT_QUEUE_LIMIT && !queued[folded]) {
                     event_queue.push_back({folded, shift, caps});
                     queued[folded] = true;
                 }
                 binding.last_repeat_ms = now;
+                binding.repeated = true;
             }
         }
     }
@@ -185,6 +188,7 @@ void Interface::repeat_scan() {
     for (KeyBinding& binding : bindings) {
         if (binding.held == 2) {
             binding.held = 0;
+            binding.repeated = false;
             binding.last_repeat_ms = now;
         }
     }

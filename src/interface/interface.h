@@ -70,6 +70,9 @@ public:
     // From the settings file: how long a held command waits between repeats,
     // and whether the pointer is drawn as a picture instead of the system's.
     int32_t key_hold_ms = 150;
+    // How often a held command repeats after its first repeat; 0: at the
+    // hold interval, the classic rule.
+    int32_t key_repeat_ms = 0;
     bool pointer_picture = false;
     // The guided interface is on (see the settings file). The start-up sets
     // it once; this is the one place every screen and the shell ask.

@@ -82,6 +82,7 @@ struct KeyBinding {
     uint32_t last_repeat_ms = 0;
     uint8_t held = 0;   // repeat scan: 0 idle, 1 held this frame, 2 not yet seen
     uint8_t shift = 1;  // every command starts on Shift+F10 until a file binds it
+    bool repeated = false;  // held long enough to have repeated once
 };
 
 bool is_supported_key(int code);

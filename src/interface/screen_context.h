@@ -33,7 +33,7 @@ public:
     // Milliseconds, for what blinks.
     uint32_t tick_count() const { return clock_.tick_count(); }
     // Whether the window or full screen key does anything where the game runs.
-    bool can_toggle_fullscreen() const { return clock_.can_toggle_fullscreen(); }
+    bool can_toggle_fullscreen() const { return clock_.live_abilities().full_screen; }
 
     ScreenBuffer& screen;
     Interface& interface;

@@ -21,6 +21,9 @@ public:
     virtual void stop(int channel) = 0;
     // The sample the channel is playing, or 0 when it is idle.
     virtual int playing(int channel) = 0;
+    // A channel's loudness from 0 (silent) to 128 (full), kept across plays;
+    // back ends that are never heard ignore it.
+    virtual void set_volume(int /*channel*/, int /*level*/) {}
     // Names what a loaded sample stands for (`song 0`, `effect 3`), for back
     // ends that keep a record of what they play; the others ignore it.
     virtual void label_sample(int /*sample*/, const std::string& /*label*/) {}

@@ -26,7 +26,8 @@ public:
     bool sizable_window() const override { return inner_.sizable_window(); }
     bool set_desktop_fullscreen(bool on) override { return inner_.set_desktop_fullscreen(on); }
     bool window_placement(WindowPlacement& out) const override { return inner_.window_placement(out); }
-    bool can_toggle_fullscreen() const override { return inner_.can_toggle_fullscreen(); }
+    LiveAbilities live_abilities() const override { return inner_.live_abilities(); }
+    bool resize_window(int width, int height) override { return inner_.resize_window(width, height); }
     bool peek_message(Message& out) override { return inner_.peek_message(out); }
     void post_message(const Message& message) override { inner_.post_message(message); }
     void wait_for_event(uint32_t timeout_ms) override { inner_.wait_for_event(timeout_ms); }

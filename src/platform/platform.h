@@ -76,6 +76,15 @@ struct WindowPlacement {
     bool fullscreen = false;
 };
 
+// What a back end can change while the game runs, for the settings screen:
+// an entry the running back end cannot honour is shown as not available.
+struct LiveAbilities {
+    bool window_size = false;  // resize_window changes the window there and then
+    bool full_screen = false;  // the window switches to full screen and back
+    bool volume = false;       // AudioDevice::set_volume is heard
+    bool held_keys = false;    // keys are seen held down, so the game repeats them
+};
+
 enum class Answer : uint8_t { Ok, Yes, No };
 
 // wait_for_event's timeout that waits for a message however long it takes.
@@ -104,9 +113,12 @@ public:
     virtual bool set_desktop_fullscreen(bool /*on*/) { return false; }
     // The current window's placement; false without a sizable window.
     virtual bool window_placement(WindowPlacement& /*out*/) const { return false; }
-    // Whether switching between window and full screen does anything here,
-    // so that no screen offers a key that cannot work.
-    virtual bool can_toggle_fullscreen() const = 0;
+    // What the settings may change on this back end while it runs; a
+    // screen offers no key or entry that cannot work here.
+    virtual LiveAbilities live_abilities() const { return {}; }
+    // Gives a sizable window this client size (kept for when it leaves full
+    // screen or maximised); false when this back end cannot.
+    virtual bool resize_window(int /*width*/, int /*height*/) { return false; }
 
     // Message pump. peek_message removes the next waiting message, if any.
     virtual bool peek_message(Message& out) = 0;

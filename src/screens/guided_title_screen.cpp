@@ -13,7 +13,7 @@ namespace {
 
 // The menu, top to bottom; a new entry is one more line here and one more
 // case in choose().
-enum class TitleAction : uint8_t { Play, HighScores, Watch, Quit };
+enum class TitleAction : uint8_t { Play, HighScores, Watch, Settings, Quit };
 struct TitleEntry {
     const char* text;
     int32_t row;
@@ -23,8 +23,9 @@ struct TitleEntry {
 constexpr TitleEntry ENTRIES[] = {
     {"Play", TitleScreen::PLAY_ROW, 38, TitleAction::Play},
     {"View High Scores", TitleScreen::HIGH_SCORES_ROW, 32, TitleAction::HighScores},
-    {"Watch the Last Game", TitleScreen::HIGH_SCORES_ROW + 1, 31, TitleAction::Watch},
-    {"Quit", TitleScreen::QUIT_ROW, 38, TitleAction::Quit},
+    {"Watch the Last Game", GuidedTitleScreen::WATCH_ROW, 31, TitleAction::Watch},
+    {"Settings", GuidedTitleScreen::SETTINGS_ROW, 36, TitleAction::Settings},
+    {"Quit", GuidedTitleScreen::QUIT_ROW, 38, TitleAction::Quit},
 };
 constexpr int32_t ENTRY_COUNT = static_cast<int32_t>(sizeof ENTRIES / sizeof ENTRIES[0]);
 constexpr const char* SOUND_OFF_TEXT = "Sound is off: no sound device could be opened.";
@@ -107,6 +108,7 @@ void GuidedTitleScreen::choose(int32_t item) {
     if (action == TitleAction::Play && choices_.play) choices_.play();
     else if (action == TitleAction::HighScores && choices_.high_scores) choices_.high_scores();
     else if (action == TitleAction::Watch && context_.watch_last_game) context_.watch_last_game();
+    else if (action == TitleAction::Settings && choices_.settings) choices_.settings();
     else if (action == TitleAction::Quit) state = EndProgram;
 }
 

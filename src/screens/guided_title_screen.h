@@ -18,14 +18,20 @@ namespace bm {
 class GuidedTitleScreen final : public ViewScreen {
 public:
     static constexpr int32_t RESUME_ROW = 16;
-    static constexpr int32_t SOUND_ROW = 23;
+    // Play and View High Scores stand where the classic title has them; the
+    // guided menu's own entries follow, Quit last, the sound note above all.
+    static constexpr int32_t SOUND_ROW = 17;
+    static constexpr int32_t WATCH_ROW = 21;
+    static constexpr int32_t SETTINGS_ROW = 22;
+    static constexpr int32_t QUIT_ROW = 23;
 
     // `saved_cave` answers whether a saved game waits, and its cave's name.
     GuidedTitleScreen(ScreenContext& context, DisplayControls& display, int32_t picture, TitleChoices choices,
                       std::function<bool(std::string&)> saved_cave);
     void logic() override;
 
-    int32_t selection = 0;  // 0 Play, 1 View High Scores, 2 Watch the Last Game, 3 Quit
+    int32_t selection = 0;  // an entry of the menu, top to bottom: Play, View High Scores,
+                            // Watch the Last Game, Settings, Quit
 
 private:
     void choose(int32_t item);

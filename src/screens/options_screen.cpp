@@ -25,6 +25,8 @@ constexpr OptionsEntry GUIDED_OPTIONS[] = {
     {"Return to Game", OptionsScreen::Action::ReturnToGame},
     {"Key Bindings", OptionsScreen::Action::KeyBindings},
     {"Save/Quit", OptionsScreen::Action::SaveQuit},
+    // Last, so the keys that reach Save/Quit stay as they were.
+    {"Settings", OptionsScreen::Action::Settings},
 };
 constexpr int32_t GUIDED_OPTION_COUNT = static_cast<int32_t>(sizeof GUIDED_OPTIONS / sizeof GUIDED_OPTIONS[0]);
 constexpr int32_t OPTIONS_FIRST_ROW = 2;
@@ -102,6 +104,9 @@ void OptionsScreen::choose(Action action) {
         if (save_and_quit_) save_and_quit_();
         state = BackToBottom;
         context_.interface.consume_key_event();
+        break;
+    case Action::Settings:
+        if (open_settings_) open_settings_();
         break;
     }
 }
@@ -364,9 +369,10 @@ void KeyBindingScreen::guided_logic() {
 }
 
 void open_options_screen(ScreenContext& context, std::function<void()> save_and_quit, ScreenPlacement placement,
-                         ViewScreen* anchor) {
-    context.interface.place_screen(std::make_unique<OptionsScreen>(context, std::move(save_and_quit)), placement,
-                                   anchor);
+                         ViewScreen* anchor, std::function<void()> open_settings) {
+    context.interface.place_screen(
+        std::make_unique<OptionsScreen>(context, std::move(save_and_quit), std::move(open_settings)), placement,
+        anchor);
 }
 
 void open_key_binding_screen(ScreenContext& context, ScreenPlacement placement, ViewScreen* anchor) {

@@ -16,11 +16,13 @@ namespace bm {
 
 class OptionsScreen final : public ViewScreen {
 public:
-    enum class Action : uint8_t { ReturnToGame, KeyBindings, SaveQuit };
+    enum class Action : uint8_t { ReturnToGame, KeyBindings, SaveQuit, Settings };
 
     // `save_and_quit` stores a game in progress and ends it.
-    OptionsScreen(ScreenContext& context, std::function<void()> save_and_quit)
-        : context_(context), save_and_quit_(std::move(save_and_quit)) {}
+    // `open_settings` opens the Settings screen from the guided menu.
+    OptionsScreen(ScreenContext& context, std::function<void()> save_and_quit,
+                  std::function<void()> open_settings = nullptr)
+        : context_(context), save_and_quit_(std::move(save_and_quit)), open_settings_(std::move(open_settings)) {}
     void logic() override;
     uint8_t kind() const override { return 1; }
 
@@ -32,6 +34,7 @@ private:
     void choose(Action action);
     ScreenContext& context_;
     std::function<void()> save_and_quit_;
+    std::function<void()> open_settings_;
 };
 
 class KeyBindingScreen final : public ViewScreen {
@@ -73,7 +76,7 @@ private:
 };
 
 void open_options_screen(ScreenContext& context, std::function<void()> save_and_quit, ScreenPlacement placement,
-                         ViewScreen* anchor);
+                         ViewScreen* anchor, std::function<void()> open_settings = nullptr);
 void open_key_binding_screen(ScreenContext& context, ScreenPlacement placement, ViewScreen* anchor);
 // Prints the key bound to command k in green, keeping the current colour.
 void print_command_key(ScreenContext& context, int16_t command);

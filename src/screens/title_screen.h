@@ -15,6 +15,7 @@ namespace bm {
 struct TitleChoices {
     std::function<void()> play;
     std::function<void()> high_scores;
+    std::function<void()> settings;  // the guided title's Settings entry
 };
 
 class TitleScreen final : public ViewScreen {

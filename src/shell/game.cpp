@@ -33,7 +33,7 @@ Game::Game(platform::Platform& platform_, std::string command_line)
       screen(&shell),
       interface(shell.input, platform_, shell) {
     interface.open_options_screen = [this](Interface&) {
-        open_options_screen(context, [this] { world.leave_game(); }, OnTop, nullptr);
+        open_options_screen(context, [this] { world.leave_game(); }, OnTop, nullptr, [this] { open_settings(); });
     };
     world.set_store(&store);
     platform.set_session_keeper([this] { keep_open_game(); });
@@ -71,13 +71,16 @@ bool Game::start_up() {
     read_init_file(init_path, settings, display);
     tell_if_unreadable(init_path, "the default settings are used");
     interface.key_hold_ms = settings.key_hold_ms;
+    interface.key_repeat_ms = settings.key_repeat_ms;
+    sound.set_volumes(settings.music_volume, settings.effects_volume);
     interface.pointer_picture = settings.display_flags.test(MOUSE_PICTURE_FLAG);
     // Decided here once; from now on everyone, the start-up too, asks the interface.
     interface.guided = settings.guided_interface;
     interface.replaying = replaying;
     shell.windowed_size = display.windowed_size;
     shell.fullscreen_size = display.fullscreen_size;
-    shell.display.palette = display.palette;
+    file_palette_ = display.palette;
+    shell.display.palette = settings.palette ? chosen_palette(*settings.palette, display.palette) : display.palette;
     shell.any_size = display.scaling && platform.sizable_window();
     if (shell.any_size) {
         shell.image_presenter.scaling = *display.scaling;
@@ -139,6 +142,7 @@ bool Game::start_up() {
             open_guided_game_screen(context, world, store, high_scores_below, OnTop, nullptr);
         };
         choices.high_scores = [this, read_roll] { open_high_score_screen(context, read_roll, OnTop, nullptr); };
+        choices.settings = [this] { open_settings(); };
         open_guided_title_screen(context, shell, shell.title_picture, std::move(choices),
                                  [this](std::string& cave) { return peek_saved_game(cave); }, OnTop, nullptr);
     } else {

@@ -64,6 +64,9 @@ public:
                         }};
     ScreenContext context{screen, interface, sound, sound_requests, platform};
 
+    // Opens the settings screen on top (the guided title and options menus).
+    void open_settings();
+
 private:
     void read_settings();
     void decide_display_mode();
@@ -79,6 +82,12 @@ private:
     // Whether a saved game waits, and the name of its cave.
     bool peek_saved_game(std::string& cave_name);
 
+    // Writes the values into the player's own settings file; false, with a
+    // sentence for the player, when it cannot. A replay writes nothing.
+    bool keep_settings(const SettingValues& values, std::string& problem);
+
+    // The settings file's own sixteen colours, for the classic palette.
+    Palette file_palette_ = default_palette();
     bool finished_ = false;
     int exit_status_ = 0;
 };

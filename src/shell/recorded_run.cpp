@@ -61,9 +61,9 @@ public:
 };
 
 // The settings that change what a recorded input does, read as the start-up
-// reads them: how long a key is held before it repeats, whether the guided
-// interface (whose keys do more) is on, and every key binding. Written
-// whole, so a comment or a line's order changes nothing.
+// reads them: how long a key is held before it repeats and how often it then
+// repeats, whether the guided interface (whose keys do more) is on, and every
+// key binding. Written whole, so a comment or a line's order changes nothing.
 std::string play_settings(platform::Platform& system) {
     InitSettings settings;
     DisplaySettings display;
@@ -73,8 +73,12 @@ std::string play_settings(platform::Platform& system) {
     Interface bindings(input, system, no_display);
     bindings.guided = settings.guided_interface;
     read_interface_file(bindings, platform::read_path(INTERFACE_FILE_PATH));
-    return "KEY_HOLD_MS:" + std::to_string(settings.key_hold_ms) +
-           "\nGUIDED_INTERFACE:" + (settings.guided_interface ? "YES" : "NO") + "\n" + interface_file_text(bindings);
+    std::string text = "KEY_HOLD_MS:" + std::to_string(settings.key_hold_ms) +
+                       "\nGUIDED_INTERFACE:" + (settings.guided_interface ? "YES" : "NO") + "\n";
+    // Named only when set, so that recordings from before the setting keep
+    // their hash.
+    if (settings.key_repeat_ms != 0) text += "KEY_REPEAT_MS:" + std::to_string(settings.key_repeat_ms) + "\n";
+    return text + interface_file_text(bindings);
 }
 
 // What a recording of this run starts with.

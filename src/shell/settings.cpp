@@ -64,6 +64,15 @@ void apply_setting(const std::string& key, const std::string& value, InitSetting
         settings.guided_interface = value == "YES";
     } else if (key == "KEY_HOLD_MS") {
         settings.key_hold_ms = std::max(text_to_int(value), 100);
+    } else if (key == "KEY_REPEAT_MS") {
+        settings.key_repeat_ms = std::max(text_to_int(value), MIN_KEY_REPEAT_MS);
+    } else if (key == "MUSIC_VOLUME") {
+        settings.music_volume = std::clamp(text_to_int(value), 0, 100);
+    } else if (key == "EFFECTS_VOLUME") {
+        settings.effects_volume = std::clamp(text_to_int(value), 0, 100);
+    } else if (key == "PALETTE") {
+        PaletteChoice choice;
+        if (palette_from_token(value, choice)) settings.palette = choice;
     } else {
         apply_colour(key, value, display.palette);
     }

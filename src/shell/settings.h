@@ -11,6 +11,7 @@
 
 #include "render/display.h"
 #include "render/grid_scaling.h"
+#include "render/palettes.h"
 
 namespace bm {
 
@@ -34,7 +35,14 @@ struct InitSettings {
     // The guided interface: messages, help, a game-over summary and menus for
     // keys and mouse alike. Off, the screens are the classic ones exactly.
     bool guided_interface = false;
+    // Set on the settings screen; a file without them plays as it always did.
+    std::optional<PaletteChoice> palette;  // unset: the file's sixteen colours
+    int32_t key_repeat_ms = 0;             // 0: repeats come at the hold interval
+    int32_t music_volume = 100;            // percent
+    int32_t effects_volume = 100;
 };
+
+inline constexpr int32_t MIN_KEY_REPEAT_MS = 30;
 
 // The settings of init.txt that belong to the shell and the display.
 struct DisplaySettings {

@@ -1,5 +1,7 @@
 #include "sound/sound_system.h"
 
+#include <algorithm>
+
 #include "content/text.h"
 #include "platform/audio.h"
 #include "system/paths.h"
@@ -24,6 +26,20 @@ void SoundSystem::init_sound() {
     initialised_ = true;
     open_failed_ = false;
     current_song_ = -1;
+    // Full volume is the device's own start: nothing to tell it then, as ever.
+    if (music_percent_ != 100 || effects_percent_ != 100) apply_volumes();
+}
+
+void SoundSystem::set_volumes(int32_t music_percent, int32_t effects_percent) {
+    music_percent_ = std::clamp(music_percent, 0, 100);
+    effects_percent_ = std::clamp(effects_percent, 0, 100);
+    if (initialised_) apply_volumes();
+}
+
+void SoundSystem::apply_volumes() {
+    device_.set_volume(SONG_CHANNEL, music_percent_ * 128 / 100);
+    for (int32_t channel = FIRST_EFFECT_CHANNEL; channel <= LAST_EFFECT_CHANNEL; ++channel)
+        device_.set_volume(channel, effects_percent_ * 128 / 100);
 }
 
 int SoundSystem::song_sample(int32_t slot) const {

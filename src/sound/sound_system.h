@@ -41,6 +41,9 @@ public:
     void play_effect(int32_t slot, int32_t channel);
     void play_effect_in_range(int32_t slot, int32_t first, int32_t last, int32_t fallback);
     void close_sound();
+    // Loudness in percent (0 to 100) of the song and of the effects; kept
+    // while the device is closed and given to it whenever it opens.
+    void set_volumes(int32_t music_percent, int32_t effects_percent);
 
     bool initialised() const { return initialised_; }
     // Sound was asked for and the device would not open.
@@ -55,7 +58,11 @@ private:
     void free_slot(int& sample);
 
     platform::AudioDevice& device_;
+    void apply_volumes();
+
     int32_t current_song_ = -1;
+    int32_t music_percent_ = 100;
+    int32_t effects_percent_ = 100;
     bool initialised_ = false;
     bool open_failed_ = false;
     std::array<int, SOUND_SLOTS> songs_{};    // sample handles, 0 when empty

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "screens/guided_game_screen.h"
+#include "screens/guided_title_screen.h"
 #include "interface/interface.h"
 #include "persist/high_scores.h"
 #include "persist/saved_game.h"
@@ -294,7 +295,7 @@ TEST(GuidedMenus, TitleByKeysAndItsResumeLine) {
     EXPECT_EQ(attr(run.out, 3, 18, 38), "70");
     EXPECT_EQ(attr(run.out, 3, 20, 32), "07");
     EXPECT_EQ(line(run.out, 5, 0), "High Scores");
-    EXPECT_EQ(attr(run.out, 11, 22, 38), "07");
+    EXPECT_EQ(attr(run.out, 11, bm::GuidedTitleScreen::QUIT_ROW, 38), "07");
     EXPECT_EQ(line(run.out, last_dump(run.out), 16), "                     Play resumes your kobolds in Deepwell.");
     EXPECT_TRUE(fs::exists(game.dir().path() / "data/save/save.dat"));
 }

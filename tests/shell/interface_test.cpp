@@ -259,6 +259,45 @@ TEST_F(InterfaceTest, LetterRepeatsOnlyWhileShiftMatches) {
     EXPECT_EQ(interface.event_queue.front().shift, 1);
 }
 
+// The first repeat waits the hold interval; then the repeat rate, when set,
+// paces the rest; a release starts the wait over.
+TEST_F(InterfaceTest, RepeatRateFollowsTheFirstRepeat) {
+    struct Case {
+        int32_t repeat_ms;
+        std::vector<uint32_t> repeats;  // ticks of the frames that queue an event
+    };
+    for (const Case& c : {Case{0, {150, 300}}, Case{50, {150, 200, 250, 300}}, Case{200, {150}}}) {
+        SCOPED_TRACE(c.repeat_ms);
+        interface.event_queue.clear();
+        interface.key_hold_ms = 150;
+        interface.key_repeat_ms = c.repeat_ms;
+        bind(CURSOR_UP, '8', 0);
+        std::vector<uint32_t> seen;
+        auto scan = [&](uint32_t t) {
+            platform.tick = t;
+            const size_t before = interface.event_queue.size();
+            interface.repeat_scan();
+            if (interface.event_queue.size() > before) seen.push_back(t);
+        };
+        shell.input.key_down['8'] = 0;
+        platform.hold('8', false);
+        scan(0);  // idle: the timer starts here
+        shell.input.key_down['8'] = 1;
+        platform.hold('8', true);
+        for (uint32_t t = 10; t <= 340; t += 10) scan(t);
+        EXPECT_EQ(seen, c.repeats);
+        // Released and held again: the hold interval comes first once more.
+        shell.input.key_down['8'] = 0;
+        platform.hold('8', false);
+        scan(350);
+        shell.input.key_down['8'] = 1;
+        platform.hold('8', true);
+        seen.clear();
+        for (uint32_t t = 360; t <= 500; t += 10) scan(t);
+        EXPECT_EQ(seen, std::vector<uint32_t>{500});
+    }
+}
+
 TEST_F(InterfaceTest, RepeatedEventsRespectTheQueueLimit) {
     bind(CURSOR_UP, '8', 0);
     bind(CURSOR_LEFT, '8', 0);  // two repeat commands on one key: one event

@@ -75,6 +75,23 @@ TEST(Settings, LinesAreReadAsTheGameReadsThem) {
         {"[WINDOW_SCALING:FIT]", [](const Read& r) { return r.display.scaling == GridScaling::ShapeTrueFit; }},
         {"[WINDOW_SCALING:STRETCH]", [](const Read& r) { return r.display.scaling == GridScaling::Stretch; }},
         {"[WINDOW_SCALING:whole]", [](const Read& r) { return !r.display.scaling; }},
+        // The settings screen's own lines; without them play is as it always was.
+        {"", [](const Read& r) {
+             return !r.settings.palette && r.settings.key_repeat_ms == 0 && r.settings.music_volume == 100 &&
+                    r.settings.effects_volume == 100;
+         }},
+        {"[PALETTE:PROTANOPIA]", [](const Read& r) { return r.settings.palette == PaletteChoice::Protanopia; }},
+        {"[PALETTE:HIGH_CONTRAST]", [](const Read& r) { return r.settings.palette == PaletteChoice::HighContrast; }},
+        {"[PALETTE:DEFAULT]", [](const Read& r) { return r.settings.palette == PaletteChoice::Default; }},
+        {"[PALETTE:protanopia]", [](const Read& r) { return !r.settings.palette; }},
+        {"[PALETTE:TRITANOPIA]\n[PALETTE:NONESUCH]",
+         [](const Read& r) { return r.settings.palette == PaletteChoice::Tritanopia; }},
+        {"[KEY_REPEAT_MS:60]", [](const Read& r) { return r.settings.key_repeat_ms == 60; }},
+        {"[KEY_REPEAT_MS:0]", [](const Read& r) { return r.settings.key_repeat_ms == MIN_KEY_REPEAT_MS; }},
+        {"[MUSIC_VOLUME:40]\n[EFFECTS_VOLUME:70]",
+         [](const Read& r) { return r.settings.music_volume == 40 && r.settings.effects_volume == 70; }},
+        {"[MUSIC_VOLUME:-5]\n[EFFECTS_VOLUME:99999999999]",
+         [](const Read& r) { return r.settings.music_volume == 0 && r.settings.effects_volume == 100; }},
         {"[FULLSCREEN_MODE:EXCLUSIVE]", [](const Read& r) { return r.display.exclusive_fullscreen; }},
         {"[FULLSCREEN_MODE:DESKTOP]", [](const Read& r) { return !r.display.exclusive_fullscreen; }},
         {"[WINDOW_LEFT:-20]\n[WINDOW_TOP:35]\n[WINDOW_MAXIMISED:YES]", [](const Read& r) {

@@ -117,6 +117,28 @@ struct Decoded {
 // the way it does on a machine without a sound card: the lines go to the
 // error log, where the reason sound is off is written, and never to the
 // terminal.
+// The settings' volumes reach the mixer's channels, kept across a closed
+// device: the song's channel and the effects' apart.
+TEST(MixerSound, VolumesReachTheSongAndEffectChannels) {
+    test_support::TempDir dir;
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    platform::MixerAudio audio;
+    bm::SoundSystem sound(audio);
+    sound.set_volumes(50, 250);  // set before the device opens; the second clamped to 100
+    sound.init_sound();
+    ASSERT_TRUE(sound.initialised()) << dir.read("errorlog.txt");
+    EXPECT_EQ(Mix_Volume(bm::SONG_CHANNEL, -1), 64);
+    EXPECT_EQ(Mix_Volume(bm::FIRST_EFFECT_CHANNEL, -1), MIX_MAX_VOLUME);
+    sound.set_volumes(100, 0);
+    EXPECT_EQ(Mix_Volume(bm::SONG_CHANNEL, -1), MIX_MAX_VOLUME);
+    EXPECT_EQ(Mix_Volume(bm::LAST_EFFECT_CHANNEL, -1), 0);
+    audio.set_volume(bm::SOUND_CHANNELS, 10);  // no such channel: nothing happens
+    sound.close_sound();
+    sound.init_sound();  // opened again: the volumes still hold
+    EXPECT_EQ(Mix_Volume(bm::LAST_EFFECT_CHANNEL, -1), 0);
+    sound.close_sound();
+}
+
 TEST(MixerSound, DriverComplaintsGoToTheErrorLog) {
     test_support::TempDir dir;
     ScopedEnv driver("SDL_AUDIODRIVER", "alsa");

@@ -25,7 +25,11 @@ public:
     void minimise_window() override { ++minimised; }
     bool change_display_mode(int, int, int) override { return mode_switch_works; }
     void restore_display_mode() override { ++restores; }
-    bool can_toggle_fullscreen() const override { return fullscreen_switches; }
+    platform::LiveAbilities live_abilities() const override {
+        platform::LiveAbilities abilities;
+        abilities.full_screen = fullscreen_switches;
+        return abilities;
+    }
     bool peek_message(platform::Message& out) override {
         if (messages.empty()) return false;
         out = messages.front();
@@ -78,7 +82,7 @@ public:
     std::vector<platform::Cell> last_cells;
     std::vector<platform::FramePicture> last_pictures;
     bool window_open = false, fail_window = false, mode_switch_works = true;
-    bool fullscreen_switches = true;  // what can_toggle_fullscreen answers
+    bool fullscreen_switches = true;  // what live_abilities answers for full screen
     bool cursor_visible = true;
     platform::Answer answer = platform::Answer::No;
     platform::WindowRequest last_request;

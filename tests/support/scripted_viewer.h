@@ -52,7 +52,6 @@ public:
     void minimise_window() override {}
     bool change_display_mode(int, int, int) override { return true; }
     void restore_display_mode() override {}
-    bool can_toggle_fullscreen() const override { return true; }
     bool peek_message(platform::Message& out) override {
         if (keys_.empty() && next_ < steps_.size() && status().find(steps_[next_].awaited) != std::string::npos) {
             const double now = seconds();

@@ -59,8 +59,10 @@ public:
     void minimise_window() override {}
     bool change_display_mode(int, int, int) override { return true; }
     void restore_display_mode() override {}
-    // The viewport takes the full-screen size, as the contract has it.
-    bool can_toggle_fullscreen() const override { return true; }
+    // It stands in for the window: full screen switches the viewport (as the contract has it), and
+    // the silent sound takes a volume as a heard one would; a script's
+    // keys are never held.
+    LiveAbilities live_abilities() const override { return {false, true, true, false}; }
     bool peek_message(Message& out) override;
     void post_message(const Message& message) override;
     void wait_for_event(uint32_t timeout_ms) override;

@@ -103,4 +103,9 @@ int MixerAudio::playing(int channel) {
     return started_[static_cast<size_t>(channel)];
 }
 
+void MixerAudio::set_volume(int channel, int level) {
+    if (!valid_channel(channel)) return;
+    Mix_Volume(channel, level < 0 ? 0 : level > MIX_MAX_VOLUME ? MIX_MAX_VOLUME : level);
+}
+
 }  // namespace platform

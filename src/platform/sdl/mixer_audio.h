@@ -25,6 +25,7 @@ public:
     void play(int channel, int sample, bool loop) override;
     void stop(int channel) override;
     int playing(int channel) override;
+    void set_volume(int channel, int level) override;
 
     // Sample files above this size are refused: every sample is decoded whole
     // into memory, and the game's longest song is a small fraction of it.

@@ -49,13 +49,9 @@ public:
     void restore_display_mode() override { leave_fullscreen(); }
     bool sizable_window() const override { return true; }
     bool set_desktop_fullscreen(bool on) override;
-#ifdef __EMSCRIPTEN__
-    // A page may be kept from full screen (a frame without the permission).
-    bool can_toggle_fullscreen() const override { return web::fullscreen_allowed(); }
-#else
-    bool can_toggle_fullscreen() const override { return true; }
-#endif
     bool window_placement(WindowPlacement& out) const override;
+    LiveAbilities live_abilities() const override;
+    bool resize_window(int width, int height) override;
     bool peek_message(Message& out) override;
     void post_message(const Message& message) override { queue_.push_back(message); }
     void wait_for_event(uint32_t timeout_ms) override;
@@ -246,6 +242,33 @@ void SdlPlatform::note_placement() {
         return;
     SDL_GetWindowSize(window_, &restored_.width, &restored_.height);
     SDL_GetWindowPosition(window_, &restored_.left, &restored_.top);
+}
+
+LiveAbilities SdlPlatform::live_abilities() const {
+    LiveAbilities abilities;
+    abilities.volume = true;
+    abilities.held_keys = true;
+#ifdef __EMSCRIPTEN__
+    // In the browser the page decides the canvas's size, and a page may be
+    // kept from full screen (a frame without the permission).
+    abilities.full_screen = web::fullscreen_allowed();
+#else
+    abilities.window_size = true;
+    abilities.full_screen = true;
+#endif
+    return abilities;
+}
+
+bool SdlPlatform::resize_window(int width, int height) {
+    if (!window_ || !resizable_ || width <= 0 || height <= 0) return false;
+    restored_.width = width;
+    restored_.height = height;
+    // Full screen or maximised, the size is the one it comes back to.
+    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP))
+        return true;
+    SDL_SetWindowSize(window_, width, height);
+    push_size();
+    return true;
 }
 
 bool SdlPlatform::window_placement(WindowPlacement& out) const {

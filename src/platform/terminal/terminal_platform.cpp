@@ -180,7 +180,9 @@ public:
     // A terminal has no display modes: full screen is whatever the terminal is.
     bool change_display_mode(int, int, int) override { return true; }
     void restore_display_mode() override {}
-    bool can_toggle_fullscreen() const override { return false; }
+    // Only the sound: the terminal's size, full screen and key repeat are
+    // the terminal's own.
+    LiveAbilities live_abilities() const override { return {false, false, true, false}; }
     bool peek_message(Message& out) override;
     void post_message(const Message& message) override;
     void wait_for_event(uint32_t timeout_ms) override;

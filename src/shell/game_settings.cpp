@@ -1,0 +1,203 @@
+// The settings screen's lines: what each change does to the running game and
+// how it is kept in the player's own settings file.
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "content/text.h"
+#include "screens/settings_screen.h"
+#include "shell/game.h"
+#include "system/files.h"
+#include "system/paths.h"
+
+namespace bm {
+
+namespace {
+
+constexpr const char* NOT_HERE = "not available here";
+constexpr const char* NEXT_START = "This one takes effect from the next start.";
+
+// The window sizes offered: the screen's own 640 x 300 and its multiples by halves.
+constexpr std::array<std::array<int32_t, 2>, 6> WINDOW_SIZES{
+    {{640, 300}, {960, 450}, {1280, 600}, {1600, 750}, {1920, 900}, {2560, 1200}}};
+constexpr std::array<int32_t, 7> HOLD_MS{100, 150, 200, 250, 300, 400, 500};
+constexpr std::array<int32_t, 8> REPEAT_MS{30, 50, 75, 100, 150, 200, 250, 300};
+constexpr std::array<GridScaling, 3> SCALINGS{GridScaling::WholeMultiples, GridScaling::ShapeTrueFit,
+                                              GridScaling::Stretch};
+constexpr const char* SCALING_TOKENS[3] = {"WHOLE", "FIT", "STRETCH"};
+
+std::string size_text(int32_t width, int32_t height) { return int_to_text(width) + " x " + int_to_text(height); }
+
+// A list of millisecond values with `current` among them, and its place.
+template <size_t N>
+std::vector<int32_t> with_current(const std::array<int32_t, N>& offered, int32_t current) {
+    std::vector<int32_t> values(offered.begin(), offered.end());
+    if (std::find(values.begin(), values.end(), current) == values.end()) {
+        values.push_back(current);
+        std::sort(values.begin(), values.end());
+    }
+    return values;
+}
+
+int32_t index_of(const std::vector<int32_t>& values, int32_t value) {
+    return static_cast<int32_t>(std::find(values.begin(), values.end(), value) - values.begin());
+}
+
+std::vector<std::string> ms_names(const std::vector<int32_t>& values) {
+    std::vector<std::string> names;
+    for (int32_t ms : values) names.push_back(int_to_text(ms) + " ms");
+    return names;
+}
+
+SettingEntry entry_of(std::string name, std::vector<std::string> values, int32_t current) {
+    SettingEntry entry;
+    entry.name = std::move(name);
+    entry.values = std::move(values);
+    entry.current = current;
+    return entry;
+}
+
+}  // namespace
+
+bool Game::keep_settings(const SettingValues& values, std::string& problem) {
+    if (replaying) return true;
+    const std::string to = platform::write_path(INIT_FILE_PATH);
+    std::string reason;
+    const std::string folder = platform::folder_of(to);
+    if (!folder.empty() && !platform::exists(folder)) platform::make_folders(folder, reason);
+    if (write_settings(platform::read_path(INIT_FILE_PATH), to, values)) return true;
+    problem = "Applied, but not kept: " + platform::shown_path(to) + " cannot be written.";
+    log_error("Could not keep a setting in " + platform::shown_path(to));
+    return false;
+}
+
+void Game::open_settings() {
+    const platform::LiveAbilities can = platform.live_abilities();
+    std::vector<SettingEntry> entries;
+
+    SettingEntry sound_entry = entry_of("Sound", {"On", "Off"}, settings.sound_flags.test(SOUND_OFF_FLAG) ? 1 : 0);
+    sound_entry.change = [this](int32_t index, std::string& problem) {
+        const bool on = index == 0;
+        if (on) {
+            settings.sound_flags.bits &= static_cast<uint8_t>(~(1u << SOUND_OFF_FLAG));
+            if (!sound.initialised()) start_sound(sound);
+        } else {
+            settings.sound_flags.set(SOUND_OFF_FLAG);
+            sound.close_sound();
+        }
+        const bool kept = keep_settings({{"SOUND", on ? "ON" : "OFF"}}, problem);
+        if (on && !sound.initialised() && kept) problem = "Kept, but no sound device could be opened.";
+        return kept;
+    };
+    entries.push_back(std::move(sound_entry));
+
+    std::vector<std::string> percents;
+    for (int32_t p = 0; p <= 100; p += 10) percents.push_back(int_to_text(p) + "%");
+    auto volume_entry = [&](const char* name, int32_t& percent, const char* key) {
+        SettingEntry entry = entry_of(name, percents, (percent + 5) / 10);
+        if (!can.volume) entry.unavailable = NOT_HERE;
+        entry.change = [this, &percent, key](int32_t index, std::string& problem) {
+            percent = index * 10;
+            sound.set_volumes(settings.music_volume, settings.effects_volume);
+            return keep_settings({{key, int_to_text(percent)}}, problem);
+        };
+        entries.push_back(std::move(entry));
+    };
+    volume_entry("Music volume", settings.music_volume, "MUSIC_VOLUME");
+    volume_entry("Effects volume", settings.effects_volume, "EFFECTS_VOLUME");
+
+    SettingEntry full = entry_of("Full screen", {"Off", "On"}, shell.fullscreen ? 1 : 0);
+    if (!can.full_screen) full.unavailable = NOT_HERE;
+    full.now = [this] { return shell.fullscreen ? 1 : 0; };
+    full.change = [this](int32_t index, std::string& problem) {
+        if ((index == 1) != (shell.fullscreen != 0)) shell.toggle_fullscreen();
+        // A player who is asked at every start is asked no more: this is the answer.
+        settings.windowed_mode = index == 1 ? 1 : 0;
+        return keep_settings({{"WINDOWED", index == 1 ? "NO" : "YES"}}, problem);
+    };
+    entries.push_back(std::move(full));
+
+    // Window size and scaling change the live window when it is one of any
+    // size; the classic fixed window takes them at the next start.
+    const bool live_window = can.window_size && shell.any_size;
+    SettingEntry size_entry = entry_of("Window size", {}, 0);
+    std::vector<std::array<int32_t, 2>> sizes(WINDOW_SIZES.begin(), WINDOW_SIZES.end());
+    const std::array<int32_t, 2> now_size =
+        live_window && shell.placement.width > 0 ? std::array<int32_t, 2>{shell.placement.width, shell.placement.height}
+                                                 : shell.windowed_size;
+    auto at = std::find(sizes.begin(), sizes.end(), now_size);
+    if (at == sizes.end()) at = sizes.insert(sizes.begin(), now_size);
+    size_entry.current = static_cast<int32_t>(at - sizes.begin());
+    for (const auto& size : sizes) size_entry.values.push_back(size_text(size[0], size[1]));
+    if (!can.window_size) size_entry.unavailable = NOT_HERE;
+    else if (!live_window) size_entry.note = NEXT_START;
+    size_entry.change = [this, sizes, live_window](int32_t index, std::string& problem) {
+        const auto& size = sizes[static_cast<size_t>(index)];
+        shell.windowed_size = size;
+        if (live_window && platform.resize_window(size[0], size[1])) {
+            shell.placement.width = size[0];
+            shell.placement.height = size[1];
+        }
+        return keep_settings({{"WINDOWEDX", int_to_text(size[0])}, {"WINDOWEDY", int_to_text(size[1])}}, problem);
+    };
+    entries.push_back(std::move(size_entry));
+
+    SettingEntry scaling = entry_of("Scaling", {"Whole multiples", "Fit, shape kept", "Stretch"}, 0);
+    if (shell.any_size)
+        scaling.current = static_cast<int32_t>(
+            std::find(SCALINGS.begin(), SCALINGS.end(), shell.image_presenter.scaling) - SCALINGS.begin()) % 3;
+    if (!can.window_size) scaling.unavailable = NOT_HERE;
+    else if (!shell.any_size) scaling.note = NEXT_START;
+    scaling.change = [this](int32_t index, std::string& problem) {
+        if (shell.any_size) shell.image_presenter.scaling = SCALINGS[static_cast<size_t>(index)];
+        return keep_settings({{"WINDOW_SCALING", SCALING_TOKENS[index]}}, problem);
+    };
+    entries.push_back(std::move(scaling));
+
+    SettingEntry guided = entry_of("Guided interface", {"On", "Off"}, interface.guided ? 0 : 1);
+    // Switched while running, the screens already open would be of the other
+    // kind; the next start opens them all anew.
+    guided.note = "The guided interface changes from the next start.";
+    guided.change = [this](int32_t index, std::string& problem) {
+        return keep_settings({{"GUIDED_INTERFACE", index == 0 ? "YES" : "NO"}}, problem);
+    };
+    entries.push_back(std::move(guided));
+
+    const std::vector<int32_t> holds = with_current(HOLD_MS, interface.key_hold_ms);
+    SettingEntry hold = entry_of("Key repeat delay", ms_names(holds), index_of(holds, interface.key_hold_ms));
+    if (!can.held_keys) hold.unavailable = NOT_HERE;
+    hold.change = [this, holds](int32_t index, std::string& problem) {
+        interface.key_hold_ms = holds[static_cast<size_t>(index)];
+        settings.key_hold_ms = interface.key_hold_ms;
+        return keep_settings({{"KEY_HOLD_MS", int_to_text(interface.key_hold_ms)}}, problem);
+    };
+    entries.push_back(std::move(hold));
+
+    const int32_t rate_now = interface.key_repeat_ms > 0 ? interface.key_repeat_ms : interface.key_hold_ms;
+    const std::vector<int32_t> rates = with_current(REPEAT_MS, rate_now);
+    SettingEntry rate = entry_of("Key repeat rate", ms_names(rates), index_of(rates, rate_now));
+    if (!can.held_keys) rate.unavailable = NOT_HERE;
+    rate.change = [this, rates](int32_t index, std::string& problem) {
+        interface.key_repeat_ms = rates[static_cast<size_t>(index)];
+        settings.key_repeat_ms = interface.key_repeat_ms;
+        return keep_settings({{"KEY_REPEAT_MS", int_to_text(interface.key_repeat_ms)}}, problem);
+    };
+    entries.push_back(std::move(rate));
+
+    SettingEntry colours = entry_of("Colours", {}, settings.palette ? static_cast<int32_t>(*settings.palette) : 0);
+    for (int32_t i = 0; i < PALETTE_CHOICES; ++i) colours.values.push_back(palette_title(static_cast<PaletteChoice>(i)));
+    colours.change = [this](int32_t index, std::string& problem) {
+        const auto choice = static_cast<PaletteChoice>(index);
+        settings.palette = choice;
+        shell.display.palette = chosen_palette(choice, file_palette_);
+        return keep_settings({{"PALETTE", palette_token(choice)}}, problem);
+    };
+    entries.push_back(std::move(colours));
+
+    open_settings_screen(context, std::move(entries), platform::shown_path(platform::write_path(INIT_FILE_PATH)), OnTop,
+                         nullptr);
+}
+
+}  // namespace bm
