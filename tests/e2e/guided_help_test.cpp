@@ -11,6 +11,7 @@
 #include "persist/high_scores.h"
 #include "persist/sample_world.h"
 #include "support/run_game.h"
+#include "support/sample_roll.h"
 
 namespace {
 
@@ -89,12 +90,7 @@ TEST(GuidedNaming, EscapeGoesBackToTheTitleWritingNothing) {
     game.set_guided_interface(true);
     const fs::path save = game.dir().path() / "data/save/save.dat";
     const fs::path score = game.dir().path() / "data/save/score.dat";
-    {
-        test_support::PersistWorld ended;
-        test_support::adventurer_with(ended.world, 0, "Brom");
-        fs::create_directories(score.parent_path());
-        ASSERT_TRUE(bm::save_scores(ended.world, score.string(), {}));
-    }
+    ASSERT_TRUE(test_support::write_sample_roll(game, {"Brom"}));
     const std::string roll = game.dir().read("data/save/score.dat");
 
     // Play, half a name, Escape: the title, and nothing recorded or written.

@@ -11,6 +11,7 @@
 #include "persist/high_scores.h"
 #include "persist/sample_world.h"
 #include "support/run_game.h"
+#include "support/sample_roll.h"
 
 namespace {
 
@@ -94,15 +95,7 @@ TEST(GuidedKeyBindings, AFailedSaveIsToldAndTheFileKept) {
 TEST(GuidedMenus, EnterActsOnTheLitEntryWhateverThePointerRestsOn) {
     GameSandbox game;
     game.set_guided_interface(true);
-    {
-        test_support::PersistWorld ended;
-        test_support::adventurer_with(ended.world, 0, "Brom").kill_names = {"kobold"};
-        ended.world.adventurers[0]->kill_xp = {10};
-        ended.world.adventurers[0]->kill_counts = {3};
-        test_support::adventurer_with(ended.world, 1, "Ilse");
-        fs::create_directories(game.dir().path() / "data/save");
-        ASSERT_TRUE(bm::save_scores(ended.world, (game.dir().path() / "data/save/score.dat").string(), {}));
-    }
+    ASSERT_TRUE(test_support::write_sample_roll(game, {"Brom", "Ilse"}, true));
     // Options open under a pointer on "Key Bindings": Enter returns.
     auto options = game.run("frames 1\npointer 31 3\nframes 1\nkey F10\nframes 2\ndump-attrs\nkey ENTER\nframes 3\ndump\n");
     ASSERT_EQ(options.status, 0) << options.err;

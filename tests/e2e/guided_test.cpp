@@ -17,6 +17,7 @@
 #include "persist/sample_world.h"
 #include "support/live_player.h"
 #include "support/run_game.h"
+#include "support/sample_roll.h"
 
 namespace {
 
@@ -324,15 +325,7 @@ TEST(GuidedMenus, CloseDuringAGameSavesItAndPlayResumesIt) {
 TEST(GuidedMenus, OptionsKeyBindingsAndHighScoresAnswerTheMouse) {
     GameSandbox game;
     game.set_guided_interface(true);
-    {
-        test_support::PersistWorld ended;
-        test_support::adventurer_with(ended.world, 0, "Brom").kill_names = {"kobold"};
-        ended.world.adventurers[0]->kill_xp = {10};
-        ended.world.adventurers[0]->kill_counts = {3};
-        test_support::adventurer_with(ended.world, 1, "Ilse");
-        fs::create_directories(game.dir().path() / "data/save");
-        ASSERT_TRUE(bm::save_scores(ended.world, (game.dir().path() / "data/save/score.dat").string(), {}));
-    }
+    ASSERT_TRUE(test_support::write_sample_roll(game, {"Brom", "Ilse"}, true));
     auto run = game.run(
         "frames 1\nkey F10\nframes 2\npointer 31 3\nframes 1\ndump-attrs\n"  // 4: Key Bindings lit
         "click 31 3\nframes 2\ndump\n"                                       // 7: the key-binding screen

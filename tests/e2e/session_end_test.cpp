@@ -11,6 +11,7 @@
 #include "persist/high_scores.h"
 #include "persist/sample_world.h"
 #include "support/run_game.h"
+#include "support/sample_roll.h"
 
 namespace {
 
@@ -80,12 +81,7 @@ TEST(SessionEnd, NothingIsWrittenWhenNoGameIsOpen) {
             game.set_guided_interface(guided);
             // A roll already there must come through untouched.
             const fs::path score = game.dir().path() / "data/save/score.dat";
-            {
-                test_support::PersistWorld ended;
-                test_support::adventurer_with(ended.world, 0, "Brom");
-                fs::create_directories(score.parent_path());
-                ASSERT_TRUE(bm::save_scores(ended.world, score.string(), {}));
-            }
+            ASSERT_TRUE(test_support::write_sample_roll(game, {"Brom"}));
             const std::string roll = game.dir().read("data/save/score.dat");
             auto run = game.run(c.script);
             ASSERT_EQ(run.status, 0) << run.err;
