@@ -5,13 +5,13 @@
 
 #include "interface/interface.h"
 #include "render/screen_buffer.h"
+#include "screens/menu_look.h"
 
 namespace bm {
 
 namespace {
 
 constexpr int32_t LINE_END = 76;      // the highlight runs to here
-constexpr uint8_t MARKER_GLYPH = 16;  // a right-pointing triangle before the highlighted entry
 
 std::string fitted(std::string text, size_t width) {
     if (text.size() > width) text.resize(width);
@@ -33,16 +33,16 @@ void SettingsScreen::draw() {
         const SettingEntry& entry = entries[i];
         const bool lit = i == selection;
         const int32_t row = entry_row(i);
-        // The highlighted entry: black on light grey, the marker before it.
+        // The highlighted entry in the menus' look, lit across the whole line
+        // so the value reads as part of it.
+        const MenuEntryLook look = menu_look(lit);
         if (lit) {
-            screen.set_colour(7, 0, 1);
-            screen.move_cursor(row, NAME_COLUMN - 2);
-            screen.put_char(MARKER_GLYPH);
-            screen.set_colour(0, 7, 0);
+            print_menu_marker(screen, row, NAME_COLUMN - 2, look);
+            set_menu_entry_colour(screen, look);
             screen.move_cursor(row, NAME_COLUMN - 1);
             for (int32_t column = NAME_COLUMN - 1; column < LINE_END; ++column) screen.put_char(' ');
         } else {
-            screen.set_colour(7, 0, 0);
+            set_menu_entry_colour(screen, look);
         }
         screen.move_cursor(row, NAME_COLUMN);
         screen.print(fitted(entry.name, VALUE_COLUMN - NAME_COLUMN - 1));
