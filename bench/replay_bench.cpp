@@ -79,7 +79,7 @@ double watch_seeks(int turns) {
     if (bm::record::decode_header(read_whole("long.bmrec"), header, body) != bm::record::HeaderStatus::Read) return 1e9;
     bm::record::Recording recording;
     const std::string refusal =
-        bm::record::read_recording("long.bmrec", header.game_version, header.data_hash, recording);
+        bm::record::read_recording("long.bmrec", header.game_version, recording);
     if (!refusal.empty()) {
         std::printf("%s\n", refusal.c_str());
         return 1e9;

@@ -92,6 +92,17 @@ void read_interface_file(Interface& interface, const std::string& path) {
     if (opened) apply_guided_defaults(interface);
 }
 
+void apply_interface_text(Interface& interface, const std::string& text) {
+    int reports = 0;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        apply_entries(interface, line, reports);
+        at = end + 1;
+    }
+}
+
 std::string interface_file_text(const Interface& interface) {
     std::string text;
     for (int code = 1; code < core::VKEY_COUNT; ++code) {

@@ -11,6 +11,9 @@ inline constexpr const char* INTERFACE_FILE_PATH = "data/init/interface.txt";
 
 // Applies the file's entries; a missing file leaves everything as it is.
 void read_interface_file(Interface& interface, const std::string& path = INTERFACE_FILE_PATH);
+// Applies the entries of a text written by interface_file_text, each over
+// what is bound now, and nothing else (no defaults for what it leaves out).
+void apply_interface_text(Interface& interface, const std::string& text);
 // Writes the whole file anew from the bindings and overrides; on failure the
 // old file is left as it was, the error log says why, and so does `problem`
 // (when given), in words for the player. Answers whether it was written.

@@ -107,7 +107,8 @@ std::string usage_text() {
     }
     text += "\nExit status: 0 done; 1 the game could not start; 2 a bad command line, script or\n"
             "script line; 3 a replay fell out of step (the turn is named); 4 a recording was\n"
-            "refused (another version, other data or settings that change play, or damaged).\n";
+            "refused (another version or recording format, other creatures or word lists,\n"
+            "or damaged).\n";
     return text;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // What changes how a game plays: the creature definitions, the word lists,
 // and the settings and key bindings that change what a recorded input does.
-// A recording carries one hash of them all, and is replayed only where they
-// hash the same. The palette, the window's size and place, the scaling, the
-// fonts and the sound change nothing a recorded input does, so a recording
-// outlives them (the game itself rewrites the window's size as it ends).
+// A recording carries those settings and one hash of them all, and is
+// replayed only where the data files, with the settings it carries, hash the
+// same. The palette, the window's size and place, the scaling, the fonts and
+// the sound change nothing a recorded input does.
 
 #include <cstdint>
 #include <string>
@@ -12,8 +12,7 @@
 namespace bm::record {
 
 // Over the data files as this run reads them and `play_settings`: the
-// settings that change play, as the caller has read them (the player's own
-// over the shipped ones), in a text of its own. A missing or unreadable data
+// settings that change play, in the text a recording carries. A missing or unreadable data
 // file counts as such, not as empty.
 uint64_t play_data_hash(const std::string& play_settings);
 

@@ -85,6 +85,8 @@ std::string encode_header(const Header& header) {
         put_le(out, present ? bytes->size() + 1 : 0, 4);
         if (present) out += *bytes;
     }
+    put_le(out, header.play_settings.size() + 1, 4);
+    out += header.play_settings;
     put_le(out, static_cast<uint32_t>(fnv1a64(out.data(), out.size())), 4);
     return out;
 }
@@ -95,15 +97,19 @@ HeaderStatus decode_header(const std::string& bytes, Header& header, size_t& bod
     HeaderReader in{bytes, sizeof MAGIC};
     header.format_version = static_cast<uint16_t>(in.le(2));
     if (in.ok && header.format_version > FORMAT_VERSION) return HeaderStatus::NewerFormat;
+    // The first format did not carry the settings it was played under.
+    if (in.ok && header.format_version == 1) return HeaderStatus::OlderFormat;
     header.game_version = in.text(2, 0xFFFF);
     header.seed = static_cast<uint32_t>(in.le(4));
     header.data_hash = in.le(8);
     header.command_line = in.text(2, 0xFFFF);
     header.roll = in.blob(header.has_roll);
     header.saved_game = in.blob(header.has_saved_game);
+    bool has_play_settings = false;
+    header.play_settings = in.blob(has_play_settings);
     const size_t summed = in.at;
     const uint32_t checksum = static_cast<uint32_t>(in.le(4));
-    if (!in.ok || header.format_version == 0 ||
+    if (!in.ok || header.format_version == 0 || !has_play_settings ||
         checksum != static_cast<uint32_t>(fnv1a64(bytes.data(), summed)))
         return HeaderStatus::Damaged;
     body_at = in.at;

@@ -5,9 +5,11 @@
 //
 // The file is little-endian bytes, the same on every system:
 //   header  "BMREC" 1A 0A 00, u16 format version, string game version,
-//           u32 seed, u64 hash of the data and settings that change play,
+//           u32 seed, u64 hash of the data files and the play settings below,
 //           string command line, blob roll (score.dat as it was), blob saved
-//           game (save.dat as it was), u32 checksum of all the bytes before it
+//           game (save.dat as it was), blob play settings (the settings and
+//           key bindings that change play, as the game read them), u32
+//           checksum of all the bytes before it
 //   events  one tag byte each, then its fields (numbers as LEB128 varints):
 //           'M' a message taken from the window, 'F' a frame begins,
 //           'T' the tick count (the change from the last one, zig-zag),
@@ -29,7 +31,9 @@
 namespace bm::record {
 
 inline constexpr char MAGIC[8] = {'B', 'M', 'R', 'E', 'C', 0x1A, '\n', 0};
-inline constexpr uint16_t FORMAT_VERSION = 1;
+// 2: the header carries the settings that change play, so a recording plays
+// as it was played whatever the player has set since.
+inline constexpr uint16_t FORMAT_VERSION = 2;
 // A file larger than this is refused unread; an hour of play is a few MB.
 inline constexpr size_t MAX_RECORDING_BYTES = 256u * 1024 * 1024;
 // The saved game and the roll are each at most this large in a header.
@@ -47,6 +51,9 @@ struct Header {
     std::string roll;
     bool has_saved_game = false;
     std::string saved_game;
+    // The settings and key bindings that change play, as the game read them
+    // when it started (shell/play_settings.h writes and reads the text).
+    std::string play_settings;
 };
 
 enum class EventKind : uint8_t {
@@ -80,7 +87,7 @@ private:
 };
 
 // How reading a recording's header went.
-enum class HeaderStatus { Read, NotARecording, NewerFormat, Damaged };
+enum class HeaderStatus { Read, NotARecording, NewerFormat, OlderFormat, Damaged };
 
 // Reads the header at the start of `bytes`; `body_at` is where the events begin.
 HeaderStatus decode_header(const std::string& bytes, Header& header, size_t& body_at);

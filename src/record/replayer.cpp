@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "platform/cp437.h"
+#include "record/play_data.h"
 #include "system/files.h"
 
 namespace bm::record {
 
-std::string read_recording(const std::string& path, const std::string& game_version, uint64_t data_hash,
-                           Recording& recording) {
+std::string read_recording(const std::string& path, const std::string& game_version, Recording& recording) {
     std::string reason;
     switch (platform::read_whole_file(path, MAX_RECORDING_BYTES, recording.bytes, reason)) {
         case platform::ReadStatus::Read: break;
@@ -20,13 +20,15 @@ std::string read_recording(const std::string& path, const std::string& game_vers
         case HeaderStatus::NotARecording: return path + " is not a Burrowmire recording.";
         case HeaderStatus::NewerFormat:
             return path + " was recorded in a newer recording format than this version of Burrowmire reads.";
+        case HeaderStatus::OlderFormat:
+            return path + " was recorded in an older recording format, which does not say how the game was set up.";
         case HeaderStatus::Damaged: return path + " is damaged: its header cannot be read whole.";
     }
     if (recording.header.game_version != game_version)
         return path + " was recorded by Burrowmire " + recording.header.game_version + " and cannot be replayed exactly by Burrowmire " +
                game_version + ".";
-    if (recording.header.data_hash != data_hash)
-        return path + " was recorded with other game data or settings that change play, so it cannot be replayed exactly here.";
+    if (recording.header.data_hash != play_data_hash(recording.header.play_settings))
+        return path + " was recorded with other game data (creatures or word lists), so it cannot be replayed exactly here.";
     size_t bad_at = 0;
     recording.end = playable_end(recording.bytes, recording.body_at, bad_at);
     if (recording.end == 0) return path + " is damaged: byte " + std::to_string(bad_at) + " begins no recorded event.";

@@ -31,9 +31,9 @@ struct Recording {
 };
 
 // Why a recording cannot be played here: one sentence, or empty when it can.
-// `game_version` and `data_hash` are this program's.
-std::string read_recording(const std::string& path, const std::string& game_version, uint64_t data_hash,
-                           Recording& recording);
+// `game_version` is this program's; the data files must hash here as they
+// did where it was played, together with the settings it carries.
+std::string read_recording(const std::string& path, const std::string& game_version, Recording& recording);
 
 class ReplayPlatform final : public platform::ForwardingPlatform {
 public:

@@ -17,6 +17,7 @@
 #include "system/files.h"
 #include "system/paths.h"
 #include "screens/game_screen.h"
+#include "shell/play_settings.h"
 
 namespace bm {
 
@@ -70,6 +71,7 @@ bool Game::start_up() {
     const std::string init_path = platform::read_path(INIT_FILE_PATH);
     read_init_file(init_path, settings, display);
     tell_if_unreadable(init_path, "the default settings are used");
+    if (recorded_play_settings) apply_recorded_settings(*recorded_play_settings, settings);
     interface.key_hold_ms = settings.key_hold_ms;
     interface.key_repeat_ms = settings.key_repeat_ms;
     sound.set_volumes(settings.music_volume, settings.effects_volume);
@@ -93,6 +95,7 @@ bool Game::start_up() {
     const std::string interface_path = platform::read_path(INTERFACE_FILE_PATH);
     read_interface_file(interface, interface_path);
     tell_if_unreadable(interface_path, "the default key bindings are used");
+    if (recorded_play_settings) apply_recorded_bindings(*recorded_play_settings, interface);
     if (interface.guided) set_up_guided_interface();
 
     decide_display_mode();

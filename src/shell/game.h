@@ -47,6 +47,9 @@ public:
     // Playing a recording back: the game's files are kept in memory, and
     // nothing of the player's is written or tidied.
     bool replaying = false;
+    // Set while replaying: the settings that change play, as the recorded
+    // game started with them (shell/play_settings.h), over the player's own.
+    const std::string* recorded_play_settings = nullptr;
     InitSettings settings;
     AppShell shell;
     ScreenBuffer screen;

@@ -13,11 +13,8 @@
 #include "record/recordings_folder.h"
 #include "record/replayer.h"
 #include "record/turn_check.h"
-#include "interface/input_record.h"
-#include "interface/interface.h"
-#include "interface/interface_file.h"
 #include "shell/game.h"
-#include "shell/settings.h"
+#include "shell/play_settings.h"
 #include "world/carved_caves.h"
 
 #ifdef _WIN32
@@ -52,42 +49,14 @@ std::string recording_path(const platform::LaunchOptions& options, bool& in_fold
     return record::new_recording_path(folder);
 }
 
-class NoDisplay : public DisplayControls {
-public:
-    void toggle_fullscreen() override {}
-    void draw_pointer(int32_t, int32_t) override {}
-    void show_system_cursor(bool) override {}
-    void draw_picture(int32_t, int32_t, int32_t) override {}
-};
-
-// The settings that change what a recorded input does, read as the start-up
-// reads them: how long a key is held before it repeats and how often it then
-// repeats, whether the guided interface (whose keys do more) is on, and every
-// key binding. Written whole, so a comment or a line's order changes nothing.
-std::string play_settings(platform::Platform& system) {
-    InitSettings settings;
-    DisplaySettings display;
-    read_init_file(platform::read_path(INIT_FILE_PATH), settings, display);
-    InputRecord input;
-    NoDisplay no_display;
-    Interface bindings(input, system, no_display);
-    bindings.guided = settings.guided_interface;
-    read_interface_file(bindings, platform::read_path(INTERFACE_FILE_PATH));
-    std::string text = "KEY_HOLD_MS:" + std::to_string(settings.key_hold_ms) +
-                       "\nGUIDED_INTERFACE:" + (settings.guided_interface ? "YES" : "NO") + "\n";
-    // Named only when set, so that recordings from before the setting keep
-    // their hash.
-    if (settings.key_repeat_ms != 0) text += "KEY_REPEAT_MS:" + std::to_string(settings.key_repeat_ms) + "\n";
-    return text + interface_file_text(bindings);
-}
-
 // What a recording of this run starts with.
 record::Header recording_header(platform::Platform& system, const platform::LaunchOptions& options,
                                 const std::string& command_line, const std::string& game_version) {
     record::Header header;
     header.game_version = game_version;
     header.seed = options.seed;
-    header.data_hash = record::play_data_hash(play_settings(system));
+    header.play_settings = current_play_settings(system);
+    header.data_hash = record::play_data_hash(header.play_settings);
     header.command_line = command_line;
     header.has_roll = carried_file(platform::write_path(SCORE_PATH), header.roll);
     header.has_saved_game = carried_file(platform::write_path(SAVE_PATH), header.saved_game);
@@ -105,7 +74,7 @@ void watch_newest_recording(platform::Platform& system, const std::string& game_
         return;
     }
     record::Recording recording;
-    const std::string refusal = record::read_recording(path, game_version, record::play_data_hash(play_settings(system)), recording);
+    const std::string refusal = record::read_recording(path, game_version, recording);
     if (!refusal.empty()) {
         system.message_box("Burrowmire", refusal);
         return;
@@ -173,9 +142,7 @@ std::string RecordedGame::recording() const { return writer_ ? writer_->path() :
 int run_replay(const platform::LaunchOptions& options, const std::string& game_version,
                platform::KeyTokenResolver resolver) {
     record::Recording recording;
-    platform::HeadlessPlatform reader(std::string(), stdout, false, options.seed, resolver);
-    const std::string refusal = record::read_recording(options.replay_path, game_version,
-                                                       record::play_data_hash(play_settings(reader)), recording);
+    const std::string refusal = record::read_recording(options.replay_path, game_version, recording);
     if (!refusal.empty()) {
         std::fprintf(stderr, "%s\n", refusal.c_str());
         if (!options.headless) platform::show_error_box("Burrowmire", refusal);
@@ -231,6 +198,7 @@ int play_recording(platform::Platform& system, const record::Recording& recordin
 
         Game game(replay, recording.header.command_line);
         game.replaying = true;
+        game.recorded_play_settings = &recording.header.play_settings;
         game.world.map.carved = &carved;
         game.world.turn_ended = [&game, &replay] {
             replay.turn_ended(replay.check_wanted() ? record::turn_check(game.random, game.world) : 0);

@@ -136,16 +136,20 @@ bool write_settings(const std::string& from, const std::string& to, const Settin
     return platform::write_text_file_atomically(to, with_settings(lines, values));
 }
 
+void apply_setting_line(const std::string& line, InitSettings& settings, DisplaySettings& display) {
+    if (line.size() < 2) return;
+    // The first character is skipped whatever it is (normally the bracket).
+    size_t position = 1;
+    std::string key, value;
+    read_token_field(key, line, position, ':');
+    ++position;
+    read_token_field(value, line, position, ':');
+    apply_setting(key, value, settings, display);
+}
+
 void read_init_file(const std::string& path, InitSettings& settings, DisplaySettings& display) {
     bool opened = for_each_line(path, [&](std::string& line) {
-        if (line.size() < 2) return true;
-        // The first character is skipped whatever it is (normally the bracket).
-        size_t position = 1;
-        std::string key, value;
-        read_token_field(key, line, position, ':');
-        ++position;
-        read_token_field(value, line, position, ':');
-        apply_setting(key, value, settings, display);
+        apply_setting_line(line, settings, display);
         return true;
     });
     if (!opened) return;

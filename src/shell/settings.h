@@ -65,6 +65,9 @@ struct DisplaySettings {
 
 inline constexpr const char* INIT_FILE_PATH = "data/init/init.txt";
 
+// One [KEY:VALUE] line of the file, read as the file's own lines are.
+void apply_setting_line(const std::string& line, InitSettings& settings, DisplaySettings& display);
+
 // Reads [KEY:VALUE] lines; a missing file, unknown keys and malformed lines
 // leave the defaults standing.
 void read_init_file(const std::string& path, InitSettings& settings, DisplaySettings& display);

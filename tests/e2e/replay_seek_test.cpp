@@ -70,7 +70,7 @@ TEST(ReplaySeek, EverySeekShowsWhatPlayingForwardShows) {
     size_t body = 0;
     ASSERT_EQ(bm::record::decode_header(read_whole("game.bmrec"), header, body), bm::record::HeaderStatus::Read);
     bm::record::Recording recording;
-    ASSERT_EQ(bm::record::read_recording("game.bmrec", header.game_version, header.data_hash, recording), "");
+    ASSERT_EQ(bm::record::read_recording("game.bmrec", header.game_version, recording), "");
 
     // The recording's last turn, as the viewer's end shows it.
     uint32_t last = 0;

@@ -32,7 +32,9 @@ std::string script_args(const std::string& script) {
 // The last dump in a run's output, from its header line on.
 std::string last_dump(const std::string& out) {
     const size_t at = out.rfind("=== frame ");
-    return at == std::string::npos ? "" : out.substr(at, out.find("\n=== ", at) - at + 1);
+    if (at == std::string::npos) return "";
+    const size_t next = out.find("\n=== ", at);
+    return out.substr(at, next == std::string::npos ? std::string::npos : next - at + 1);
 }
 
 // A sandbox with the committed replays' pinned settings, in which the game
@@ -186,6 +188,8 @@ TEST(Recording, OneThatCannotBeReplayedExactlyIsRefusedWithOneSentence) {
     other_version.game_version = "0.9";
     Header other_data = header;
     other_data.data_hash ^= 1;
+    Header first_format = header;
+    first_format.format_version = 1;
     std::string damaged_header = whole;
     damaged_header[body - 6] ^= 0x20;  // inside the saved game, or the counts before it
     std::string bad_event = whole;
@@ -198,7 +202,8 @@ TEST(Recording, OneThatCannotBeReplayedExactlyIsRefusedWithOneSentence) {
         const char* says;
     } cases[] = {
         {"another version", with_header(other_version), "recorded by Burrowmire 0.9"},
-        {"other data", with_header(other_data), "other game data or settings"},
+        {"other data", with_header(other_data), "other game data"},
+        {"the first format, without its settings", with_header(first_format), "older recording format"},
         {"a damaged header", damaged_header, "damaged"},
         {"a header cut short", whole.substr(0, body - 1), "damaged"},
         {"an event no recording holds", bad_event, "damaged"},
@@ -222,10 +227,10 @@ TEST(Recording, OneThatCannotBeReplayedExactlyIsRefusedWithOneSentence) {
     }
 }
 
-// Settings changed on this machine since the recording: only those that
-// change what a recorded input does refuse it; the game rewrites the
-// window's size and place itself as it ends, so those must not.
-TEST(Recording, OnlySettingsThatChangePlayRefuseIt) {
+// A recording carries the settings and key bindings that change play, so no
+// change of the player's files since, of those or of any other, changes
+// what it shows.
+TEST(Recording, PlaysUnderItsOwnSettingsWhateverThePlayerHasSetSince) {
     Sandbox sandbox;
     const test_support::GameRun recorded = sandbox.record("random_play");
     ASSERT_EQ(recorded.status, 0) << recorded.err;
@@ -241,21 +246,21 @@ TEST(Recording, OnlySettingsThatChangePlayRefuseIt) {
     const struct {
         const char* name;
         std::string init, bindings;
-        bool refused;
     } cases[] = {
-        {"another palette", replaced(init, "[BLUE_B:128]", "[BLUE_B:200]"), bindings, false},
+        {"another palette", replaced(init, "[BLUE_B:128]", "[BLUE_B:200]"), bindings},
         {"another window size and place",
-         replaced(init, "[WINDOWEDX:1280]", "[WINDOWEDX:900]") + "[WINDOW_LEFT:40]\n[WINDOW_TOP:30]\n", bindings, false},
+         replaced(init, "[WINDOWEDX:1280]", "[WINDOWEDX:900]") + "[WINDOW_LEFT:40]\n[WINDOW_TOP:30]\n", bindings},
         {"scaling, full screen, font, pointer and sound",
          replaced(replaced(replaced(init, "[WINDOWED:YES]", "[WINDOWED:NO]"), "[SOUND:ON]", "[SOUND:OFF]"),
                   "[MOUSE_PICTURE:YES]", "[MOUSE_PICTURE:NO]") +
              "[WINDOW_SCALING:FIT]\n[FULLSCREEN_MODE:EXCLUSIVE]\n[FONT:title.bmp]\n",
-         bindings, false},
-        {"the bindings' comments and order", init, "Rewritten.\n" + bindings + "[WAIT:5]\n", false},
-        {"a key held longer before it repeats", init + "[KEY_HOLD_MS:151]\n", bindings, true},
-        {"the guided interface", init + "[GUIDED_INTERFACE:YES]\n", bindings, true},
-        {"a command on another key", init, replaced(bindings, "[WAIT:5]", "[WAIT:SPACE]"), true},
-        {"no bindings file", init, "", true},
+         bindings},
+        {"the bindings' comments and order", init, "Rewritten.\n" + bindings + "[WAIT:5]\n"},
+        {"a key held longer before it repeats", init + "[KEY_HOLD_MS:151]\n", bindings},
+        {"keys repeating faster", init + "[KEY_REPEAT_MS:40]\n", bindings},
+        {"the guided interface", init + "[GUIDED_INTERFACE:YES]\n", bindings},
+        {"a command on another key", init, replaced(bindings, "[WAIT:5]", "[WAIT:SPACE]")},
+        {"no bindings file", init, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -263,15 +268,31 @@ TEST(Recording, OnlySettingsThatChangePlayRefuseIt) {
         if (c.bindings.empty()) fs::remove(sandbox.dir().path() / "data" / "init" / "interface.txt");
         else sandbox.dir().write("data/init/interface.txt", c.bindings);
         const test_support::GameRun replayed = sandbox.game("--headless --replay game.bmrec");
-        if (c.refused) {
-            EXPECT_EQ(replayed.status, 4);
-            EXPECT_NE(replayed.err.find("other game data or settings"), std::string::npos) << replayed.err;
-            EXPECT_EQ(replayed.out, "");
-        } else {
-            EXPECT_EQ(replayed.status, 0) << replayed.err;
-            EXPECT_EQ(replayed.out, last_dump(recorded.out));
-        }
+        EXPECT_EQ(replayed.status, 0) << replayed.err;
+        EXPECT_EQ(replayed.out, last_dump(recorded.out));
     }
+}
+
+// A game that changes, as it is played, a setting that changes play (the
+// guided interface, written at once for the next start) still plays back:
+// the recording carries the settings it began with.
+TEST(Recording, AGameThatChangesItsOwnSettingsStillPlaysBack) {
+    Sandbox sandbox;
+    sandbox.set_guided_interface(true);
+    // Settings from the title, the guided interface off, back, and a game.
+    std::string script = "frames 1\n";
+    for (const char* key : {"2", "2", "2", "ENTER", "2", "2", "2", "2", "2", "2", "6", "ESCAPE"})
+        script += std::string("key ") + key + "\nframes 3\n";
+    script += "click 38 18\nframes 2\ntext Den\nkey ENTER\nframes 8\nkey 6\nframes 2\nkey 2\nframes 2\ndump\n";
+    sandbox.dir().write("script.txt", script);
+    const test_support::GameRun recorded = sandbox.game("--headless --script script.txt --record game.bmrec");
+    ASSERT_EQ(recorded.status, 0) << recorded.err;
+    ASSERT_NE(sandbox.dir().read("data/init/init.txt").find("[GUIDED_INTERFACE:NO]"), std::string::npos);
+    ASSERT_NE(last_dump(recorded.out).find("Selected: Kobold"), std::string::npos) << "still guided: " << recorded.out;
+
+    const test_support::GameRun replayed = sandbox.game("--headless --replay game.bmrec");
+    EXPECT_EQ(replayed.status, 0) << replayed.err;
+    EXPECT_EQ(replayed.out, last_dump(recorded.out));
 }
 
 // Every file under `folder`, with its bytes.

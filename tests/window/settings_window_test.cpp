@@ -93,6 +93,10 @@ TEST(SettingsWindow, APaletteShowsOnTheNextFrameAndAWindowSizeAtOnce) {
     spy.want(before, [&] { return colours_line().find("Classic") != std::string::npos && game.screen.cell(2, 20).glyph == 16; });
     spy.want(after, [&] { return colours_line().find("High contrast") != std::string::npos; });
     spy.on_frame = [&](int frame) {
+        // The display's pointer starts over the window's middle lines, and a
+        // pointer seen moving lights the line under it: off the window with
+        // it before the screen opens, however late its motion arrives.
+        if (frame == 1) SDL_WarpMouseGlobal(0, 0);
         if (frame == 5) game.open_settings();
         // Chosen directly: the system's pointer may rest over any line.
         auto* screen = dynamic_cast<bm::SettingsScreen*>(game.interface.top_screen());
