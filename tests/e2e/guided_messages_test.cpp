@@ -46,15 +46,7 @@ class Staged {
 public:
     Staged() : live(4242, true), world(live.game().world) {
         live.send("frames 1\nclick 38 18\nframes 2\ntext Ash\nkey ENTER\nframes 6\n");
-        world.units.clear();
-        world.map.clear_pits();
-        world.map.cells.fill(bm::CellKind::Rock);
-        for (int x = 1; x < 60; ++x)
-            for (int y = 1; y < 21; ++y) world.map.set_cell(x, y, bm::CellKind::Floor);
-        world.map.entrance_x = {70};
-        world.map.entrance_y = {10};
-        world.map.set_cell(70, 10, bm::CellKind::Entrance);
-        world.arrival_countdown = 1000;
+        test_support::stage_open_room(world, 70, 10);
         kobold = world.kobolds[0]->id;
         world.selected_kobold = kobold;
         put(UnitKind::Kobold, kobold, 10, 10);

@@ -17,14 +17,7 @@ using test_support::LivePlayer;
 // A named game whose cave is one open room holding only what a test puts there.
 World& open_room(LivePlayer& live) {
     live.send("frames 1\nclick 38 18\nframes 2\ntext Ash\nkey ENTER\nframes 6\n");
-    World& world = live.game().world;
-    world.units.clear();
-    world.map.clear_pits();
-    world.map.cells.fill(bm::CellKind::Rock);
-    for (int x = 1; x < 60; ++x)
-        for (int y = 1; y < 21; ++y) world.map.set_cell(x, y, bm::CellKind::Floor);
-    world.arrival_countdown = 1000;
-    return world;
+    return test_support::stage_open_room(live.game().world);
 }
 
 Unit& put(World& world, UnitKind kind, int32_t link, int x, int y) {

@@ -71,16 +71,7 @@ std::string message_line(LivePlayer& live) {
 class Stage {
 public:
     explicit Stage(LivePlayer& live) : live_(live), world_(live.game().world) {
-        World& world = world_;
-        world.units.clear();
-        world.map.clear_pits();
-        world.map.cells.fill(bm::CellKind::Rock);
-        for (int x = 1; x < 60; ++x)
-            for (int y = 1; y < 21; ++y) world.map.set_cell(x, y, bm::CellKind::Floor);
-        world.map.entrance_x = {50};
-        world.map.entrance_y = {15};
-        world.map.set_cell(50, 15, bm::CellKind::Entrance);
-        world.arrival_countdown = 1000;
+        test_support::stage_open_room(world_, 50, 15);
     }
 
     Unit& put(UnitKind kind, int32_t link, int x, int y) {

@@ -104,4 +104,22 @@ private:
     int status_ = -1;
 };
 
+// The open game's cave made one open room (columns 1 to 59, rows 1 to 20)
+// holding only what a test puts there, with no party due for a long while;
+// with an entrance given, the cave's one entrance stands there.
+inline bm::World& stage_open_room(bm::World& world, int entrance_x = -1, int entrance_y = -1) {
+    world.units.clear();
+    world.map.clear_pits();
+    world.map.cells.fill(bm::CellKind::Rock);
+    for (int x = 1; x < 60; ++x)
+        for (int y = 1; y < 21; ++y) world.map.set_cell(x, y, bm::CellKind::Floor);
+    if (entrance_x >= 0) {
+        world.map.entrance_x = {static_cast<int16_t>(entrance_x)};
+        world.map.entrance_y = {static_cast<int16_t>(entrance_y)};
+        world.map.set_cell(entrance_x, entrance_y, bm::CellKind::Entrance);
+    }
+    world.arrival_countdown = 1000;
+    return world;
+}
+
 }  // namespace test_support
