@@ -116,12 +116,14 @@ xdotool_key() {
 }
 
 # Plays the inputs on standard input into the window of the game running as
-# process $1: a click at the centre of its cell of the 1280 x 600 window.
+# process $1: a click at the centre of its cell of the 1280 x 600 window, or
+# once `resize W H` has made the window W x H (a window of any size), of the
+# grid as the whole-multiple scaling shows it there.
 # `until-gone FILE` skips the inputs up to `then` once FILE is gone (the
 # game's end removes the saved game); `terminate` ends the game from outside
 # (SIGTERM), which keeps a game being played as Save/Quit does.
 drive_window() {
-    local pid="$1" window kind a b until="" skipping=0
+    local pid="$1" window kind a b until="" skipping=0 scale=2 left=0 top=0
     window="$(xdotool search --sync --onlyvisible --pid "$pid" | head -n 1)"
     # Keys go to the focused window: sent to a window by name they would be
     # synthetic events, which SDL does not take.
@@ -133,7 +135,16 @@ drive_window() {
         case "$kind" in
             key) xdotool key "$(xdotool_key "$a")" ;;
             text) xdotool type --delay 60 "$a" ;;
-            click) xdotool mousemove --window "$window" $((a * 16 + 8)) $((b * 24 + 12)) click 1 ;;
+            click)
+                xdotool mousemove --window "$window" $((left + a * 8 * scale + 4 * scale)) \
+                    $((top + b * 12 * scale + 6 * scale)) click 1 ;;
+            resize)
+                xdotool windowsize --sync "$window" "$a" "$b"
+                scale=$((a / 640 < b / 300 ? a / 640 : b / 300))
+                [ "$scale" -ge 1 ] || scale=1
+                left=$(((a - 640 * scale) / 2))
+                top=$(((b - 300 * scale) / 2))
+                sleep 0.5 ;;
             sleep) sleep "$a" ;;
             until-gone) until="$a" ;;
             terminate) kill -TERM "$pid" ;;
@@ -254,6 +265,9 @@ keep() {
     echo "click 38 18"
     echo "text Fenhollow"
     echo "key ENTER"
+    # A window of any size made larger: the grid shown twice over, centred in
+    # borders, and the clicks after it mapped through that.
+    echo "resize 1500 760"
     play_inputs 700 301
     echo "sleep 1"
     echo "terminate"

@@ -127,6 +127,18 @@ platform::Answer RecordingPlatform::ask_yes_no(const std::string& caption, const
     return answer;
 }
 
+bool RecordingPlatform::change_display_mode(int width, int height, int bits) {
+    const bool had = inner_.change_display_mode(width, height, bits);
+    note(EventKind::Answer, 0, had ? 1 : 0);
+    return had;
+}
+
+bool RecordingPlatform::set_desktop_fullscreen(bool on) {
+    const bool had = inner_.set_desktop_fullscreen(on);
+    note(EventKind::Answer, 0, had ? 1 : 0);
+    return had;
+}
+
 int RecordingPlatform::exit_status(int game_status) {
     writer_.finish();
     return inner_.exit_status(game_status);

@@ -74,6 +74,10 @@ public:
     uint32_t seed_tick_count() override;
     void frame_started() override;
     platform::Answer ask_yes_no(const std::string& caption, const std::string& text) override;
+    // Whether the display mode or full screen was had decides what the game
+    // does next: answers, as a question's are.
+    bool change_display_mode(int width, int height, int bits) override;
+    bool set_desktop_fullscreen(bool on) override;
     int exit_status(int game_status) override;
 
 private:

@@ -87,6 +87,7 @@ std::string encode_header(const Header& header) {
     }
     put_le(out, header.play_settings.size() + 1, 4);
     out += header.play_settings;
+    put_le(out, header.sizable_window ? 1 : 0, 1);
     put_le(out, static_cast<uint32_t>(fnv1a64(out.data(), out.size())), 4);
     return out;
 }
@@ -107,9 +108,11 @@ HeaderStatus decode_header(const std::string& bytes, Header& header, size_t& bod
     header.saved_game = in.blob(header.has_saved_game);
     bool has_play_settings = false;
     header.play_settings = in.blob(has_play_settings);
+    const uint64_t sizable = in.le(1);
+    header.sizable_window = sizable == 1;
     const size_t summed = in.at;
     const uint32_t checksum = static_cast<uint32_t>(in.le(4));
-    if (!in.ok || header.format_version == 0 || !has_play_settings ||
+    if (!in.ok || header.format_version == 0 || !has_play_settings || sizable > 1 ||
         checksum != static_cast<uint32_t>(fnv1a64(bytes.data(), summed)))
         return HeaderStatus::Damaged;
     body_at = in.at;

@@ -8,12 +8,14 @@
 //           u32 seed, u64 hash of the data files and the play settings below,
 //           string command line, blob roll (score.dat as it was), blob saved
 //           game (save.dat as it was), blob play settings (the settings and
-//           key bindings that change play, as the game read them), u32
-//           checksum of all the bytes before it
+//           key bindings that change play, as the game read them), u8 1 when
+//           the window could take any size (its pointer is then mapped
+//           through the scaled grid), u32 checksum of all the bytes before it
 //   events  one tag byte each, then its fields (numbers as LEB128 varints):
 //           'M' a message taken from the window, 'F' a frame begins,
 //           'T' the tick count (the change from the last one, zig-zag),
-//           'K' a key state, 'A' an answer to a question, 'S' a seed tick,
+//           'K' a key state, 'A' an answer (to a question, or whether a
+//           display mode or full screen was had), 'S' a seed tick,
 //           'C' the end of a turn (its number and the check), 'E' the end.
 // A string is a u16 length and its bytes; a blob a u32 length plus one and
 // its bytes, or a u32 0 for a file that was not there.
@@ -54,6 +56,9 @@ struct Header {
     // The settings and key bindings that change play, as the game read them
     // when it started (shell/play_settings.h writes and reads the text).
     std::string play_settings;
+    // Whether the window could take any size: how a pointer's pixel maps to
+    // a cell depends on it, so a replay answers as the recorded game heard.
+    bool sizable_window = false;
 };
 
 enum class EventKind : uint8_t {

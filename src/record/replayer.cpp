@@ -256,6 +256,18 @@ void ReplayPlatform::frame_started() {
     inner_.frame_started();
 }
 
+bool ReplayPlatform::change_display_mode(int width, int height, int bits) {
+    if (!inside_game_) inner_.change_display_mode(width, height, bits);
+    Event event;
+    return take(EventKind::Answer, event) && event.value != 0;
+}
+
+bool ReplayPlatform::set_desktop_fullscreen(bool on) {
+    if (!inside_game_) inner_.set_desktop_fullscreen(on);
+    Event event;
+    return take(EventKind::Answer, event) && event.value != 0;
+}
+
 platform::Answer ReplayPlatform::ask_yes_no(const std::string&, const std::string&) {
     Event event;
     return take(EventKind::Answer, event) ? static_cast<platform::Answer>(event.value) : platform::Answer::No;

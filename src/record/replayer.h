@@ -75,13 +75,14 @@ public:
     bool create_window(const platform::WindowRequest& request) override;
     void destroy_window() override;
     // Inside a game, the display stays as that game set it.
-    bool change_display_mode(int width, int height, int bits) override {
-        return inside_game_ || inner_.change_display_mode(width, height, bits);
-    }
+    // What the recorded game was told, whatever this display answers; the
+    // viewer's own display still follows outside a game.
+    bool change_display_mode(int width, int height, int bits) override;
+    bool sizable_window() const override { return recording_.header.sizable_window; }
     void restore_display_mode() override {
         if (!inside_game_) inner_.restore_display_mode();
     }
-    bool set_desktop_fullscreen(bool on) override { return !inside_game_ && inner_.set_desktop_fullscreen(on); }
+    bool set_desktop_fullscreen(bool on) override;
     bool peek_message(platform::Message& out) override;
     // Headless, nothing is waited for: the recording says what came next.
     void wait_for_event(uint32_t timeout_ms) override;

@@ -60,6 +60,7 @@ record::Header recording_header(platform::Platform& system, const platform::Laun
     header.command_line = command_line;
     header.has_roll = carried_file(platform::write_path(SCORE_PATH), header.roll);
     header.has_saved_game = carried_file(platform::write_path(SAVE_PATH), header.saved_game);
+    header.sizable_window = system.sizable_window();
     return header;
 }
 

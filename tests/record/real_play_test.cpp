@@ -109,4 +109,22 @@ TEST(RealPlay, AResumedGameStartsFromWhatTheSaveLeft) {
     EXPECT_TRUE(fs::exists(REAL_PLAY / "window_end.score.dat"));
 }
 
+// The guided game was played in a window of any size, made larger as it
+// went, and clicked: its clicks map to cells through the scaled grid only
+// because the recording says the window could take any size.
+TEST(RealPlay, AWindowOfAnySizeIsReplayedAsOne) {
+    const std::string bytes = read_whole(REAL_PLAY / "guided_window.bmrec");
+    bm::record::Header header;
+    size_t body = 0;
+    ASSERT_EQ(bm::record::decode_header(bytes, header, body), bm::record::HeaderStatus::Read);
+    EXPECT_TRUE(header.sizable_window);
+
+    Sandbox sandbox("guided_window");
+    header.sizable_window = false;
+    sandbox.dir().write("game.bmrec", bm::record::encode_header(header) + bytes.substr(body));
+    const int status = test_support::exit_status(test_support::run_shell_command(
+        test_support::game_command("--headless --replay game.bmrec --out final.txt 2>err.txt")));
+    EXPECT_EQ(status, 3) << "told a fixed window, the clicks land elsewhere";
+}
+
 }  // namespace

@@ -34,7 +34,13 @@ TEST(ReplayInsideGame, TheGamesWindowDisplayDrawingAndSoundStayItsOwn) {
         SCOPED_TRACE(inside ? "inside a game" : "on its own");
         PresenterSpy real;
         ASSERT_TRUE(real.create_window({}));  // the running game's window
+        // The recorded game was given its display mode.
         bm::record::Recording recording;
+        bm::record::Event had;
+        had.kind = bm::record::EventKind::Answer;
+        had.value = 1;
+        bm::record::EventEncoder().encode(had, recording.bytes);
+        recording.end = recording.bytes.size();
         bm::record::ReplayPlatform replay(real, recording, nullptr);
         if (inside) replay.watch_inside_game();
 
