@@ -55,7 +55,7 @@ TEST(GuidedKeyBindings, AChangeIsSavedAtOnceKeepingTheFileAndReadBackNextStart) 
     EXPECT_EQ(line(run.out, 10, 3).substr(42, 2), "F2");
     const std::string said = trimmed(line(run.out, 10, 24));
     EXPECT_EQ(said.rfind("Saved to ", 0), 0u) << said;
-    EXPECT_EQ(said.substr(said.size() - 23), "data/init/interface.txt") << said;
+    EXPECT_EQ(fs::path(said.substr(said.size() - 23)), fs::path("data/init/interface.txt")) << said;
     EXPECT_EQ(attr(run.out, 10, 24, 9), "a0");  // told in green
 
     // The entry changed in its place; every other byte of the file stayed.
@@ -84,7 +84,7 @@ TEST(GuidedKeyBindings, AFailedSaveIsToldAndTheFileKept) {
     // Told on the screen's last two rows, the reason and the file named.
     const std::string said = trimmed(line(run.out, 10, 23)) + " " + trimmed(line(run.out, 10, 24));
     EXPECT_EQ(said.rfind("Not saved (larger than 1048576 bytes); the last file is unchanged: ", 0), 0u) << said;
-    EXPECT_EQ(said.substr(said.size() - 23), "data/init/interface.txt") << said;
+    EXPECT_EQ(fs::path(said.substr(said.size() - 23)), fs::path("data/init/interface.txt")) << said;
     EXPECT_EQ(attr(run.out, 10, 23, 0), "c0");  // in red
     EXPECT_NE(run.err.find("Not saved: The key bindings were not saved to "), std::string::npos) << run.err;
     EXPECT_TRUE(game.dir().read("data/init/interface.txt") == huge);

@@ -77,7 +77,7 @@ TEST_F(SettingsScreenTest, FromTitleAndOptionsAChangeIsKeptWithTheFilesCommentsA
     EXPECT_EQ(screens[4][0].substr(34), "  Options");
 
     // Every line of the file as it was, the two new settings at its end.
-    EXPECT_EQ(file(), shipped + native_lines("[PALETTE:DEUTERANOPIA]\n[EFFECTS_VOLUME:90]\n"));
+    EXPECT_EQ(file(), native_lines(shipped + "[PALETTE:DEUTERANOPIA]\n[EFFECTS_VOLUME:90]\n"));
     bm::InitSettings settings;
     bm::DisplaySettings display;
     bm::read_init_file((game.dir().path() / "data/init/init.txt").string(), settings, display);
@@ -97,7 +97,7 @@ TEST_F(SettingsScreenTest, ASettingChangedTwiceAndFullScreenReplaceTheirLinesInP
     const std::string windowed = "[WINDOWED:YES]";
     ASSERT_NE(expected.find(windowed), std::string::npos);
     expected.replace(expected.find(windowed), windowed.size(), "[WINDOWED:NO]");
-    EXPECT_EQ(file(), expected + native_lines("[PALETTE:DEUTERANOPIA]\n"));
+    EXPECT_EQ(file(), native_lines(expected + "[PALETTE:DEUTERANOPIA]\n"));
 }
 
 TEST_F(SettingsScreenTest, ThePointerLightsALineAndClicksStepItsValue) {
@@ -116,7 +116,7 @@ TEST_F(SettingsScreenTest, ThePointerLightsALineAndClicksStepItsValue) {
     EXPECT_EQ(screens[0][COLOURS_ROW], "  \u25ba Colours                       < Deuteranopia (green-blind) >");
     EXPECT_EQ(screens[1][COLOURS_ROW], "  \u25ba Colours                       < Classic (the settings file's colours) >");
     EXPECT_EQ(screens[2][COLOURS_ROW], "  \u25ba Colours                       < Classic (the settings file's colours) >");
-    EXPECT_EQ(file(), shipped + native_lines("[PALETTE:DEFAULT]\n"));
+    EXPECT_EQ(file(), native_lines(shipped + "[PALETTE:DEFAULT]\n"));
 }
 
 TEST_F(SettingsScreenTest, TheGuidedInterfaceChangesFromTheNextStartAndSaysSo) {
@@ -152,7 +152,7 @@ TEST_F(SettingsScreenTest, SoundGoesOffAndOnAtOnce) {
     EXPECT_EQ(heard[0], "song 0\n");
     EXPECT_EQ(heard[1].find("song"), std::string::npos) << heard[1];  // off: only the clicks before it
     EXPECT_EQ(heard[2], "song 0\n");
-    EXPECT_EQ(file(), shipped);  // off and on again: the line reads as it did
+    EXPECT_EQ(file(), native_lines(shipped));  // off and on again: the line reads as it did
 }
 
 TEST_F(SettingsScreenTest, AReplayOfAGameThatChangedASettingWritesNone) {
@@ -161,7 +161,7 @@ TEST_F(SettingsScreenTest, AReplayOfAGameThatChangedASettingWritesNone) {
     auto recorded = game.run(script, "--record game.bmrec");
     ASSERT_EQ(recorded.status, 0) << recorded.err;
     ASSERT_TRUE(fs::exists(game.dir().path() / "game.bmrec"));
-    EXPECT_EQ(file(), shipped + native_lines("[PALETTE:DEUTERANOPIA]\n"));
+    EXPECT_EQ(file(), native_lines(shipped + "[PALETTE:DEUTERANOPIA]\n"));
     // The settings the recorded game started with, as the replay needs them.
     game.dir().write("data/init/init.txt", shipped);
     const std::string command = test_support::game_command("--headless --replay game.bmrec >out.txt 2>err.txt");
