@@ -125,11 +125,13 @@ void browser_frame(void* argument) {
     }
 }
 
+BrowserRun browser_run;
+
 int run_in_browser(const platform::LaunchOptions& options, const std::string& command_line) {
     platform::use_game_folders(platform::web::browser_folders());
     platform::set_written_hook([](const std::string&) { platform::web::keep_storage(); });
     platform::web::open_storage();
-    static BrowserRun run;
+    BrowserRun& run = browser_run;
     run.options = options;
     run.command_line = command_line;
     emscripten_set_main_loop_arg(browser_frame, &run, 0, 0);
@@ -138,6 +140,15 @@ int run_in_browser(const platform::LaunchOptions& options, const std::string& co
 #endif
 
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+// The page is hidden (another tab, the browser closing, a phone's home
+// screen): it may never run again, so a game being played is kept now, as
+// the desktop keeps one when the system ends it, and goes on if it returns.
+extern "C" EMSCRIPTEN_KEEPALIVE void burrowmire_page_hidden() {
+    if (browser_run.game) browser_run.game->game().keep_for_later();
+}
+#endif
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);

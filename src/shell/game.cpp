@@ -190,6 +190,12 @@ bool Game::keep_open_game() {
     return true;
 }
 
+bool Game::keep_for_later() {
+    if (replaying || !world.game_open() || world.kobolds.empty()) return false;
+    store.save_game(world);
+    return true;
+}
+
 void Game::tell_if_unreadable(const std::string& path, const std::string& consequence) {
     std::string what = platform::what_is_at(path);
     if (what == "missing") return;

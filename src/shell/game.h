@@ -70,6 +70,12 @@ public:
     // Opens the settings screen on top (the guided title and options menus).
     void open_settings();
 
+    // Writes the game being played to the saved game, as Save/Quit would,
+    // and plays on: for a page that may be closed once it is hidden, where
+    // no later moment is sure to come. False with no game to keep (none
+    // open, or one whose last kobold died, which is recorded, never saved).
+    bool keep_for_later();
+
 private:
     void read_settings();
     void decide_display_mode();
@@ -82,6 +88,7 @@ private:
     // What "Save/Quit" does with a game being played (a finished one is
     // recorded as finished, never saved); false when no game is open.
     bool keep_open_game();
+
     // Whether a saved game waits, and the name of its cave.
     bool peek_saved_game(std::string& cave_name);
 

@@ -391,6 +391,31 @@ describe('the browser build', () => {
     assert.equal(rows(resumed.screens[0]), rows(expected[2]));
   });
 
+  test('a game being played when the page is hidden is kept for the next visit', async (t) => {
+    const { seed, commands } = readScript('first_game');
+    const page = await openPage(t);
+    await useReplaySettings(page);
+    await reloadHeld(page, seed);
+    const player = new PagePlayer(page);
+    // Into the game and a few turns on, short of the options menu.
+    for (const command of commands.slice(0, commands.indexOf('key SHIFT+TAB'))) await player.run(command);
+    assert.equal(await page.evaluate(() => burrowmireTest.stored('save/save.dat')), null, 'nothing saved yet');
+    // The tab goes to the background, as before it is closed.
+    await page.evaluate(() => {
+      Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    await page.waitForFunction(() => burrowmireTest.stored('save/save.dat') !== null);
+    await page.waitForFunction(() => burrowmireTest.storageIdle());
+    // A new page in the same profile: Play takes the game up again, named.
+    await reloadHeld(page, seed);
+    const resumed = new PagePlayer(page);
+    for (const command of ['frames 1', 'click 38 18', 'frames 12', 'dump']) await resumed.run(command);
+    const screen = resumed.screens[resumed.screens.length - 1];
+    assert.doesNotMatch(screen, /Name your cave/, screen);
+    assert.match(screen, /XP|No Kobold Selected/, screen);
+  });
+
   // The guided help names the full-screen key only where the page may go
   // full screen: not in a frame that was refused it.
   for (const allowed of [true, false]) {
