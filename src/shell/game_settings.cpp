@@ -165,26 +165,24 @@ void Game::open_settings() {
     };
     entries.push_back(std::move(guided));
 
-    const std::vector<int32_t> holds = with_current(HOLD_MS, interface.key_hold_ms);
-    SettingEntry hold = entry_of("Key repeat delay", ms_names(holds), index_of(holds, interface.key_hold_ms));
-    if (!can.held_keys) hold.unavailable = NOT_HERE;
-    hold.change = [this, holds](int32_t index, std::string& problem) {
-        interface.key_hold_ms = holds[static_cast<size_t>(index)];
-        settings.key_hold_ms = interface.key_hold_ms;
-        return keep_settings({{"KEY_HOLD_MS", int_to_text(interface.key_hold_ms)}}, problem);
+    // A key-repeat time, shown as `now`, kept by the interface and the file.
+    auto repeat_entry = [&](const char* name, const auto& offered, int32_t now, int32_t& in_interface,
+                            int32_t& in_settings, const char* key) {
+        const std::vector<int32_t> values = with_current(offered, now);
+        SettingEntry entry = entry_of(name, ms_names(values), index_of(values, now));
+        if (!can.held_keys) entry.unavailable = NOT_HERE;
+        entry.change = [this, values, &in_interface, &in_settings, key](int32_t index, std::string& problem) {
+            in_interface = values[static_cast<size_t>(index)];
+            in_settings = in_interface;
+            return keep_settings({{key, int_to_text(in_interface)}}, problem);
+        };
+        entries.push_back(std::move(entry));
     };
-    entries.push_back(std::move(hold));
-
-    const int32_t rate_now = interface.key_repeat_ms > 0 ? interface.key_repeat_ms : interface.key_hold_ms;
-    const std::vector<int32_t> rates = with_current(REPEAT_MS, rate_now);
-    SettingEntry rate = entry_of("Key repeat rate", ms_names(rates), index_of(rates, rate_now));
-    if (!can.held_keys) rate.unavailable = NOT_HERE;
-    rate.change = [this, rates](int32_t index, std::string& problem) {
-        interface.key_repeat_ms = rates[static_cast<size_t>(index)];
-        settings.key_repeat_ms = interface.key_repeat_ms;
-        return keep_settings({{"KEY_REPEAT_MS", int_to_text(interface.key_repeat_ms)}}, problem);
-    };
-    entries.push_back(std::move(rate));
+    repeat_entry("Key repeat delay", HOLD_MS, interface.key_hold_ms, interface.key_hold_ms, settings.key_hold_ms,
+                 "KEY_HOLD_MS");
+    // Unset, repeats come at the hold interval, which is what is shown.
+    repeat_entry("Key repeat rate", REPEAT_MS, interface.key_repeat_ms > 0 ? interface.key_repeat_ms : interface.key_hold_ms,
+                 interface.key_repeat_ms, settings.key_repeat_ms, "KEY_REPEAT_MS");
 
     SettingEntry colours = entry_of("Colours", {}, settings.palette ? static_cast<int32_t>(*settings.palette) : 0);
     for (int32_t i = 0; i < PALETTE_CHOICES; ++i) colours.values.push_back(palette_title(static_cast<PaletteChoice>(i)));
