@@ -74,7 +74,6 @@ public:
 // frame of the game the classic frame's cave rows stand as they were, and
 // the messages are on the bottom row.
 TEST(GuidedMessages, TheCaveStandsWholeAboveTheMessages) {
-    const fs::path replays = fs::path(BURROWMIRE_SOURCE_DIR) / "tests/e2e/replays";
     std::string script = "frames 1\nclick 38 18\nframes 2\ntext Ash\nkey ENTER\nframes 12\ndump\n";
     for (const char* key : {"8", "8", "4", "P", "6", "6", "2", "C", "TAB", "3", "3", "P", "T", "TAB", "ESCAPE", "D",
                             "L", "ESCAPE", "9", "1", "SHIFT+TAB", "7", "5", "5", "C", "W"})
@@ -84,8 +83,7 @@ TEST(GuidedMessages, TheCaveStandsWholeAboveTheMessages) {
     std::map<int, std::vector<std::string>> frames[2];
     for (int guided = 0; guided < 2; ++guided) {
         GameSandbox game;
-        for (const char* pinned : {"init.txt", "interface.txt"})
-            fs::copy_file(replays / pinned, game.dir().path() / "data/init" / pinned, fs::copy_options::overwrite_existing);
+        game.pin_replay_settings();
         game.set_guided_interface(guided == 1);
         auto run = game.run(script, "--seed 23");
         ASSERT_EQ(run.status, 0) << run.err;

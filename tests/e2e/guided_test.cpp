@@ -361,8 +361,7 @@ TEST(GuidedGuard, ALongGameBothWays) {
     std::string roll[2];
     for (int guided = 0; guided < 2; ++guided) {
         GameSandbox game;
-        for (const char* pinned : {"init.txt", "interface.txt"})
-            fs::copy_file(replays / pinned, game.dir().path() / "data/init" / pinned, fs::copy_options::overwrite_existing);
+        game.pin_replay_settings();
         game.set_guided_interface(guided == 1);
         auto run = game.run(script, "--seed 11");
         ASSERT_EQ(run.status, 0) << run.err;

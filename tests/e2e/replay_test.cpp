@@ -82,9 +82,7 @@ class Replay : public testing::TestWithParam<std::string> {};
 TEST_P(Replay, PlaysExactlyAsCommitted) {
     const std::string name = GetParam();
     test_support::GameSandbox sandbox;
-    for (const char* pinned : {"init.txt", "interface.txt"})
-        fs::copy_file(REPLAYS / pinned, sandbox.dir().path() / "data" / "init" / pinned,
-                      fs::copy_options::overwrite_existing);
+    sandbox.pin_replay_settings();
 
     const std::string script = read_whole(REPLAYS / (name + ".script"));
     test_support::GameRun run = sandbox.run(script, script_args(script));

@@ -17,7 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path CATALOGUE = fs::path(BURROWMIRE_SOURCE_DIR) / "tests" / "record" / "first_screens.txt";
-const fs::path REPLAYS = fs::path(BURROWMIRE_SOURCE_DIR) / "tests" / "e2e" / "replays";
 
 // Play from the title, name the cave, and look.
 const char* const FIRST_SCREEN_SCRIPT =
@@ -31,9 +30,7 @@ const char* const FIRST_SCREEN_SCRIPT =
 
 TEST(FirstScreens, MatchTheCatalogue) {
     test_support::GameSandbox sandbox;
-    for (const char* pinned : {"init.txt", "interface.txt"})
-        fs::copy_file(REPLAYS / pinned, sandbox.dir().path() / "data" / "init" / pinned,
-                      fs::copy_options::overwrite_existing);
+    sandbox.pin_replay_settings();
     std::string catalogue;
     for (int seed = 1; seed <= 25; ++seed) {
         const test_support::GameRun run = sandbox.run(FIRST_SCREEN_SCRIPT, "--seed " + std::to_string(seed));

@@ -41,10 +41,7 @@ std::string last_dump(const std::string& out) {
 // runs with any options.
 class Sandbox : public test_support::GameSandbox {
 public:
-    Sandbox() {
-        for (const char* pinned : {"init.txt", "interface.txt"})
-            fs::copy_file(REPLAYS / pinned, dir().path() / "data" / "init" / pinned, fs::copy_options::overwrite_existing);
-    }
+    Sandbox() { pin_replay_settings(); }
     test_support::GameRun game(const std::string& arguments) const {
         test_support::GameRun result;
         result.status = test_support::exit_status(

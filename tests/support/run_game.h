@@ -93,6 +93,15 @@ public:
         dir_.write("data/init/init.txt", init);
     }
 
+    // The committed replays' pinned classic settings (tests/e2e/replays/) in
+    // place of the shipped ones.
+    void pin_replay_settings() const {
+        namespace fs = std::filesystem;
+        const fs::path replays = fs::path(BURROWMIRE_SOURCE_DIR) / "tests" / "e2e" / "replays";
+        for (const char* pinned : {"init.txt", "interface.txt"})
+            fs::copy_file(replays / pinned, dir_.path() / "data" / "init" / pinned, fs::copy_options::overwrite_existing);
+    }
+
     const TempDir& dir() const { return dir_; }
 
     GameRun run(const std::string& script, const std::string& extra_args = "") const {
