@@ -5,7 +5,6 @@
 
 #include "content/text.h"
 #include "interface/interface.h"
-#include "interface/key_names.h"
 #include "screens/help_screen.h"
 #include "screens/options_screen.h"
 #include "render/screen_buffer.h"
@@ -27,11 +26,6 @@ constexpr int32_t STATUS_ROW = 23;
 constexpr int32_t MESSAGE_ROW = 24;
 constexpr int32_t GAP = 2;
 
-std::string key_name(ScreenContext& context, int16_t command) {
-    const KeyBinding& binding = context.interface.bindings[command];
-    return key_display_name(context.interface.key_display_overrides, binding.key, binding.shift);
-}
-
 // A row's text with the keys it names, printed in the keys' colour.
 struct Said {
     std::string text;
@@ -40,7 +34,7 @@ struct Said {
 
 int32_t said_width(ScreenContext& context, const std::vector<Said>& parts) {
     size_t width = 0;
-    for (const Said& part : parts) width += part.command >= 0 ? key_name(context, part.command).size() : part.text.size();
+    for (const Said& part : parts) width += part.command >= 0 ? command_key_name(context.interface, part.command).size() : part.text.size();
     return static_cast<int32_t>(std::min<size_t>(width, ScreenBuffer::COLUMNS));
 }
 
@@ -285,7 +279,7 @@ void GuidedGame::draw_message_row() {
         print_said(context_, hint);
         return;
     }
-    const int32_t key_width = static_cast<int32_t>(key_name(context_, MESSAGE_HISTORY).size());
+    const int32_t key_width = static_cast<int32_t>(command_key_name(context_.interface, MESSAGE_HISTORY).size());
     const MessageRow row =
         lay_out_messages(log.line(), log.line_overflow(), ScreenBuffer::COLUMNS - column, key_width);
     screen.set_colour(7, 0, 1);

@@ -231,8 +231,7 @@ void KeyBindingScreen::draw() {
         screen.move_cursor(i - first + 2, 2);
         screen.print(command_display_name(command));
         screen.move_cursor(i - first + 2, 40);
-        const KeyBinding& binding = interface.bindings[command];
-        screen.print(key_display_name(interface.key_display_overrides, binding.key, binding.shift));
+        screen.print(command_key_name(interface, command));
     }
     screen.set_colour(7, 0, 1);
     screen.move_cursor(2, 55);
@@ -263,11 +262,10 @@ void KeyBindingScreen::draw_guided() {
             continue;
         }
         const int16_t command = static_cast<int16_t>(commands[shown.entry]);
-        const KeyBinding& binding = interface.bindings[command];
         const MenuEntryLook look = shown.entry != selection ? MenuEntryLook::Plain
                                    : awaiting_key           ? MenuEntryLook::Waiting
                                                             : MenuEntryLook::Highlighted;
-        const std::string key = key_display_name(interface.key_display_overrides, binding.key, binding.shift);
+        const std::string key = command_key_name(interface, command);
         print_menu_entry(screen, row, 2, padded(guided_command_name(command), KEY_COLUMN - 2) + padded(key, 12), look);
     }
     screen.set_colour(7, 0, 0);
@@ -384,9 +382,13 @@ void print_command_key(ScreenContext& context, int16_t command) {
     const int16_t fg = screen.fg, bg = screen.bg;
     const uint8_t bright = screen.bright;
     screen.set_colour(2, 0, bright);
-    const KeyBinding& binding = context.interface.bindings[command];
-    screen.print(key_display_name(context.interface.key_display_overrides, binding.key, binding.shift));
+    screen.print(command_key_name(context.interface, command));
     screen.set_colour(fg, bg, bright);
+}
+
+std::string command_key_name(const Interface& interface, int16_t command) {
+    const KeyBinding& binding = interface.bindings[command];
+    return key_display_name(interface.key_display_overrides, binding.key, binding.shift);
 }
 
 }  // namespace bm

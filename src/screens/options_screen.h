@@ -80,5 +80,7 @@ void open_options_screen(ScreenContext& context, std::function<void()> save_and_
 void open_key_binding_screen(ScreenContext& context, ScreenPlacement placement, ViewScreen* anchor);
 // Prints the key bound to command k in green, keeping the current colour.
 void print_command_key(ScreenContext& context, int16_t command);
+// The name of the key a command is bound to, as the screens show it.
+std::string command_key_name(const Interface& interface, int16_t command);
 
 }  // namespace bm
