@@ -65,6 +65,10 @@ class RecordingPlatform final : public platform::ForwardingPlatform {
 public:
     RecordingPlatform(platform::Platform& inner, RecordingWriter& writer) : ForwardingPlatform(inner), writer_(writer) {}
 
+    // What the game made of its input (a pointer's cell, repeated presses, a
+    // change of the play settings), noted where the game took it.
+    void note_input(const Event& event) { writer_.add(event); }
+
     // The turn ended; called by the game with its check and its cave's name.
     void turn_ended(uint32_t check, const std::string& cave) { writer_.turn_ended(check, cave); }
 

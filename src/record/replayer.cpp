@@ -181,6 +181,14 @@ bool ReplayPlatform::take(EventKind kind, Event& event) {
     return true;
 }
 
+bool ReplayPlatform::take_if(EventKind kind, Event& event) {
+    const Event* next = upcoming();
+    if (!next || next->kind != kind) return false;
+    event = *next;
+    has_next_ = false;
+    return true;
+}
+
 void ReplayPlatform::fall_out_of_step() {
     if (out_of_step_turn_ != 0) return;
     out_of_step_turn_ = turns_ + 1;

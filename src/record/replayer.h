@@ -41,6 +41,10 @@ public:
     ReplayPlatform(platform::Platform& inner, const Recording& recording, std::FILE* dump_out);
     ~ReplayPlatform() override;
 
+    // The next recorded event when it is of `kind` (what the game made of
+    // its input, which is recorded only where it changed); false otherwise.
+    bool take_if(EventKind kind, Event& event);
+
     // The game's turn ended, with its check.
     void turn_ended(uint32_t check);
     // Whether the turn ending next wants its check: a turn already checked
@@ -79,6 +83,8 @@ public:
     // viewer's own display still follows outside a game.
     bool change_display_mode(int width, int height, int bits) override;
     bool sizable_window() const override { return recording_.header.sizable_window; }
+    // The Settings screen offers what the recorded game's back end could change.
+    platform::LiveAbilities live_abilities() const override { return recording_.header.abilities; }
     void restore_display_mode() override {
         if (!inside_game_) inner_.restore_display_mode();
     }

@@ -61,8 +61,89 @@ record::Header recording_header(platform::Platform& system, const platform::Laun
     header.has_roll = carried_file(platform::write_path(SCORE_PATH), header.roll);
     header.has_saved_game = carried_file(platform::write_path(SAVE_PATH), header.saved_game);
     header.sizable_window = system.sizable_window();
+    header.abilities = system.live_abilities();
     return header;
 }
+
+// The play settings of a running game in a form cheap to compare every
+// frame: the repeat times and every binding's key and Shift.
+std::string play_settings_mark(const Interface& interface) {
+    std::string mark = std::to_string(interface.key_hold_ms) + ":" + std::to_string(interface.key_repeat_ms) + ":";
+    for (const KeyBinding& binding : interface.bindings) {
+        mark += static_cast<char>(binding.key);
+        mark += static_cast<char>(binding.shift);
+    }
+    return mark;
+}
+
+record::PointerCellState cell_state(const PointerView& view) {
+    return {view.cell.column >= 0 && view.cell.row >= 0, view.pressed, view.cell.column, view.cell.row};
+}
+
+// Notes what the recorded game made of its input, where it changed.
+class RecordingTap final : public InputTap {
+public:
+    RecordingTap(Game& game, record::RecordingPlatform& recorder) : game_(game), recorder_(recorder) {}
+    void frame_begins(PointerView& pointer) override {
+        std::string mark = play_settings_mark(game_.interface);
+        // The first frame's are the ones the recording's header carries.
+        if (started_ && mark != settings_mark_) {
+            record::Event event;
+            event.kind = record::EventKind::Settings;
+            event.text = running_play_settings(game_.interface);
+            recorder_.note_input(event);
+        }
+        started_ = true;
+        settings_mark_ = std::move(mark);
+        const record::PointerCellState now = cell_state(pointer);
+        if (now != pointer_) {
+            record::Event event;
+            event.kind = record::EventKind::Pointer;
+            event.pointer = now;
+            recorder_.note_input(event);
+            pointer_ = now;
+        }
+    }
+    void repeats_made(std::vector<KeyEvent>& presses) override {
+        if (presses.empty()) return;
+        record::Event event;
+        event.kind = record::EventKind::Repeats;
+        for (const KeyEvent& press : presses) event.presses.push_back({press.key, press.shift, press.caps});
+        recorder_.note_input(event);
+    }
+
+private:
+    Game& game_;
+    record::RecordingPlatform& recorder_;
+    bool started_ = false;
+    std::string settings_mark_;
+    record::PointerCellState pointer_;
+};
+
+// Gives the replayed game what the recorded one made of its input.
+class ReplayTap final : public InputTap {
+public:
+    ReplayTap(Game& game, record::ReplayPlatform& replay) : game_(game), replay_(replay) {}
+    void frame_begins(PointerView& pointer) override {
+        record::Event event;
+        if (replay_.take_if(record::EventKind::Settings, event))
+            apply_running_play_settings(event.text, game_.settings, game_.interface);
+        if (replay_.take_if(record::EventKind::Pointer, event)) pointer_ = event.pointer;
+        pointer.cell = {pointer_.column, pointer_.row};
+        pointer.pressed = pointer_.pressed;
+    }
+    void repeats_made(std::vector<KeyEvent>& presses) override {
+        presses.clear();
+        record::Event event;
+        if (!replay_.take_if(record::EventKind::Repeats, event)) return;
+        for (const record::Press& press : event.presses) presses.push_back({press.key, press.shift, press.caps});
+    }
+
+private:
+    Game& game_;
+    record::ReplayPlatform& replay_;
+    record::PointerCellState pointer_;
+};
 
 }  // namespace
 
@@ -98,6 +179,8 @@ int run_game_recorded(platform::Platform& system, const platform::LaunchOptions&
     record::RecordingPlatform recorder(system, writer);
     Game game(recorder, command_line);
     game.context.watch_last_game = watch;
+    RecordingTap tap(game, recorder);
+    game.interface.tap = &tap;
     game.world.turn_ended = [&game, &recorder] {
         recorder.turn_ended(record::turn_check(game.random, game.world), game.world.map.cave_name);
     };
@@ -118,6 +201,8 @@ RecordedGame::RecordedGame(platform::Platform& system, const platform::LaunchOpt
     if (in_folder) writer_->cave_namer = record::cave_recording_path;
     recorder_ = std::make_unique<record::RecordingPlatform>(system, *writer_);
     game_ = std::make_unique<Game>(*recorder_, command_line);
+    tap_ = std::make_unique<RecordingTap>(*game_, *recorder_);
+    game_->interface.tap = tap_.get();
     game_->world.turn_ended = [this] {
         recorder_->turn_ended(record::turn_check(game_->random, game_->world), game_->world.map.cave_name);
     };
@@ -201,6 +286,11 @@ int play_recording(platform::Platform& system, const record::Recording& recordin
         game.replaying = true;
         game.recorded_play_settings = &recording.header.play_settings;
         game.world.map.carved = &carved;
+        ReplayTap tap(game, replay);
+        game.interface.tap = &tap;
+        // The recorded game watched a recording here on its own back end,
+        // unrecorded; the summary it left closes all the same.
+        game.context.watch_last_game = [] {};
         game.world.turn_ended = [&game, &replay] {
             replay.turn_ended(replay.check_wanted() ? record::turn_check(game.random, game.world) : 0);
         };

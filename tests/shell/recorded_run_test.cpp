@@ -1,0 +1,61 @@
+// A game recorded as a player plays it in a window replays exactly, whatever
+// the player changed while playing: the key repeat on the Settings screen,
+// the window's size and scaling.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/hand_player.h"
+#include "support/run_game.h"
+
+namespace {
+
+// The last dump of a run, from its header line on.
+std::string last_dump(const std::string& out) {
+    const size_t at = out.rfind("=== frame ");
+    return at == std::string::npos ? "" : out.substr(at);
+}
+
+std::string presses(const std::string& key, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "key " + key + "\nframes 3\n";
+    return text;
+}
+
+// From the guided title: Play, the cave named, the game on.
+const std::string PLAY = "frames 1\nkey ENTER\nframes 5\nkey ENTER\nframes 10\n";
+// From the game: the options menu, then its Settings.
+const std::string SETTINGS = "key F10\nframes 3\n" + presses("2", 3) + "key ENTER\nframes 3\n";
+
+TEST(HandPlayedRecording, ReplaysExactlyWhateverThePlayerChangedWhilePlaying) {
+    const struct {
+        const char* name;
+        std::string script;
+    } cases[] = {
+        {"the key repeat made slower on the Settings screen, then keys held",
+         PLAY + SETTINGS + presses("2", 8) + presses("4", 2) + presses("ESCAPE", 2) +
+             "hold DOWN\nframes 100\nlet DOWN\nframes 2\nhold UP\nframes 100\nlet UP\nframes 2\n" +
+             "key F10\nframes 3\n" + presses("2", 2) + "key ENTER\nframes 10\ndump\n"},
+        // The kobold at column 19, row 3 of seed 7's cave, in a 1000 x 700
+        // window stretched: a pixel on no cell with whole multiples.
+        {"a window of 1000 x 700 stretched, a kobold clicked, two moves",
+         "window 1000 700\nframes 2\n" + PLAY + SETTINGS + presses("2", 5) + presses("6", 2) +
+             presses("ESCAPE", 2) + "at 243 98\nframes 2\npress\nframes 1\nrelease\nframes 2\n" +
+             presses("DOWN", 1) + presses("RIGHT", 1) + "frames 5\ndump\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test_support::GameSandbox sandbox;
+        sandbox.set_guided_interface(true);
+        const test_support::HandPlayed played = test_support::play_by_hand(c.script, 7, "game.bmrec");
+        ASSERT_EQ(played.problem, "");
+        ASSERT_EQ(played.status, 0);
+        const test_support::HandPlayed replayed = test_support::replay_recorded("game.bmrec");
+        EXPECT_EQ(replayed.status, 0);
+        EXPECT_EQ(replayed.dumps, last_dump(played.dumps));
+        std::printf("%s\n", played.dumps.c_str());
+    }
+}
+
+}  // namespace
