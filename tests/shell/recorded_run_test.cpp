@@ -7,6 +7,7 @@
 #include <string>
 
 #include "support/hand_player.h"
+#include "support/live_player.h"
 #include "support/run_game.h"
 
 namespace {
@@ -54,8 +55,43 @@ TEST(HandPlayedRecording, ReplaysExactlyWhateverThePlayerChangedWhilePlaying) {
         const test_support::HandPlayed replayed = test_support::replay_recorded("game.bmrec");
         EXPECT_EQ(replayed.status, 0);
         EXPECT_EQ(replayed.dumps, last_dump(played.dumps));
-        std::printf("%s\n", played.dumps.c_str());
     }
+}
+
+// R on the game-over summary watched the last game, unrecorded, and closed
+// the summary; the replay closes it too, and the keys after it reach the title.
+TEST(HandPlayedRecording, WatchingItAgainFromTheSummaryReplaysAsItPlayed) {
+    std::string saved;
+    {
+        // A saved game with one kobold left and a party about to come in.
+        test_support::LivePlayer live(5, true);
+        live.key("ENTER", 2);
+        live.send("text Doomed\nkey ENTER\nframes 12\n");
+        bm::World& world = live.game().world;
+        const int32_t kept = world.kobolds.front()->id;
+        std::erase_if(world.units, [kept](const std::unique_ptr<bm::Unit>& unit) {
+            return unit->kind == bm::UnitKind::Kobold && unit->link != kept;
+        });
+        world.kobolds.erase(world.kobolds.begin() + 1, world.kobolds.end());
+        world.arrival_countdown = 1;
+        live.send("key F10\nframes 3\nkey 2\nframes 2\nkey 2\nframes 2\nkey ENTER\nframes 5\n");
+        saved = test_support::read_whole(bm::SAVE_PATH);
+    }
+    ASSERT_NE(saved, "");
+    test_support::GameSandbox sandbox;
+    sandbox.set_guided_interface(true);
+    sandbox.dir().write(bm::SAVE_PATH, saved);
+    std::string script = "frames 2\nkey ENTER\nframes 5\n";
+    for (int turn = 0; turn < 400; ++turn) script += "key 5\nframes 2\n";
+    script += "dump\nkey R\nframes 5\nkey DOWN\nframes 3\ndump\n";
+    const test_support::HandPlayed played = test_support::play_by_hand(script, 9, "game.bmrec");
+    ASSERT_EQ(played.status, 0);
+    ASSERT_NE(played.dumps.find("The Last Kobold Has Fallen"), std::string::npos) << played.dumps;
+    const std::string last = last_dump(played.dumps);
+    ASSERT_EQ(last.find("The Last Kobold Has Fallen"), std::string::npos) << "R left the summary open";
+    const test_support::HandPlayed replayed = test_support::replay_recorded("game.bmrec");
+    EXPECT_EQ(replayed.status, 0);
+    EXPECT_EQ(replayed.dumps, last);
 }
 
 }  // namespace
