@@ -311,20 +311,24 @@ EventDecoder::Result EventDecoder::next(Event& event) {
     return bad();
 }
 
-size_t playable_end(const std::string& bytes, size_t body_at, size_t& bad_at) {
-    EventDecoder decoder(bytes, body_at, bytes.size());
-    size_t last_turn_end = body_at;
+ScanStop scan_events(const std::string& bytes, size_t& from, size_t& playable, size_t& bad_at) {
+    EventDecoder decoder(bytes, from, bytes.size());
     Event event;
     for (;;) {
-        const size_t start = decoder.position();
         switch (decoder.next(event)) {
-            case EventDecoder::Result::Bad: bad_at = start; return 0;
-            case EventDecoder::Result::Incomplete: return last_turn_end;
+            case EventDecoder::Result::Bad: bad_at = from; return ScanStop::Bad;
+            case EventDecoder::Result::Incomplete: return ScanStop::Cut;
             case EventDecoder::Result::Event: break;
         }
-        if (event.kind == EventKind::End) return decoder.position();
-        if (event.kind == EventKind::Check) last_turn_end = decoder.position();
+        from = decoder.position();
+        if (event.kind == EventKind::Check || event.kind == EventKind::End) playable = from;
+        if (event.kind == EventKind::End) return ScanStop::End;
     }
+}
+
+size_t playable_end(const std::string& bytes, size_t body_at, size_t& bad_at) {
+    size_t from = body_at, playable = body_at;
+    return scan_events(bytes, from, playable, bad_at) == ScanStop::Bad ? 0 : playable;
 }
 
 }  // namespace bm::record

@@ -9,7 +9,7 @@
 //           string command line, blob roll (score.dat as it was), blob saved
 //           game (save.dat as it was), blob play settings (the settings and
 //           key bindings that change play, as the game read them), u8 1 when
-//           the window could take any size, u8 what the back end could
+//           the game took its window as one of any size, u8 what the back end could
 //           change while playing (bit 0 the window's size, 1 full screen,
 //           2 the volume, 3 held keys), u32 checksum of all the bytes before it
 //   events  one tag byte each, then its fields (numbers as LEB128 varints):
@@ -72,8 +72,9 @@ struct Header {
     // The settings and key bindings that change play, as the game read them
     // when it started (shell/play_settings.h writes and reads the text).
     std::string play_settings;
-    // Whether the window could take any size: how a pointer's pixel maps to
-    // a cell depends on it, so a replay answers as the recorded game heard.
+    // Whether the game took its window as one of any size (the back end
+    // offered it and the settings asked for it): the Settings screen's
+    // window lines depend on it, so a replay takes the window as it did.
     bool sizable_window = false;
     // What the back end could change while the game was played: the Settings
     // screen offers (and its cursor walks) only those.
@@ -145,6 +146,8 @@ public:
     // for a byte that starts no event or a field no event can hold.
     Result next(Event& event);
     size_t position() const { return at_; }
+    // More bytes have been read behind the ones it had.
+    void extend_to(size_t end) { end_ = end; }
 
 private:
     bool varint(uint64_t& value);
@@ -158,6 +161,12 @@ private:
 // after the last whole turn ('C') of a cut one. `bad_at` is set (and the
 // answer is 0) when an event is impossible, at the byte where it begins.
 size_t playable_end(const std::string& bytes, size_t body_at, size_t& bad_at);
+
+// The same a part at a time: looks at the whole events from `from` on,
+// moving `from` past them and `playable` to after the last whole turn or
+// the end mark; says why it stopped (`bad_at` is where an impossible event begins).
+enum class ScanStop { Cut, Bad, End };
+ScanStop scan_events(const std::string& bytes, size_t& from, size_t& playable, size_t& bad_at);
 
 // FNV-1a, for the checks and hashes a recording carries.
 uint64_t fnv1a64(const void* data, size_t length, uint64_t hash = 0xcbf29ce484222325ull);

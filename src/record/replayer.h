@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/cells.h"
+#include "system/files.h"
 #include "platform/forwarding_platform.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/platform.h"
@@ -22,12 +23,32 @@
 
 namespace bm::record {
 
-// A recording read whole and checked, ready to play.
+using InputFileHandle = std::shared_ptr<platform::InputFile>;
+
+// A recording checked and ready to play. It is read as it plays: its header
+// and first events when it is opened, then a part at a time as the replay
+// comes near the end of what was read, so a huge one shows its first frame
+// as soon as a small one does, and leaving it stops the reading.
 struct Recording {
     Header header;
-    std::string bytes;
+    mutable std::string bytes;  // what has been read so far
     size_t body_at = 0;
-    size_t end = 0;  // where the playable events end
+    mutable size_t end = 0;  // where the events read so far that may be played end
+
+    // Reads the next part and finds how far it may be played; false when
+    // nothing more is to come. Const, as the players hold it so: only the
+    // part read grows.
+    bool read_more() const;
+    // Where the file turned out to be damaged, once read that far; 0 while not.
+    size_t damaged_at() const { return reading_ ? reading_->bad_at : 0; }
+
+    struct Reading {
+        InputFileHandle file;
+        size_t scanned_to = 0;  // every event before here has been looked at
+        size_t bad_at = 0;
+        bool done = false;
+    };
+    std::shared_ptr<Reading> reading_;
 };
 
 // Why a recording cannot be played here: one sentence, or empty when it can.
