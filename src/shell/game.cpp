@@ -83,9 +83,11 @@ bool Game::start_up() {
     shell.fullscreen_size = display.fullscreen_size;
     file_palette_ = display.palette;
     shell.display.palette = settings.palette ? chosen_palette(*settings.palette, display.palette) : display.palette;
-    shell.any_size = display.scaling && platform.sizable_window();
+    // A replay takes the window as the recorded game took it (the recording
+    // says so), whatever the player's own file says of the scaling.
+    shell.any_size = (display.scaling || recorded_play_settings) && platform.sizable_window();
     if (shell.any_size) {
-        shell.image_presenter.scaling = *display.scaling;
+        shell.image_presenter.scaling = display.scaling.value_or(GridScaling::WholeMultiples);
         shell.image_presenter.set_font(read_bmp_rgba(platform::read_path(display.font_path)));
         shell.exclusive_fullscreen = display.exclusive_fullscreen;
         shell.placed = display.placed;

@@ -15,6 +15,7 @@
 #include "record/turn_check.h"
 #include "shell/game.h"
 #include "shell/play_settings.h"
+#include "shell/settings.h"
 #include "world/carved_caves.h"
 
 #ifdef _WIN32
@@ -60,7 +61,12 @@ record::Header recording_header(platform::Platform& system, const platform::Laun
     header.command_line = command_line;
     header.has_roll = carried_file(platform::write_path(SCORE_PATH), header.roll);
     header.has_saved_game = carried_file(platform::write_path(SAVE_PATH), header.saved_game);
-    header.sizable_window = system.sizable_window();
+    // Whether the game will take the window as one of any size: the back end
+    // must offer it and the settings ask for it.
+    InitSettings settings;
+    DisplaySettings display;
+    read_init_file(platform::read_path(INIT_FILE_PATH), settings, display);
+    header.sizable_window = system.sizable_window() && display.scaling.has_value();
     header.abilities = system.live_abilities();
     return header;
 }
