@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "game_folder.h"
 #include "record/recording_format.h"
 #include "record/replayer.h"
 #include "shell/recorded_run.h"
@@ -95,15 +96,8 @@ bool grow_recording(const std::string& bytes, size_t size, std::string& out) {
 }  // namespace
 
 int main() {
-    char pattern[] = "/tmp/burrowmire-first-frame-bench-XXXXXX";
-    if (!mkdtemp(pattern)) return 2;
-    const fs::path dir = pattern;
-    fs::create_directories(dir / "data" / "init");
-    for (const char* shared : {"objects", "text", "art", "sound"})
-        fs::create_directory_symlink(SOURCE / "data" / shared, dir / "data" / shared);
-    for (const char* pinned : {"init.txt", "interface.txt"})
-        fs::copy_file(SOURCE / "tests" / "e2e" / "replays" / pinned, dir / "data" / "init" / pinned);
-    fs::current_path(dir);
+    const fs::path dir = enter_game_folder("first-frame-bench", SOURCE);
+    if (dir.empty()) return 2;
 
     std::ofstream("short.script", std::ios::binary)
         << "frames 1\nclick 38 18\nframes 2\ntext Bench\nkey ENTER\nframes 12\nkey 5\nframes 2\nkey 5\nframes 20\n";

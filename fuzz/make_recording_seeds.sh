@@ -22,19 +22,12 @@ for name in first_game random_play; do
     args="$(sed -n '1s/^# args://p' "$script")"
     # shellcheck disable=SC2086
     (cd "$WORK" && "$GAME" --headless --script "$script" --record "$name.bmrec" $args >/dev/null 2>&1)
-    python3 - "$WORK/$name.bmrec" "$OUT/$name" <<'PY'
+    python3 -B - "$WORK/$name.bmrec" "$OUT/$name" "$ROOT/tools" <<'PY'
 import sys
+sys.path.insert(0, sys.argv[3])
+from recording_figures import body_start
 data = open(sys.argv[1], "rb").read()
-# The header's end: its checksum follows the abilities byte; found by
-# reading the fields as the format lays them out.
-at = 8 + 2
-at += 2 + int.from_bytes(data[at:at + 2], "little")
-at += 4 + 8
-at += 2 + int.from_bytes(data[at:at + 2], "little")
-for _ in range(3):
-    length = int.from_bytes(data[at:at + 4], "little")
-    at += 4 + max(length - 1, 0)
-at += 1 + 1 + 4
+at = body_start(data)
 open(sys.argv[2] + "-whole", "wb").write(b"\0" + data[:at + 6000])
 open(sys.argv[2] + "-events", "wb").write(b"\1" + data[at:at + 6000])
 PY

@@ -11,13 +11,12 @@ second from that.
 import pathlib
 import sys
 
-FOLDER = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else
-                      pathlib.Path(__file__).resolve().parent.parent / "tests/record/real_play")
 KEY_DOWN = 7  # platform::MessageKind::KeyDown
 
 
-def events(data):
-    """The body's events as (tag, message kind or None), after the header."""
+def body_start(data):
+    """Where a recording's events begin: after the header's fields as the
+    format lays them out (src/record/recording_format.h)."""
     at = 8 + 2
     at += 2 + int.from_bytes(data[at:at + 2], "little")
     at += 4 + 8
@@ -25,7 +24,12 @@ def events(data):
     for _ in range(3):
         length = int.from_bytes(data[at:at + 4], "little")
         at += 4 + max(length - 1, 0)
-    at += 1 + 1 + 4
+    return at + 1 + 1 + 4
+
+
+def events(data):
+    """The body's events as (tag, message kind or None)."""
+    at = body_start(data)
 
     def varint():
         nonlocal at
@@ -71,36 +75,43 @@ def events(data):
         yield tag, kind
 
 
-rows = []
-for path in sorted(FOLDER.glob("*.bmrec")):
-    data = path.read_bytes()
-    counts = {"F": 0, "C": 0, "P": 0, "keys": 0}
-    for tag, kind in events(data):
-        if tag in counts:
-            counts[tag] += 1
-        if kind == KEY_DOWN:
-            counts["keys"] += 1
-    rows.append((path.stem, len(data), counts))
-    print(f"{path.stem}: {len(data)} bytes ({len(data) / 1024:.0f} KB), {counts['F']} frames "
-          f"({counts['F'] / 100:.0f} s), {counts['C']} turns, {counts['keys']} key presses, "
-          f"{counts['P']} pointer cells")
+def main():
+    folder = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else
+                          pathlib.Path(__file__).resolve().parent.parent / "tests/record/real_play")
+    rows = []
+    for path in sorted(folder.glob("*.bmrec")):
+        data = path.read_bytes()
+        counts = {"F": 0, "C": 0, "P": 0, "keys": 0}
+        for tag, kind in events(data):
+            if tag in counts:
+                counts[tag] += 1
+            if kind == KEY_DOWN:
+                counts["keys"] += 1
+        rows.append((path.stem, len(data), counts))
+        print(f"{path.stem}: {len(data)} bytes ({len(data) / 1024:.0f} KB), {counts['F']} frames "
+              f"({counts['F'] / 100:.0f} s), {counts['C']} turns, {counts['keys']} key presses, "
+              f"{counts['P']} pointer cells")
 
-total = sum(size for _, size, _ in rows)
-frames = sum(c["F"] for _, _, c in rows)
-keys = sum(c["keys"] for _, _, c in rows)
-turns = sum(c["C"] for _, _, c in rows)
-with_files = sum(p.stat().st_size for p in FOLDER.iterdir() if p.is_file())
-print(f"all {len(rows)}: {total / 1024:.0f} KB ({with_files / 1024:.0f} KB with their screens, saves and settings), "
-      f"{frames / 6000:.1f} minutes of play, {turns} turns, {keys} key presses")
-# Least squares over the recordings: bytes = f * frames + k * keys.
-sff = sum(c["F"] ** 2 for _, _, c in rows)
-skk = sum(c["keys"] ** 2 for _, _, c in rows)
-sfk = sum(c["F"] * c["keys"] for _, _, c in rows)
-sbf = sum(size * c["F"] for _, size, c in rows)
-sbk = sum(size * c["keys"] for _, size, c in rows)
-det = sff * skk - sfk * sfk
-frame_cost = (sbf * skk - sbk * sfk) / det
-key_cost = (sbk * sff - sbf * sfk) / det
-print(f"a frame about {frame_cost:.0f} bytes, a key press about {key_cost:.0f}; "
-      f"an hour at two keys a second about {(frame_cost * 360000 + key_cost * 7200) / 1e6:.1f} MB, "
-      f"at these recordings' {keys / (frames / 100):.0f} keys a second about {total / (frames / 100) * 3600 / 1e6:.1f} MB")
+    total = sum(size for _, size, _ in rows)
+    frames = sum(c["F"] for _, _, c in rows)
+    keys = sum(c["keys"] for _, _, c in rows)
+    turns = sum(c["C"] for _, _, c in rows)
+    with_files = sum(p.stat().st_size for p in folder.iterdir() if p.is_file())
+    print(f"all {len(rows)}: {total / 1024:.0f} KB ({with_files / 1024:.0f} KB with their screens, saves and settings), "
+          f"{frames / 6000:.1f} minutes of play, {turns} turns, {keys} key presses")
+    # Least squares over the recordings: bytes = f * frames + k * keys.
+    sff = sum(c["F"] ** 2 for _, _, c in rows)
+    skk = sum(c["keys"] ** 2 for _, _, c in rows)
+    sfk = sum(c["F"] * c["keys"] for _, _, c in rows)
+    sbf = sum(size * c["F"] for _, size, c in rows)
+    sbk = sum(size * c["keys"] for _, size, c in rows)
+    det = sff * skk - sfk * sfk
+    frame_cost = (sbf * skk - sbk * sfk) / det
+    key_cost = (sbk * sff - sbf * sfk) / det
+    print(f"a frame about {frame_cost:.0f} bytes, a key press about {key_cost:.0f}; "
+          f"an hour at two keys a second about {(frame_cost * 360000 + key_cost * 7200) / 1e6:.1f} MB, "
+          f"at these recordings' {keys / (frames / 100):.0f} keys a second about {total / (frames / 100) * 3600 / 1e6:.1f} MB")
+
+
+if __name__ == "__main__":
+    main()
