@@ -45,6 +45,8 @@ public:
     // digits after the date, or null to keep the name.
     using CaveNamer = std::string (*)(const std::string& path, const std::string& cave);
     CaveNamer cave_namer = nullptr;
+    // The hash of the saved game the run leaves (0 for none), asked as it ends.
+    std::function<uint64_t()> left_save;
 
 private:
     bool write_pending();

@@ -164,6 +164,7 @@ void EventEncoder::encode(const Event& event, std::string& out) {
             put_varint(out, event.text.size());
             out += event.text;
             break;
+        case EventKind::Left: put_le(out, event.hash, 8); break;
         case EventKind::Tick:
             // Ticks mostly repeat or step by a frame, so the change is a byte.
             put_varint(out, zigzag(static_cast<int32_t>(event.value - last_tick_)));
@@ -304,6 +305,10 @@ EventDecoder::Result EventDecoder::next(Event& event) {
             if (end_ - at_ < a) return incomplete();
             event.text.assign(*bytes_, at_, static_cast<size_t>(a));
             at_ += static_cast<size_t>(a);
+            return Result::Event;
+        case EventKind::Left:
+            if (end_ - at_ < 8) return incomplete();
+            for (int i = 0; i < 8; ++i) event.hash |= static_cast<uint64_t>(static_cast<uint8_t>((*bytes_)[at_++])) << (8 * i);
             return Result::Event;
         case EventKind::Frame:
         case EventKind::End: return Result::Event;

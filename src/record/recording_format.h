@@ -22,7 +22,10 @@
 //           'P' the pointer as a cell (flags: 1 over a cell, 2 the button
 //           down; column, row), 'R' the presses held keys repeated into
 //           (a count, then key, shift, caps each), 'V' the play settings
-//           changed while playing (a varint length and the text).
+//           changed while playing (a varint length and the text), 'L' just
+//           before the end mark: the saved game the run left (u64 hash of
+//           save.dat, 0 for none), so the recording of the sitting that
+//           takes it up again is known to follow this one.
 // A string is a u16 length and its bytes; a blob a u32 length plus one and
 // its bytes, or a u32 0 for a file that was not there. A pointer message
 // carries no position: the cell the game took it for is recorded instead.
@@ -106,6 +109,7 @@ enum class EventKind : uint8_t {
     Pointer = 'P',
     Repeats = 'R',
     Settings = 'V',
+    Left = 'L',
 };
 
 struct Event {
@@ -117,6 +121,7 @@ struct Event {
     PointerCellState pointer;   // Pointer
     std::vector<Press> presses; // Repeats
     std::string text;           // Settings
+    uint64_t hash = 0;          // Left
 };
 
 std::string encode_header(const Header& header);

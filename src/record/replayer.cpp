@@ -25,6 +25,18 @@ bool read_part(platform::InputFile& file, std::string& bytes, size_t length) {
 
 }  // namespace
 
+HeaderStatus read_header(platform::InputFile& file, std::string& bytes, Header& header, size_t& body_at) {
+    // A part at a time until it reads whole or the file ends; it is at most
+    // the two files it carries and a few small fields.
+    bytes.clear();
+    for (size_t wanted = 64 * 1024;; wanted *= 2) {
+        const bool more = read_part(file, bytes, wanted - bytes.size());
+        const HeaderStatus status = decode_header(bytes, header, body_at);
+        if (status != HeaderStatus::Damaged || !more || wanted > 2 * MAX_CARRIED_FILE_BYTES + MAX_PLAY_SETTINGS_BYTES + 0x30000)
+            return status;
+    }
+}
+
 bool Recording::read_more() const {
     if (!reading_ || reading_->done) return false;
     Reading& reading = *reading_;
@@ -46,17 +58,7 @@ std::string read_recording(const std::string& path, const std::string& game_vers
     if (!file->open(path)) return path + " cannot be read (" + file->error() + ").";
     if (file->size() > static_cast<int64_t>(MAX_RECORDING_BYTES))
         return path + " is too large to be a recording of this game.";
-    // The header, read a part at a time until it reads whole or the file
-    // ends; it is at most the two files it carries and a few small fields.
-    recording.bytes.clear();
-    HeaderStatus status = HeaderStatus::Damaged;
-    for (size_t wanted = 64 * 1024;; wanted *= 2) {
-        const bool more = read_part(*file, recording.bytes, wanted - recording.bytes.size());
-        status = decode_header(recording.bytes, recording.header, recording.body_at);
-        if (status != HeaderStatus::Damaged || !more || wanted > 2 * MAX_CARRIED_FILE_BYTES + MAX_PLAY_SETTINGS_BYTES + 0x30000)
-            break;
-    }
-    switch (status) {
+    switch (read_header(*file, recording.bytes, recording.header, recording.body_at)) {
         case HeaderStatus::Read: break;
         case HeaderStatus::NotARecording: return path + " is not a Burrowmire recording.";
         case HeaderStatus::NewerFormat:
@@ -213,7 +215,8 @@ const Event* ReplayPlatform::upcoming() {
         decoder_.extend_to(recording_.end);
         result = decoder_.next(next_);
     }
-    if (result != EventDecoder::Result::Event || next_.kind == EventKind::End) {
+    // What the run left is for the recordings that follow it; the game never asks.
+    if (result != EventDecoder::Result::Event || next_.kind == EventKind::End || next_.kind == EventKind::Left) {
         ended_ = true;
         if (const size_t bad = recording_.damaged_at())
             std::fprintf(stderr, "The recording is damaged from byte %zu: it was played to the turn before.\n", bad);
@@ -264,7 +267,13 @@ bool ReplayPlatform::peek_message(platform::Message& out) {
             shown_status_ = status;
             redraw_();
         }
-        // The end, or a step out of it, stays on the screen until the viewer leaves.
+        // The end, or a step out of it, stays on the screen until the viewer
+        // leaves; the end of a sitting another follows goes on to it.
+        if (ended_ && more_follows_ && out_of_step_turn_ == 0) {
+            out = platform::Message{};
+            out.kind = platform::MessageKind::EndSession;
+            return true;
+        }
         if (ended_ || out_of_step_turn_ != 0) return false;
     }
     const Event* next = upcoming();

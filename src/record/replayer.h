@@ -55,6 +55,8 @@ struct Recording {
 // `game_version` is this program's; the data files must hash here as they
 // did where it was played, together with the settings it carries.
 std::string read_recording(const std::string& path, const std::string& game_version, Recording& recording);
+// Reads only as much of an open recording as its header takes, into `bytes`.
+HeaderStatus read_header(platform::InputFile& file, std::string& bytes, Header& header, size_t& body_at);
 
 class ReplayPlatform final : public platform::ForwardingPlatform {
 public:
@@ -96,6 +98,11 @@ public:
     // and its sound device are that game's, so the replay keeps the window
     // open, leaves the drawing as it is and plays no sound.
     void watch_inside_game();
+    // Watched, a recording that another follows (the next sitting of the
+    // same game) ends at its end instead of waiting there for the viewer.
+    void set_more_follows(bool more) { more_follows_ = more; }
+    // The viewer left (Escape, the window closed): nothing after is watched.
+    bool viewer_left() const { return controls_.leaving(); }
 
     bool create_window(const platform::WindowRequest& request) override;
     void destroy_window() override;
@@ -171,6 +178,7 @@ private:
     bool restart_ = false;
     bool keep_window_ = false;
     bool inside_game_ = false;
+    bool more_follows_ = false;
     platform::SilentAudio silence_;
 };
 

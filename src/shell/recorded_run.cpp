@@ -1,6 +1,8 @@
 #include "shell/recorded_run.h"
 
 #include <cstdio>
+#include <vector>
+#include <algorithm>
 #include <map>
 
 #include "persist/compressed_file.h"
@@ -70,6 +72,63 @@ record::Header recording_header(platform::Platform& system, const platform::Laun
     header.abilities = system.live_abilities();
     return header;
 }
+
+// A saved game's bytes as a recording tells what its run left.
+uint64_t save_hash(const std::string& bytes) { return record::fnv1a64(bytes.data(), bytes.size()); }
+
+// The hash of save.dat as the run leaves it, for its recording's end; 0 for none.
+uint64_t left_save_hash() {
+    std::string bytes;
+    return carried_file(platform::write_path(SAVE_PATH), bytes) ? save_hash(bytes) : 0;
+}
+
+// What a finished recording says its run left; false for one cut short.
+bool left_save_of(const std::string& path, uint64_t& hash) {
+    // 'L', the hash, 'E': the last ten bytes of a finished recording.
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    unsigned char tail[10] = {};
+    const bool read = std::fseek(file, -10, SEEK_END) == 0 && std::fread(tail, 1, 10, file) == 10;
+    std::fclose(file);
+    if (!read || tail[0] != 'L' || tail[9] != 'E') return false;
+    hash = 0;
+    for (int i = 0; i < 8; ++i) hash |= static_cast<uint64_t>(tail[1 + i]) << (8 * i);
+    return hash != 0;
+}
+
+// The recordings of the sittings of the game that `newest` goes on with,
+// oldest first, `newest` last: each one began from the saved game the one
+// before it left (the newest such one, of an earlier name).
+std::vector<std::string> recording_chain(const std::string& folder, const std::string& newest) {
+    std::vector<std::string> names;
+    for (const std::string& name : platform::list_regular_files(folder))
+        if (name.size() > 6 && name.compare(name.size() - 6, 6, record::RECORDING_EXTENSION) == 0) names.push_back(name);
+    std::sort(names.begin(), names.end());
+    std::map<uint64_t, std::string> left_by;
+    for (const std::string& name : names) {
+        uint64_t hash = 0;
+        if (left_save_of(folder + "/" + name, hash)) left_by[hash] = folder + "/" + name;
+    }
+    std::vector<std::string> chain{newest};
+    while (chain.size() < names.size()) {
+        platform::InputFile file;
+        std::string bytes;
+        record::Header header;
+        size_t body = 0;
+        if (!file.open(chain.front()) || record::read_header(file, bytes, header, body) != record::HeaderStatus::Read ||
+            !header.has_saved_game)
+            break;
+        const auto before = left_by.find(save_hash(header.saved_game));
+        if (before == left_by.end() || before->second >= chain.front() ||
+            std::find(chain.begin(), chain.end(), before->second) != chain.end())
+            break;
+        chain.insert(chain.begin(), before->second);
+    }
+    return chain;
+}
+
+int play_part(platform::Platform& system, const record::Recording& recording, bool watched, std::FILE* dump_out,
+              bool inside_game, bool more_follows, bool* viewer_left);
 
 // The play settings of a running game in a form cheap to compare every
 // frame: the repeat times and every binding's key and Shift.
@@ -155,19 +214,30 @@ private:
 
 void watch_newest_recording(platform::Platform& system, const std::string& game_version) {
     const std::string save_folder = platform::write_path("data/save");
-    const std::string path =
-        save_folder.empty() ? "" : record::newest_recording(save_folder + "/" + record::RECORDINGS_FOLDER);
+    const std::string folder = save_folder + "/" + record::RECORDINGS_FOLDER;
+    const std::string path = save_folder.empty() ? "" : record::newest_recording(folder);
     if (path.empty()) {
         system.message_box("Burrowmire", "No game has been recorded yet.");
         return;
     }
-    record::Recording recording;
-    const std::string refusal = record::read_recording(path, game_version, recording);
-    if (!refusal.empty()) {
-        system.message_box("Burrowmire", refusal);
-        return;
+    // The whole game: the sittings before the newest one, each read and
+    // played in turn; one that cannot be played starts the game after it.
+    std::vector<record::Recording> parts;
+    for (const std::string& part : recording_chain(folder, path)) {
+        parts.emplace_back();
+        const std::string refusal = record::read_recording(part, game_version, parts.back());
+        if (refusal.empty()) continue;
+        if (part == path) {
+            system.message_box("Burrowmire", refusal);
+            return;
+        }
+        parts.clear();
     }
-    play_recording(system, recording, true, nullptr, true);
+    for (size_t i = 0; i < parts.size(); ++i) {
+        bool left = false;
+        play_part(system, parts[i], true, nullptr, true, i + 1 < parts.size(), &left);
+        if (left) return;
+    }
 }
 
 int run_game_recorded(platform::Platform& system, const platform::LaunchOptions& options,
@@ -182,6 +252,7 @@ int run_game_recorded(platform::Platform& system, const platform::LaunchOptions&
     }
     record::RecordingWriter writer(path, recording_header(system, options, command_line, game_version));
     if (in_folder) writer.cave_namer = record::cave_recording_path;
+    writer.left_save = left_save_hash;
     record::RecordingPlatform recorder(system, writer);
     Game game(recorder, command_line);
     game.context.watch_last_game = watch;
@@ -205,6 +276,7 @@ RecordedGame::RecordedGame(platform::Platform& system, const platform::LaunchOpt
     }
     writer_ = std::make_unique<record::RecordingWriter>(path, recording_header(system, options, command_line, game_version));
     if (in_folder) writer_->cave_namer = record::cave_recording_path;
+    writer_->left_save = left_save_hash;
     recorder_ = std::make_unique<record::RecordingPlatform>(system, *writer_);
     game_ = std::make_unique<Game>(*recorder_, command_line);
     tap_ = std::make_unique<RecordingTap>(*game_, *recorder_);
@@ -275,9 +347,17 @@ int run_replay(const platform::LaunchOptions& options, const std::string& game_v
 
 int play_recording(platform::Platform& system, const record::Recording& recording, bool watched,
                    std::FILE* dump_out, bool inside_game) {
+    return play_part(system, recording, watched, dump_out, inside_game, false, nullptr);
+}
+
+namespace {
+
+int play_part(platform::Platform& system, const record::Recording& recording, bool watched, std::FILE* dump_out,
+              bool inside_game, bool more_follows, bool* viewer_left) {
     int status = 0;
     record::ReplayPlatform replay(system, recording, dump_out);
     if (inside_game) replay.watch_inside_game();
+    replay.set_more_follows(more_follows);
     // Kept across the games played again from the start, which carve the same caves.
     CarvedCaves carved;
     for (;;) {
@@ -313,7 +393,10 @@ int play_recording(platform::Platform& system, const record::Recording& recordin
         if (!replay.restart_wanted()) break;
         replay.rewind();
     }
+    if (viewer_left) *viewer_left = replay.viewer_left();
     return status;
 }
+
+}  // namespace
 
 }  // namespace bm

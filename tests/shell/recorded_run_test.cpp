@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "support/hand_player.h"
@@ -92,6 +93,32 @@ TEST(HandPlayedRecording, WatchingItAgainFromTheSummaryReplaysAsItPlayed) {
     const test_support::HandPlayed replayed = test_support::replay_recorded("game.bmrec");
     EXPECT_EQ(replayed.status, 0);
     EXPECT_EQ(replayed.dumps, last);
+}
+
+// A game kept by Save/Quit and taken up again in a later run is two
+// recordings; watching the last game plays them both, from its first turn.
+TEST(HandPlayedRecording, WatchingTheLastGameShowsEverySittingOfIt) {
+    test_support::GameSandbox sandbox;
+    sandbox.set_guided_interface(true);
+    const std::string folder = "data/save/recordings/";
+    std::filesystem::create_directories(folder);
+    const std::string save_quit = "key F10\nframes 3\nkey 2\nframes 2\nkey 2\nframes 2\nkey ENTER\nframes 5\n";
+    const std::string first = "frames 2\nkey ENTER\nframes 2\ntext First\nkey ENTER\nframes 12\n" +
+                              presses("5", 3) + save_quit;
+    const std::string again = "frames 2\nkey ENTER\nframes 10\n" + presses("5", 2) + save_quit;
+    ASSERT_EQ(sandbox.run(first, "--record " + folder + "20000101-000000.bmrec").status, 0);
+    ASSERT_EQ(sandbox.run(again, "--record " + folder + "20000101-000100.bmrec").status, 0);
+
+    const test_support::GameRun watched = sandbox.run(
+        "frames 2\nkey DOWN\nkey DOWN\nframes 2\nkey ENTER\nframes 3\ndump\nframes 600\ndump\nkey ESCAPE\nframes 3\n");
+    ASSERT_EQ(watched.status, 0) << watched.err;
+    const std::vector<std::string> early = test_support::dump_rows(watched.out, "=== frame 7 ===");
+    ASSERT_EQ(early.size(), 25u) << watched.out;
+    // The first sitting's title: no game to take up yet.
+    EXPECT_EQ(early[16].find("Play resumes"), std::string::npos) << early[16];
+    // And at the end, the second sitting's last turn.
+    const std::string last = last_dump(watched.out);
+    EXPECT_NE(last.find(" Turn 2 "), std::string::npos) << last;
 }
 
 }  // namespace
