@@ -315,7 +315,7 @@ keep() {
     save_quit_inputs
     echo "sleep 1"
     echo "terminate"
-} >"$WORK/window_settings.txt"
+} >"$WORK/guided_settings.txt"
 # The terminal, classic: the colours and the sound changed on the Settings
 # screen, the terminal made larger and smaller, and its pane closed.
 {
@@ -361,8 +361,8 @@ keep "$guided" guided_window
 
 settings_window="$WORK/settings_window"
 game_folder "$settings_window" guided
-play_window "$settings_window" "$WORK/window_settings.txt" 404
-keep "$settings_window" window_settings
+play_window "$settings_window" "$WORK/guided_settings.txt" 404
+keep "$settings_window" guided_settings
 
 settings_terminal="$WORK/settings_terminal"
 game_folder "$settings_terminal" classic
