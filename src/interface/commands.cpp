@@ -1,6 +1,7 @@
 #include "interface/commands.h"
 
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/virtual_keys.h"
@@ -217,6 +218,15 @@ const std::string& command_display_name(int16_t command) { return command_row(co
 const std::string& command_guided_name(int16_t command) {
     const CommandRow& r = command_row(command);
     return r.guided_name.empty() ? r.display_name : r.guided_name;
+}
+
+bool commands_meet(int16_t a, int16_t b) {
+    CommandGroup first = command_row(a).group, second = command_row(b).group;
+    if (first > second) std::swap(first, second);
+    if (first == second) return true;
+    // The key-binding screen's Enter is Select's too: a menu's command and
+    // one of every screen may share a key.
+    return first == Group::Everywhere ? second != Group::Menus : second == Group::Everywhere;
 }
 
 void add_command(const CommandRow& row) { table().add(row, command_count()); }

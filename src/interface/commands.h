@@ -61,6 +61,11 @@ const std::string& command_token(int16_t command);
 const std::string& command_display_name(int16_t command);
 const std::string& command_guided_name(int16_t command);
 
+// Whether two commands can fire on the same screen, so that one key cannot
+// serve both (the game's commands with those of every screen, menus with
+// menus, typing with typing and the keys that end it).
+bool commands_meet(int16_t a, int16_t b);
+
 // A build that brings commands of its own (a test) adds them before the
 // first Interface is made; they come after every command of the table.
 void add_command(const CommandRow& row);
