@@ -61,7 +61,7 @@ Step cursor_direction(const Interface& interface) {
     return step;
 }
 
-void handle_commands(World& world, Interface& interface) {
+void handle_commands(World& world, Interface& interface, bool naming_can_be_left) {
     world.prune_hurl_targets();
     // Every action of the frame goes through the kobold selected as it
     // began, even after a click or Tab earlier in the frame chose another.
@@ -72,7 +72,7 @@ void handle_commands(World& world, Interface& interface) {
         if (interface.command_fired(SELECT)) world.finish_naming();
         // The guided game lets a player who chose Play by mistake go back;
         // the classic one waits for the name.
-        else if (interface.guided && interface.command_fired(LEAVESCREEN)) {
+        else if (naming_can_be_left && interface.command_fired(LEAVESCREEN)) {
             interface.consume_key_event();
             world.leave_unnamed_game();
         }
