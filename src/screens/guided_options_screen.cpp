@@ -245,16 +245,13 @@ void GuidedKeyBindingScreen::draw() {
     screen.move_cursor(2, PANEL_COLUMN);
     print_command_key(context_, CHANGE_BINDINGS);
     screen.print(" or a click,");
-    screen.move_cursor(3, PANEL_COLUMN);
-    screen.print("then a key: the lit line");
-    screen.move_cursor(4, PANEL_COLUMN);
-    screen.print("takes that key.");
-    screen.move_cursor(6, PANEL_COLUMN);
-    screen.print("Every change is saved");
-    screen.move_cursor(7, PANEL_COLUMN);
-    screen.print("at once to your");
-    screen.move_cursor(8, PANEL_COLUMN);
-    screen.print("interface.txt.");
+    static constexpr const char* PANEL[] = {"then a key: the lit line", "takes that key.", "",
+                                            "Every change is saved",    "at once to your", "interface.txt."};
+    int32_t panel_row = 3;
+    for (const char* text : PANEL) {
+        screen.move_cursor(panel_row++, PANEL_COLUMN);
+        screen.print(text);
+    }
     screen.move_cursor(10, PANEL_COLUMN);
     print_command_key(context_, LEAVESCREEN);
     screen.print(": back");
@@ -306,18 +303,11 @@ void GuidedKeyBindingScreen::take_new_key() {
     save_bindings("");
 }
 
-void GuidedKeyBindingScreen::answer_swap() {
+void GuidedKeyBindingScreen::answer_offer(const std::function<std::string()>& accept) {
     Interface& interface = context_.interface;
-    const int16_t command = static_cast<int16_t>(entries[selection]);
     if (interface.command_fired(SELECT)) {
-        KeyBinding& mine = interface.bindings[command];
-        KeyBinding& theirs = interface.bindings[holder_];
-        theirs.key = mine.key;
-        theirs.shift = mine.shift;
-        mine.key = offered_.key;
-        mine.shift = offered_.shift;
         waiting = Waiting::Nothing;
-        save_bindings("Swapped with \"" + command_guided_name(holder_) + "\". ");
+        save_bindings(accept());
     } else if (interface.command_fired(LEAVESCREEN)) {
         waiting = Waiting::Nothing;
         saved = true;
@@ -326,22 +316,23 @@ void GuidedKeyBindingScreen::answer_swap() {
     interface.consume_key_event();
 }
 
-void GuidedKeyBindingScreen::answer_reset() {
-    Interface& interface = context_.interface;
-    if (interface.command_fired(SELECT)) {
-        for (int16_t command = 0; command < command_count(); ++command) {
-            const KeyChoice standard = command_row(command).classic_key;
-            interface.bindings[command].key = standard.key;
-            interface.bindings[command].shift = standard.shift;
-        }
-        waiting = Waiting::Nothing;
-        save_bindings("Every key is back to its default. ");
-    } else if (interface.command_fired(LEAVESCREEN)) {
-        waiting = Waiting::Nothing;
-        saved = true;
-        status = "Nothing changed.";
+std::string GuidedKeyBindingScreen::swap_keys() {
+    KeyBinding& mine = context_.interface.bindings[entries[selection]];
+    KeyBinding& theirs = context_.interface.bindings[holder_];
+    theirs.key = mine.key;
+    theirs.shift = mine.shift;
+    mine.key = offered_.key;
+    mine.shift = offered_.shift;
+    return "Swapped with \"" + command_guided_name(holder_) + "\". ";
+}
+
+std::string GuidedKeyBindingScreen::reset_keys() {
+    for (int16_t command = 0; command < command_count(); ++command) {
+        const KeyChoice standard = command_row(command).classic_key;
+        context_.interface.bindings[command].key = standard.key;
+        context_.interface.bindings[command].shift = standard.shift;
     }
-    interface.consume_key_event();
+    return "Every key is back to its default. ";
 }
 
 void GuidedKeyBindingScreen::logic() {
@@ -363,11 +354,11 @@ void GuidedKeyBindingScreen::logic() {
         return;
     }
     if (waiting == Waiting::SwapOrCancel) {
-        answer_swap();
+        answer_offer([this] { return swap_keys(); });
         return;
     }
     if (waiting == Waiting::ResetOrCancel) {
-        answer_reset();
+        answer_offer([this] { return reset_keys(); });
         return;
     }
     if (interface.command_fired(CHANGE_BINDINGS) || clicked) {

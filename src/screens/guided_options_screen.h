@@ -78,8 +78,11 @@ private:
     int32_t entry_at(int16_t row, int16_t column) const;
     void choose_selected();
     void take_new_key();
-    void answer_swap();
-    void answer_reset();
+    // The player's word on a swap or a reset: SELECT does it (`accept`
+    // answers what to say before where it was saved), LEAVESCREEN does not.
+    void answer_offer(const std::function<std::string()>& accept);
+    std::string swap_keys();
+    std::string reset_keys();
     void save_bindings(const std::string& what_changed);
     ScreenContext& context_;
     // While a swap is offered: the command that holds the key, and the key.
