@@ -40,8 +40,10 @@ CommandRow with_play(CommandRow r, WorldOperation play) {
     return r;
 }
 
+// A move of the kobold (or a cursor): it goes on while its key is held.
 CommandRow step(CommandRow r, uint8_t keypad_digit) {
     r.keypad = keypad_digit;
+    r.repeats = true;
     return r;
 }
 
@@ -132,9 +134,11 @@ std::vector<CommandRow> build_table() {
         {STANDARDSCROLL_PAGEUP, "STANDARDSCROLL_PAGEUP", "Page selector up", "Menus: page up", 9},
         {STANDARDSCROLL_PAGEDOWN, "STANDARDSCROLL_PAGEDOWN", "Page selector down", "Menus: page down", 3},
     };
-    for (const DigitRow& s : SCROLLS)
+    for (const DigitRow& s : SCROLLS) {
         t.push_back(row(s.name, s.token, s.display_name, s.guided_name, key(VKEY_0 + s.digit), NONE, nullptr,
                         Group::Menus));
+        t.back().repeats = true;
+    }
     t.push_back(row(CHANGE_BINDINGS, "CHANGE_BINDINGS", "Change Key Bindings", "Change the lit key binding",
                     key(VKEY_RETURN), NONE, nullptr, Group::Menus));
     t.push_back(row(SAVE_BINDINGS, "SAVE_BINDINGS", "Save Key Bindings", "Save the key bindings now", key('S'), NONE,

@@ -43,6 +43,7 @@ struct CommandRow {
     WorldOperation play = nullptr;    // in normal play
     WorldOperation aiming = nullptr;  // while a throw is aimed
     uint8_t keypad = 0;               // the step it makes, as a keypad digit; 0: none
+    bool repeats = false;             // fires again while its key is held
 };
 
 inline constexpr KeyChoice UNBOUND_KEY{121, 1};  // Shift+F10, as every command starts

@@ -68,6 +68,12 @@ TEST(GuidedKeyBindingList, EveryCommandOnceInItsGroupTypingOnOnePageResetLast) {
     EXPECT_EQ(pages_of_typing.size(), 1u);
     for (int32_t command : {bm::HELP, bm::HELP_ALTERNATE, bm::MESSAGE_HISTORY, bm::CURSOR_UP, bm::WAIT})
         EXPECT_TRUE(on_first_page.count(command)) << bm::command_token(static_cast<int16_t>(command));
+
+    // The classic screen keeps its one list of the classic commands, however many the table holds.
+    b.f.interface.guided = false;
+    bm::KeyBindingScreen classic(b.f.context);
+    ASSERT_EQ(classic.commands.size(), static_cast<size_t>(bm::CLASSIC_KEY_COUNT));
+    for (int32_t k = 0; k < bm::CLASSIC_KEY_COUNT; ++k) EXPECT_EQ(classic.commands[k], k);
 }
 
 // A key is refused only where the two commands can fire on the same screen.
