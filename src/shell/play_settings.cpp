@@ -46,7 +46,7 @@ std::string running_play_settings(const Interface& interface) {
     std::string text = "[KEY_HOLD_MS:" + std::to_string(interface.key_hold_ms) + "]\n[GUIDED_INTERFACE:" +
                        (interface.guided ? "YES" : "NO") + "]\n";
     if (interface.key_repeat_ms != 0) text += "[KEY_REPEAT_MS:" + std::to_string(interface.key_repeat_ms) + "]\n";
-    return text + "\n" + interface_file_text(interface);
+    return text + "\n" + interface_file_text(interface, true);
 }
 
 void apply_running_play_settings(const std::string& text, InitSettings& settings, Interface& interface) {
@@ -78,6 +78,9 @@ void apply_recorded_settings(const std::string& text, InitSettings& settings) {
 }
 
 void apply_recorded_bindings(const std::string& text, Interface& interface) {
+    // Exactly the commands and keys it was made with: a command it does not
+    // carry did not exist then, and stays unbound while it plays.
+    for (KeyBinding& binding : interface.bindings) binding = KeyBinding{};
     apply_interface_text(interface, text.substr(bindings_at(text)));
 }
 
