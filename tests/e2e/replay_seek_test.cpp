@@ -81,7 +81,7 @@ TEST(ReplaySeek, EverySeekShowsWhatPlayingForwardShows) {
             if (event.kind == bm::record::EventKind::Check) last = event.turn;
     }
     ASSERT_GT(last, TURNS_BEFORE_SAVE + 30);
-    const std::string at_end = " Turn " + std::to_string(last) + " x1 END";
+    const std::string at_end = " Turn " + std::to_string(last) + " x1 End of the recording";
 
     // Forward from the start, each to its own turn.
     const std::vector<uint32_t> turns = {0,  1, TURNS_BEFORE_SAVE - 1, TURNS_BEFORE_SAVE, TURNS_BEFORE_SAVE + 1,

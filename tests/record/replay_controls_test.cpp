@@ -52,7 +52,7 @@ TEST(ReplayControls, TheFirstTurnHasNoneBeforeItAndEscapeLeaves) {
     controls.press(LEFT, 0);
     EXPECT_EQ(controls.target(), ReplayControls::NO_TARGET);
     EXPECT_EQ(controls.status_line(7, false, 8).rfind(" Out of step at turn 8", 0), 0u);
-    EXPECT_NE(controls.status_line(7, true, 0).find(" END "), std::string::npos);
+    EXPECT_NE(controls.status_line(7, true, 0).find(" End of the recording "), std::string::npos);
     controls.press(ESCAPE, 0);
     EXPECT_TRUE(controls.leaving());
 }

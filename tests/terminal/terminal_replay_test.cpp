@@ -46,7 +46,7 @@ TEST(TerminalReplay, ControlsSeekAndTheEndIsTheHeadlessEnd) {
     ASSERT_TRUE(pane.wait_for_text("PAUSED", 10)) << pane.capture();
 
     pane.keys("End");
-    ASSERT_TRUE(pane.wait_for_text(" END ", 30)) << pane.capture();
+    ASSERT_TRUE(pane.wait_for_text(" End of the recording ", 30)) << pane.capture();
     std::vector<std::string> rows = pane.rows();
     ASSERT_GE(rows.size(), 24u);
     for (int row = 0; row < 24; ++row) {
