@@ -83,7 +83,7 @@ std::string ReplayControls::status_line(uint32_t turns_played, bool at_end, uint
             int priority;
         };
         // At the end there is nothing to pause or to go on to.
-        const Hint hints[] = {{"Space pause", at_end ? 0 : 4}, {"Up/Dn speed", 5}, {"Left/Right turn", 3},
+        const Hint hints[] = {{"Space pause", at_end ? 0 : 4}, {"Up/Dn speed", 5}, {"Lt/Rt turn", 3},
                               {"G go to", 6},  {"End", at_end ? 0 : 7}, {"Tab messages", 8}, {"H keys", 2},
                               {"Esc leave", 1}};
         constexpr size_t GAP = 2;

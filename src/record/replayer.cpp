@@ -35,6 +35,40 @@ std::string read_recording(const std::string& path, const std::string& game_vers
     return "";
 }
 
+void PresenterRelay::window_opened(platform::Graphics& graphics) {
+    graphics_ = &graphics;
+    opened_ = false;
+    if (current_) {
+        current_->window_opened(graphics);
+        opened_ = true;
+    }
+}
+
+void PresenterRelay::window_closing(platform::Graphics& graphics) {
+    if (current_ && opened_) current_->window_closing(graphics);
+    opened_ = false;
+    graphics_ = nullptr;
+}
+
+bool PresenterRelay::draw(const platform::Frame& frame, platform::Graphics& graphics) {
+    if (!current_) return false;
+    // A game begun again on the open window gets it at its first frame, by
+    // when its fonts and pictures are there to be made.
+    if (!opened_) {
+        graphics_ = &graphics;
+        current_->window_opened(graphics);
+        opened_ = true;
+    }
+    return current_->draw(frame, graphics);
+}
+
+void PresenterRelay::hand_over(platform::FramePresenter* next) {
+    if (next == current_) return;
+    if (graphics_ && current_ && opened_) current_->window_closing(*graphics_);
+    current_ = next;
+    opened_ = false;
+}
+
 ReplayPlatform::ReplayPlatform(platform::Platform& inner, const Recording& recording, std::FILE* dump_out)
     : ForwardingPlatform(inner),
       recording_(recording),
@@ -44,7 +78,9 @@ ReplayPlatform::ReplayPlatform(platform::Platform& inner, const Recording& recor
     counter_step_ = inner_.counter_frequency() / 50 + 1;
 }
 
-ReplayPlatform::~ReplayPlatform() = default;
+ReplayPlatform::~ReplayPlatform() {
+    if (relay_given_) inner_.set_frame_presenter(nullptr);
+}
 
 namespace {
 
@@ -91,6 +127,8 @@ void ReplayPlatform::hold_at_end() {
         inner_.wait_for_event(10);
         inner_.frame_started();
     }
+    // Left: the window the recorded game no longer closes closes now.
+    if (controls_.leaving() && !inside_game_ && inner_.has_window()) inner_.destroy_window();
 }
 
 void ReplayPlatform::rewind() {
@@ -112,7 +150,12 @@ void ReplayPlatform::watch_inside_game() {
 }
 
 void ReplayPlatform::set_frame_presenter(platform::FramePresenter* presenter) {
-    if (!inside_game_) inner_.set_frame_presenter(presenter);
+    if (inside_game_) return;
+    relay_.hand_over(presenter);
+    if (!relay_given_) {
+        relay_given_ = true;
+        inner_.set_frame_presenter(&relay_);
+    }
 }
 
 platform::AudioDevice& ReplayPlatform::audio() { return inside_game_ ? silence_ : inner_.audio(); }
@@ -355,6 +398,8 @@ void ReplayPlatform::present_frame(const platform::Frame& frame) {
     const std::vector<platform::Cell> shown = with_status(grid);
     platform::Frame overlaid = frame;
     overlaid.grid = platform::CellGrid{shown.data(), grid.columns, grid.rows};
+    // The list of keys is read on the cells alone: the pictures drawn over them go.
+    if (controls_.showing_keys()) overlaid.picture_count = 0;
     const std::string now = overlay();
     // A new bar, and the first frame after going back, show even when the
     // game changed nothing.

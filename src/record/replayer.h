@@ -35,6 +35,23 @@ struct Recording {
 // did where it was played, together with the settings it carries.
 std::string read_recording(const std::string& path, const std::string& game_version, Recording& recording);
 
+// The one presenter the real back end is given while a recording is watched:
+// it passes each frame to the presenter of the game now playing, and, as a
+// game played again from the start keeps the window, hands the window's
+// drawing device from the game that ended to the one that begins.
+class PresenterRelay final : public platform::FramePresenter {
+public:
+    void window_opened(platform::Graphics& graphics) override;
+    void window_closing(platform::Graphics& graphics) override;
+    bool draw(const platform::Frame& frame, platform::Graphics& graphics) override;
+    void hand_over(platform::FramePresenter* next);
+
+private:
+    platform::FramePresenter* current_ = nullptr;
+    platform::Graphics* graphics_ = nullptr;  // while a window is open
+    bool opened_ = false;                     // current_ was given graphics_
+};
+
 class ReplayPlatform final : public platform::ForwardingPlatform {
 public:
     // `dump_out` (when set) receives the final screen as a headless dump does.
@@ -163,6 +180,8 @@ private:
     bool keep_window_ = false;
     bool inside_game_ = false;
     platform::SilentAudio silence_;
+    PresenterRelay relay_;
+    bool relay_given_ = false;
 };
 
 // Exit statuses of a headless replay.
