@@ -115,4 +115,35 @@ TEST(WindowSessionEnd, AnEndSignalClosesAMessageBoxAndEndsTheProgram) {
     }
 }
 
+// The system ending the program while a recording is watched in the window:
+// the viewer leaves and the program ends, whichever signal it is.
+TEST(WindowSessionEnd, AnEndSignalWhileWatchingEndsTheProgram) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no X display (run under xvfb-run)";
+    test_support::GameSandbox sandbox;
+    std::string script = "frames 2\nclick 38 18\nframes 2\ntext Watched\nkey ENTER\nframes 12\n";
+    for (int i = 0; i < 300; ++i) script += "key 5\nframes 2\n";
+    ASSERT_EQ(sandbox.run(script, "--seed 3 --record game.bmrec").status, 0);
+    for (int signal_number : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(signal_number);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (chdir(sandbox.dir().path().c_str()) != 0) _exit(99);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            execl(BURROWMIRE_EXE, BURROWMIRE_EXE, "--replay", "game.bmrec", static_cast<char*>(nullptr));
+            _exit(98);
+        }
+        // Well into the game being watched (it lasts some seconds at x1).
+        std::this_thread::sleep_for(2s);
+        ASSERT_EQ(kill(pid, signal_number), 0);
+        const int status = wait_for_exit(pid, 10s);
+        if (status == -1) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        EXPECT_EQ(status, 0);
+    }
+}
+
 }  // namespace
