@@ -59,18 +59,23 @@ std::vector<Cells> watch(const bm::record::Recording& recording, std::vector<Scr
     return seen;
 }
 
-TEST(ReplaySeek, EverySeekShowsWhatPlayingForwardShows) {
-    test_support::GameSandbox sandbox;
-    sandbox.dir().write("long.script", script());
+// Records `script` played headless and reads the recording back for the viewer.
+void record_and_read(const std::string& script, bm::record::Recording& recording) {
+    std::ofstream("game.script", std::ios::binary) << script;
     ASSERT_EQ(test_support::exit_status(test_support::run_shell_command(test_support::game_command(
-                  std::string("--headless --script long.script --record game.bmrec >") + test_support::NULL_DEVICE +
+                  std::string("--headless --script game.script --record game.bmrec >") + test_support::NULL_DEVICE +
                   " 2>&1"))),
               0);
     bm::record::Header header;
     size_t body = 0;
     ASSERT_EQ(bm::record::decode_header(read_whole("game.bmrec"), header, body), bm::record::HeaderStatus::Read);
-    bm::record::Recording recording;
     ASSERT_EQ(bm::record::read_recording("game.bmrec", header.game_version, recording), "");
+}
+
+TEST(ReplaySeek, EverySeekShowsWhatPlayingForwardShows) {
+    test_support::GameSandbox sandbox;
+    bm::record::Recording recording;
+    ASSERT_NO_FATAL_FAILURE(record_and_read(script(), recording));
 
     // The recording's last turn, as the viewer's end shows it.
     uint32_t last = 0;
@@ -124,16 +129,8 @@ TEST(ReplaySeek, TheRecordedQuitHoldsTheEndUntilTheViewerLeaves) {
     std::string script = "frames 1\nclick 38 18\nframes 2\ntext Quitter\nkey ENTER\nframes 12\n";
     for (int i = 0; i < 6; ++i) script += "key 5\nframes 1\n";
     script += "key F10\nframes 2\nkey 2\nframes 1\nkey 2\nframes 1\nkey ENTER\nframes 3\nclick 38 22\nframes 3\n";
-    sandbox.dir().write("quit.script", script);
-    ASSERT_EQ(test_support::exit_status(test_support::run_shell_command(test_support::game_command(
-                  std::string("--headless --script quit.script --record game.bmrec >") + test_support::NULL_DEVICE +
-                  " 2>&1"))),
-              0);
-    bm::record::Header header;
-    size_t body = 0;
-    ASSERT_EQ(bm::record::decode_header(read_whole("game.bmrec"), header, body), bm::record::HeaderStatus::Read);
     bm::record::Recording recording;
-    ASSERT_EQ(bm::record::read_recording("game.bmrec", header.game_version, recording), "");
+    ASSERT_NO_FATAL_FAILURE(record_and_read(script, recording));
     const std::string at_end = " Turn 6 x1 End of the recording";
     for (const bool played_out : {true, false}) {
         SCOPED_TRACE(played_out ? "played out" : "End");

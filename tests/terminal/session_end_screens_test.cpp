@@ -41,13 +41,7 @@ TEST(TerminalSessionEnd, AnEndSignalOnEveryScreenEndsTheProgramKeepingTheGame) {
         ASSERT_TRUE(pane.wait_for_text("Watch the Last Game", 30)) << pane.capture();
         pane.keys(c.keys);
         ASSERT_TRUE(pane.wait_for_text(c.shows, 10)) << pane.capture();
-        if (c.signal == SIGINT) {
-            pane.keys("C-c");
-        } else {
-            const int game = pane.child_pid();
-            ASSERT_GT(game, 0);
-            ::kill(game, c.signal);
-        }
+        ASSERT_TRUE(pane.end_game(c.signal));
         EXPECT_TRUE(pane.wait_for_text("status=", 10)) << pane.capture();
         EXPECT_EQ(fs::exists(sandbox.dir().path() / "data" / "save" / "save.dat"), c.game_kept);
     }

@@ -114,13 +114,7 @@ TEST(TerminalReplay, AnEndSignalWhileWatchingEndsTheProgram) {
             pane.keys("Down Down Enter");
         }
         ASSERT_TRUE(pane.wait_for_text(" Turn ", 30)) << pane.capture();
-        if (c.signal == SIGINT) {
-            pane.keys("C-c");
-        } else {
-            const int game = pane.child_pid();
-            ASSERT_GT(game, 0);
-            ::kill(game, c.signal);
-        }
+        ASSERT_TRUE(pane.end_game(c.signal));
         EXPECT_TRUE(pane.wait_for_text("status=", 10)) << pane.capture();
         EXPECT_EQ(pane.capture().find("Play"), std::string::npos) << pane.capture();
     }
