@@ -549,12 +549,14 @@ Answer SdlPlatform::ask_yes_no(const std::string& caption, const std::string& te
 void show_error_box(const std::string& caption, const std::string& text) {
     // Without a display SDL could only pick a driver that shows nothing.
     if (!has_text(std::getenv("DISPLAY")) && !has_text(std::getenv("WAYLAND_DISPLAY"))) return;
-    // A signal ends the box and then the program, as it would a game.
-    catch_session_end();
+    // A signal ends the box and then the program, as it would a game (the
+    // signals are caught for the box alone when no window caught them).
+    const bool caught_here = !session_end_caught();
+    if (caught_here) catch_session_end();
     if (!session_end_requested())
         show_box_closed_by_session_end(
             [&] { SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr); });
-    release_session_end();
+    if (caught_here) release_session_end();
 }
 
 std::unique_ptr<Platform> make_sdl_platform(std::string& error, bool seed_given, uint32_t seed) {

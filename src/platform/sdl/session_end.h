@@ -14,6 +14,8 @@ namespace platform {
 // closing, logging off and shutting down.
 void catch_session_end();
 void release_session_end();
+// Whether the end is being caught now (a window's back end is running).
+bool session_end_caught();
 // Whether the system has asked the program to end.
 bool session_end_requested();
 // The program has kept what it must: a system waiting on it may end it now.

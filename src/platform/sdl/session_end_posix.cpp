@@ -68,6 +68,8 @@ void release_session_end() {
 
 bool session_end_requested() { return end_requested != 0; }
 
+bool session_end_caught() { return caught[0] || caught[1] || caught[2]; }
+
 void session_end_done() {}
 
 void show_box_closed_by_session_end(const std::function<void()>& show) {

@@ -73,6 +73,8 @@ void release_session_end() {
 
 bool session_end_requested() { return end_requested; }
 
+bool session_end_caught() { return console_caught; }
+
 namespace {
 
 BOOL CALLBACK close_box(HWND window, LPARAM) {
