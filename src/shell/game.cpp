@@ -63,7 +63,7 @@ StepResult Game::step() {
 
 bool Game::start_up() {
     log_game("*** STARTING NEW GAME ***");
-    if (!shell.command_line.empty()) log_game("Command Line: " + log_safe(shell.command_line));
+    if (!shell.command_line.empty()) log_game("Command Line: " + shell.command_line);
 
     DisplaySettings display;
     const std::string init_path = platform::read_path(INIT_FILE_PATH);
