@@ -73,6 +73,11 @@ bool session_end_caught() { return caught[0] || caught[1] || caught[2]; }
 void session_end_done() {}
 
 void show_box_closed_by_session_end(const std::function<void()>& show) {
+#ifdef __EMSCRIPTEN__
+    // The page's box is the browser's, and the page has no threads or signals.
+    show();
+    return;
+#endif
     std::atomic<bool> answered{false};
     std::thread watcher([&answered] {
         bool ended = false;
