@@ -52,7 +52,7 @@ std::string folders_text(const platform::FolderChoice& choice) {
 // a message box. Nothing has been written.
 int refuse_to_start(const platform::LaunchOptions& options, const std::string& sentence) {
     std::fprintf(stderr, "%s\n", sentence.c_str());
-    if (!options.headless) platform::show_error_box("Burrowmire", sentence);
+    platform::show_error_box(options, "Burrowmire", sentence);
     return 1;
 }
 
@@ -192,8 +192,7 @@ int main(int argc, char** argv) {
     auto system = platform::make_platform(options, bm::resolve_script_key_token, error);
     if (!system) {
         std::fprintf(stderr, "burrowmire: %s\n", error.c_str());
-        // A scripted or terminal run that cannot start is a usage error.
-        return options.headless || options.terminal ? 2 : 1;
+        return platform::back_end_traits(options).failed_start_status;
     }
     // Folders other than the player's own are never used in silence.
     if (!choice.notice.empty()) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -210,11 +211,33 @@ std::string usage_text();
 // and a Shift flag; answers false for a token that names no key.
 using KeyTokenResolver = bool (*)(const std::string& token, int& key, bool& shift);
 
-// Shows a start-up error in a message box when a display is there to show
-// it; the caller has already printed it.
-void show_error_box(const std::string& caption, const std::string& text);
+// What a back end is, for the floors above it: they ask this of the back
+// end the options choose, never which one it is.
+struct BackEndTraits {
+    // Every run records into the save folder's recordings/; without it a run
+    // records only to --record FILE.
+    bool records_every_run = false;
+    // A start-up error or a refused recording is shown in a message box as
+    // well as said on standard error.
+    bool shows_error_boxes = false;
+    // A replay is shown to a viewer as it plays; without it the replay runs
+    // unseen and its final screen is dumped.
+    bool shows_replays = false;
+    // The exit status when the back end cannot start.
+    int failed_start_status = 1;
+};
+const BackEndTraits& back_end_traits(const LaunchOptions& options);
 
-// Makes the back end the options ask for. On failure returns null and sets `error`.
+// Where a run's dumps go: --out FILE (the caller closes it), else standard
+// output. Null, with `error` set, when FILE cannot be written.
+std::FILE* open_dump_output(const LaunchOptions& options, std::string& error);
+
+// Shows a start-up error in a message box where the back end the options
+// choose shows them and a display is there; the caller has already printed it.
+void show_error_box(const LaunchOptions& options, const std::string& caption, const std::string& text);
+
+// Makes the back end the options ask for: for a replay (--replay) one with
+// no script. On failure returns null and sets `error`.
 std::unique_ptr<Platform> make_platform(const LaunchOptions& options, KeyTokenResolver resolver,
                                         std::string& error);
 
