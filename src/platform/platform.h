@@ -32,7 +32,7 @@ enum class MessageKind : uint8_t {
     Close,          // the close button of the window
     KeyDown,        // key, repeat, shift_state, caps_state
     KeyUp,          // key
-    MouseMove,      // x, y in client pixels
+    MouseMove,      // x, y in client pixels (a back end with a window)
     LeftButtonDown,
     LeftButtonUp,
     RightButtonDown,
@@ -43,6 +43,8 @@ enum class MessageKind : uint8_t {
     EndSession,     // the system ends the program (a signal, the desktop session
                     // ending, the terminal gone): a game being played is kept first
     ScriptEnded,    // a scripted run's script has run out: end, leaving the files alone
+    PointerCell,    // the pointer is over the grid's cell x (column), y (row): a back end
+                    // that shows cells, not pixels (the terminal, a script)
 };
 
 struct Message {

@@ -58,10 +58,8 @@ HeadlessPlatform::~HeadlessPlatform() {
     if (owns_out_ && out_) std::fclose(out_);
 }
 
-bool HeadlessPlatform::create_window(const WindowRequest& request) {
+bool HeadlessPlatform::create_window(const WindowRequest&) {
     window_open_ = true;
-    width_ = request.width;
-    height_ = request.height;
     return true;
 }
 
@@ -215,13 +213,13 @@ bool HeadlessPlatform::queue_message(MessageKind kind) {
 }
 
 bool HeadlessPlatform::queue_pointer(int column, int row) {
-    // Only a cell of the grid lies inside the window; the arithmetic is wide
-    // enough for any window size.
+    // Only a cell of the grid lies inside the window. The shell puts the
+    // pointer at the cell's centre in the viewport's pixels.
     if (column < 0 || column >= GRID_COLUMNS || row < 0 || row >= GRID_ROWS) return false;
     Message move;
-    move.kind = MessageKind::MouseMove;
-    move.x = static_cast<int>((2 * int64_t{column} + 1) * width_ / (2 * GRID_COLUMNS));
-    move.y = static_cast<int>((2 * int64_t{row} + 1) * height_ / (2 * GRID_ROWS));
+    move.kind = MessageKind::PointerCell;
+    move.x = column;
+    move.y = row;
     queue_.push_back(move);
     return true;
 }

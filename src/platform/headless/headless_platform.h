@@ -128,7 +128,6 @@ private:
     uint32_t tick_ = 0;
     int64_t now_ = 0;
     bool window_open_ = false;
-    int width_ = 640, height_ = 300;
     bool ended_ = false;
     int script_status_ = 0;
     std::string script_error_;

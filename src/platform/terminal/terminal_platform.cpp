@@ -250,7 +250,6 @@ private:
     bool holding_release_ = false;
     bool pointer_inside_ = false;
     bool left_down_ = false, right_down_ = false;  // as the game was last told
-    int pointer_x_ = -1, pointer_y_ = -1;
     std::deque<Message> queue_;
     KeyDecoder decoder_;
     // The grid as the last frame left it; drawn when the frame is shown.
@@ -450,9 +449,8 @@ bool TerminalPlatform::create_window(const WindowRequest& request) {
         push(MessageKind::SizeMinimised);
         show_too_small();
     } else {
-        // Told as a window tells its size when shown: a recording of this run
-        // then carries the size its pointer positions are counted in, and
-        // replays them to the same cells under any size setting.
+        // Told as a window tells its size when shown, so the game lays out
+        // in the pixels of the size setting, as in a window.
         Message message;
         message.kind = MessageKind::SizeRestored;
         message.x = width_;
@@ -837,14 +835,10 @@ void TerminalPlatform::translate(const TerminalInput& input) {
                 pointer_inside_ = false;
                 break;
             }
-            // The centre of the cell, in the pixels the game thinks in.
-            // (In 64 bits: the window's size comes from the settings file.)
-            pointer_x_ = static_cast<int>((2 * int64_t{input.column} + 1) * width_ / (2 * GRID_COLUMNS));
-            pointer_y_ = static_cast<int>((2 * int64_t{input.row} + 1) * height_ / (2 * GRID_ROWS));
             pointer_inside_ = true;
-            message.kind = MessageKind::MouseMove;
-            message.x = pointer_x_;
-            message.y = pointer_y_;
+            message.kind = MessageKind::PointerCell;
+            message.x = input.column;
+            message.y = input.row;
             queue_.push_back(message);
             break;
         case TerminalInput::Kind::ButtonDown:
