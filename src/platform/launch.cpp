@@ -29,6 +29,68 @@ bool parse_seed(const std::string& text, uint32_t& seed) {
     return true;
 }
 
+std::unique_ptr<Platform> make_window(const LaunchOptions& options, KeyTokenResolver, std::string& error) {
+    return make_sdl_platform(error, options.seed_given, options.seed);
+}
+
+std::unique_ptr<Platform> make_terminal(const LaunchOptions& options, KeyTokenResolver, std::string& error) {
+#ifdef BURROWMIRE_TERMINAL
+    return make_terminal_platform(options.seed, options.seed_given, error);
+#else
+    (void)options;
+    error = "this build has no terminal back end";
+    return nullptr;
+#endif
+}
+
+std::unique_ptr<Platform> make_headless(const LaunchOptions& options, KeyTokenResolver resolver,
+                                        std::string& error) {
+    // A replay answers the game from its recording and dumps its final
+    // screen itself: the back end runs no script.
+    if (!options.replay_path.empty())
+        return std::make_unique<HeadlessPlatform>(std::string(), stdout, false, options.seed, resolver);
+    // An empty file is an empty script; one that cannot be opened, or is no
+    // regular file (a folder, a FIFO), is an error.
+    auto script = std::make_unique<InputFile>();
+    if (!script->open(options.script_path)) {
+        error = "unreadable script " + options.script_path + " (" + script->error() + ")";
+        return nullptr;
+    }
+    std::FILE* out = open_dump_output(options, error);
+    if (!out) return nullptr;
+    return std::make_unique<HeadlessPlatform>(std::move(script), out, !options.out_path.empty(), options.seed,
+                                              resolver);
+}
+
+// Every back end, and what it is: the one whose option is given runs (one
+// at most), else the window.
+struct BackEnd {
+    const char* name;             // its option, for the usage errors
+    bool LaunchOptions::*option;  // null for the window
+    BackEndTraits traits;
+    std::unique_ptr<Platform> (*make)(const LaunchOptions& options, KeyTokenResolver resolver, std::string& error);
+};
+
+// A scripted or terminal run that cannot start is a usage error; the
+// window not opening is the game not starting.
+const BackEnd BACK_ENDS[] = {
+    {"--headless", &LaunchOptions::headless,
+     {.records_every_run = false, .shows_error_boxes = false, .shows_replays = false, .failed_start_status = 2},
+     make_headless},
+    {"--terminal", &LaunchOptions::terminal,
+     {.records_every_run = true, .shows_error_boxes = true, .shows_replays = true, .failed_start_status = 2},
+     make_terminal},
+    {"the window", nullptr,
+     {.records_every_run = true, .shows_error_boxes = true, .shows_replays = true, .failed_start_status = 1},
+     make_window},
+};
+
+const BackEnd& chosen_back_end(const LaunchOptions& options) {
+    for (const BackEnd& back_end : BACK_ENDS)
+        if (!back_end.option || options.*back_end.option) return back_end;
+    return BACK_ENDS[std::size(BACK_ENDS) - 1];
+}
+
 }  // namespace
 
 const std::vector<LaunchOption>& launch_option_table() {
@@ -134,9 +196,15 @@ bool parse_launch_options(const std::vector<std::string>& args, LaunchOptions& o
         }
         if (!row->apply(options, value, error)) return false;
     }
-    if (options.headless && options.terminal) {
-        error = "--headless and --terminal cannot be used together";
-        return false;
+    // One back end a run.
+    const BackEnd* chosen = nullptr;
+    for (const BackEnd& back_end : BACK_ENDS) {
+        if (!back_end.option || !(options.*back_end.option)) continue;
+        if (chosen) {
+            error = std::string(chosen->name) + " and " + back_end.name + " cannot be used together";
+            return false;
+        }
+        chosen = &back_end;
     }
     if (options.help || options.version) return true;
     if (!options.replay_path.empty() && (!options.script_path.empty() || !options.record_path.empty())) {
@@ -149,67 +217,6 @@ bool parse_launch_options(const std::vector<std::string>& args, LaunchOptions& o
     }
     return true;
 }
-
-namespace {
-
-std::unique_ptr<Platform> make_window(const LaunchOptions& options, KeyTokenResolver, std::string& error) {
-    return make_sdl_platform(error, options.seed_given, options.seed);
-}
-
-std::unique_ptr<Platform> make_terminal(const LaunchOptions& options, KeyTokenResolver, std::string& error) {
-#ifdef BURROWMIRE_TERMINAL
-    return make_terminal_platform(options.seed, options.seed_given, error);
-#else
-    (void)options;
-    error = "this build has no terminal back end";
-    return nullptr;
-#endif
-}
-
-std::unique_ptr<Platform> make_headless(const LaunchOptions& options, KeyTokenResolver resolver,
-                                        std::string& error) {
-    // A replay answers the game from its recording and dumps its final
-    // screen itself: the back end runs no script.
-    if (!options.replay_path.empty())
-        return std::make_unique<HeadlessPlatform>(std::string(), stdout, false, options.seed, resolver);
-    // An empty file is an empty script; one that cannot be opened, or is no
-    // regular file (a folder, a FIFO), is an error.
-    auto script = std::make_unique<InputFile>();
-    if (!script->open(options.script_path)) {
-        error = "unreadable script " + options.script_path + " (" + script->error() + ")";
-        return nullptr;
-    }
-    std::FILE* out = open_dump_output(options, error);
-    if (!out) return nullptr;
-    return std::make_unique<HeadlessPlatform>(std::move(script), out, !options.out_path.empty(), options.seed,
-                                              resolver);
-}
-
-// Every back end, and what it is. The first row whose option is given is
-// chosen; the window is chosen by none.
-struct BackEnd {
-    bool LaunchOptions::*option;  // null for the window
-    BackEndTraits traits;
-    std::unique_ptr<Platform> (*make)(const LaunchOptions& options, KeyTokenResolver resolver, std::string& error);
-};
-
-// A scripted or terminal run that cannot start is a usage error; the
-// window not opening is the game not starting.
-const BackEnd BACK_ENDS[] = {
-    // Headless: records only to --record FILE, says everything on standard
-    // error, and dumps a replay's final screen.
-    {&LaunchOptions::headless, {false, false, false, 2}, make_headless},
-    {&LaunchOptions::terminal, {true, true, true, 2}, make_terminal},
-    {nullptr, {true, true, true, 1}, make_window},
-};
-
-const BackEnd& chosen_back_end(const LaunchOptions& options) {
-    for (const BackEnd& back_end : BACK_ENDS)
-        if (!back_end.option || options.*back_end.option) return back_end;
-    return BACK_ENDS[std::size(BACK_ENDS) - 1];
-}
-
-}  // namespace
 
 const BackEndTraits& back_end_traits(const LaunchOptions& options) { return chosen_back_end(options).traits; }
 
