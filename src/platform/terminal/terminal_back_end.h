@@ -97,6 +97,8 @@ private:
     // The terminal's size now; too small a terminal stops the game until it grows.
     void take_size(bool tell_shell);
     void show_too_small();
+    // The viewport the game lays out in, as a window says its size.
+    void push_size_restored();
     void use_palette(const Palette& palette);
     // Keeps the frame's pictures (their pixels copied once per version);
     // answers whether they differ from the last frame's.

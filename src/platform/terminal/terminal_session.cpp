@@ -318,11 +318,7 @@ bool TerminalPlatform::create_window(const WindowRequest& request) {
     } else {
         // Told as a window tells its size when shown, so the game lays out
         // in the pixels of the size setting, as in a window.
-        Message message;
-        message.kind = MessageKind::SizeRestored;
-        message.x = width_;
-        message.y = height_;
-        queue_.push_back(message);
+        push_size_restored();
     }
     return true;
 }
@@ -363,12 +359,16 @@ void TerminalPlatform::take_size(bool tell_shell) {
     erase();
     if (tell_shell && window_open_) {
         // Restored: the game runs again and draws its whole frame.
-        Message message;
-        message.kind = MessageKind::SizeRestored;
-        message.x = width_;
-        message.y = height_;
-        queue_.push_back(message);
+        push_size_restored();
     }
+}
+
+void TerminalPlatform::push_size_restored() {
+    Message message;
+    message.kind = MessageKind::SizeRestored;
+    message.x = width_;
+    message.y = height_;
+    queue_.push_back(message);
 }
 
 void TerminalPlatform::show_too_small() {
