@@ -53,7 +53,7 @@ struct Message {
     bool repeat = false;      // KeyDown: the key was already down (system auto-repeat)
     uint8_t shift_state = 0;  // KeyDown: non-zero when Shift was down
     uint8_t caps_state = 0;   // KeyDown: bit 0 Caps Lock on, bit 7 Caps Lock key down
-    int x = 0, y = 0;         // MouseMove position; SizeRestored width and height
+    int x = 0, y = 0;         // MouseMove pixel, PointerCell column and row; SizeRestored size
     int active = 0;           // Activate
 };
 
