@@ -155,17 +155,13 @@ int run_replay(const platform::LaunchOptions& options, const std::string& game_v
             return back_end.failed_start_status;
         }
     }
-    const bool owns_out = out && out != stdout;
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> out_file(out != stdout ? out : nullptr, std::fclose);
     std::unique_ptr<platform::Platform> system = platform::make_platform(options, resolver, error);
     if (!system) {
         std::fprintf(stderr, "burrowmire: %s\n", error.c_str());
-        if (owns_out) std::fclose(out);
         return back_end.failed_start_status;
     }
-
-    const int status = play_recording(*system, recording, back_end.shows_replays, out);
-    if (owns_out) std::fclose(out);
-    return status;
+    return play_recording(*system, recording, back_end.shows_replays, out);
 }
 
 int play_recording(platform::Platform& system, const record::Recording& recording, bool watched,
