@@ -28,8 +28,9 @@ GameRun run_game_with(const GameSandbox& game, const std::string& arguments) {
     return result;
 }
 
-// A scripted run, a headless replay and a terminal run that cannot start
-// are usage errors, said on standard error and leaving nothing behind.
+// A scripted run and a headless replay that cannot start are usage errors,
+// said on standard error and leaving nothing behind (the terminal's own
+// tests hold it to the same).
 TEST(BackEndStart, ABackEndThatCannotStartEndsWithAUsageError) {
     GameSandbox game;
     fs::create_directory(game.dir().path() / "folder");
@@ -41,9 +42,6 @@ TEST(BackEndStart, ABackEndThatCannotStartEndsWithAUsageError) {
     } cases[] = {
         {"--headless --script script.txt --out folder", "burrowmire: cannot write folder"},
         {"--headless --replay game.bmrec --out folder", "burrowmire: cannot write folder"},
-#ifdef BURROWMIRE_TERMINAL
-        {"--terminal", "burrowmire: --terminal needs a terminal on standard input and output"},
-#endif
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
