@@ -79,26 +79,18 @@ public:
 
 private:
     std::chrono::steady_clock::duration elapsed() const { return std::chrono::steady_clock::now() - start_time_; }
-    // Reads what input there is, waiting up to `timeout_ms` (-1: until some
-    // comes), and turns it and any signal into messages.
-    void collect(int timeout_ms);
+
+    // The session (terminal_session.cpp).
     void check_signals();
     // Ctrl+Z: gives the terminal back, stops, and takes it again on continuing.
     void suspend();
-    void translate(const TerminalInput& input);
-    void push(MessageKind kind) {
-        Message message;
-        message.kind = kind;
-        queue_.push_back(message);
-    }
-    void end_session();
-    // Whether the next message may be taken now.
-    bool deliverable() const;
     // The terminal's size now; too small a terminal stops the game until it grows.
     void take_size(bool tell_shell);
     void show_too_small();
     // The viewport the game lays out in, as a window says its size.
     void push_size_restored();
+
+    // Drawing (terminal_drawing.cpp).
     void use_palette(const Palette& palette);
     // Keeps the frame's pictures (their pixels copied once per version);
     // answers whether they differ from the last frame's.
@@ -118,6 +110,20 @@ private:
     void send(Shown& wanted);
     int pair_for(int foreground, int background);
     Rgb palette_colour(int index) const { return palette_[static_cast<size_t>(index & 15)]; }
+
+    // Input (terminal_input.cpp).
+    // Reads what input there is, waiting up to `timeout_ms` (-1: until some
+    // comes), and turns it and any signal into messages.
+    void collect(int timeout_ms);
+    void translate(const TerminalInput& input);
+    void push(MessageKind kind) {
+        Message message;
+        message.kind = kind;
+        queue_.push_back(message);
+    }
+    void end_session();
+    // Whether the next message may be taken now.
+    bool deliverable() const;
 
     uint32_t seed_;
     bool seed_given_;
