@@ -242,19 +242,9 @@ InterfaceSave save_interface_file(const Interface& interface, const std::string&
     };
     std::string reason;
     if (!platform::make_folders(platform::folder_of(target), reason)) return fail(reason);
-    std::string existing;
-    platform::ReadStatus status = platform::read_whole_file(target, MAX_MERGED_FILE_BYTES, existing, reason);
-    if (status == platform::ReadStatus::Missing) {
-        // The first save of a player's own copy starts from the shipped file.
-        const std::string shipped = platform::read_path(path);
-        existing.clear();
-        if (shipped != target &&
-            platform::read_whole_file(shipped, MAX_MERGED_FILE_BYTES, existing, reason) != platform::ReadStatus::Read)
-            existing.clear();
-    } else if (status != platform::ReadStatus::Read) {
-        return fail(reason.empty() ? "it could not be read" : reason);
-    }
-    if (!platform::write_text_file_atomically(target, merged_interface_file_text(existing, interface), &reason))
+    // The first save of a player's own copy starts from the shipped file.
+    auto merged = [&interface](const std::string& existing) { return merged_interface_file_text(existing, interface); };
+    if (!platform::rewrite_kept_file(target, platform::read_path(path), MAX_MERGED_FILE_BYTES, merged, reason))
         return fail(reason);
     return result;
 }
