@@ -48,7 +48,7 @@ bool can_replace(const std::string& path, std::string& reason);
 // Creates `path` as a new, empty file open for writing in binary. Nothing that
 // is there already is opened: a name taken by anything, a link that leads
 // nowhere included, is refused, so a new file is made where it is named and
-// nowhere else. Null otherwise, with the reason ("taken" when the name is).
+// nowhere else. Null otherwise, with the reason ("the name is taken" when it is).
 std::FILE* create_new_file(const std::string& path, std::string& reason);
 // Opens a file the game made itself for appending, never through a link.
 std::FILE* append_to_file(const std::string& path, std::string& reason);

@@ -68,7 +68,7 @@ bool rename_file(const std::string& from, const std::string& to, std::string& re
 std::FILE* create_new_file(const std::string& path, std::string& reason) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0) {
-        reason = errno == EEXIST ? "taken" : system_reason(errno);
+        reason = errno == EEXIST ? "the name is taken" : system_reason(errno);
         return nullptr;
     }
     std::FILE* file = ::fdopen(fd, "wb");
@@ -104,11 +104,11 @@ bool rename_to_new_name(const std::string& from, const std::string& to, std::str
         return true;
     }
     if (errno == EEXIST) {
-        reason = "taken";
+        reason = "the name is taken";
         return false;
     }
     if (exists(to)) {
-        reason = "taken";
+        reason = "the name is taken";
         return false;
     }
     return rename_file(from, to, reason);

@@ -149,7 +149,7 @@ std::FILE* create_new_file(const std::string& path, std::string& reason) {
                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
-        reason = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? "taken" : windows_reason(error);
+        reason = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? "the name is taken" : windows_reason(error);
         return nullptr;
     }
     std::FILE* file = file_of(handle, _O_BINARY | _O_WRONLY, "wb", reason);
@@ -187,7 +187,7 @@ bool rename_to_new_name(const std::string& from, const std::string& to, std::str
     // Without MOVEFILE_REPLACE_EXISTING a name taken is refused.
     if (MoveFileExW(source.c_str(), target.c_str(), 0)) return true;
     const DWORD error = GetLastError();
-    reason = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? "taken" : windows_reason(error);
+    reason = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? "the name is taken" : windows_reason(error);
     return false;
 }
 

@@ -192,7 +192,7 @@ TEST(PlatformFiles, NewFilesAreMadeOnlyWhereNothingIs) {
         std::FILE* file = platform::create_new_file("folder/new.bmrec", reason);
         EXPECT_EQ(file, nullptr) << squatter.what;
         if (file) std::fclose(file);
-        EXPECT_EQ(reason, "taken") << squatter.what;
+        EXPECT_EQ(reason, "the name is taken") << squatter.what;
 
         // Moving a file of ours onto the name is refused the same way.
         dir.write("folder/ours.bmrec", "ours");
