@@ -95,6 +95,10 @@ TEST(RecordingsFolder, TheGamesOwnAreOrderedByWhenTheyBeganAndOnlyTheyAreRemoved
          1, "20261203-120000-2.bmrec", {"20261201-120000.bmrec", "20261202-120000-Ash.bmrec"}},
     };
     for (const Case& c : cases) {
+#ifdef _WIN32
+        // Links need a privilege players do not have there.
+        if (std::string(c.what).find("a link") != std::string::npos) continue;
+#endif
         test_support::TempDir dir;
         dir.write("outside.bmrec", "the player's");
         dir.write("recordings/sub/inner.bmrec", "x");
