@@ -18,6 +18,10 @@ namespace {
 // error log for each of them at every start.
 constexpr int MAX_REPORTS_PER_FILE = 100;
 
+// Larger than any bindings file a person writes; a file beyond it is not
+// merged into (nor replaced), so nothing in it is lost.
+constexpr size_t MAX_MERGED_FILE_BYTES = size_t{1} << 20;
+
 int16_t find_command(const std::string& token) {
     static const std::unordered_map<std::string, int16_t> commands = [] {
         std::unordered_map<std::string, int16_t> map;
@@ -133,7 +137,10 @@ bool export_interface_file(const Interface& interface, const std::string& path, 
     if (interface.replaying) return true;
     const std::string target = platform::write_path(path);
     std::string reason;
-    if (platform::write_text_file_atomically(target, interface_file_text(interface), &reason)) return true;
+    // The export replaces what the file held, but only a file that could be
+    // read whole and is not marked read-only; a link is written through.
+    auto exported = [&interface](const std::string&) { return interface_file_text(interface); };
+    if (platform::rewrite_kept_file(target, "", MAX_MERGED_FILE_BYTES, exported, reason)) return true;
     const std::string text =
         "The key bindings were not exported to " + target + " (" + reason + "). The last file is unchanged.";
     log_error("Not saved: " + text);
@@ -146,10 +153,6 @@ bool export_interface_file(const Interface& interface, const std::string& path, 
 namespace bm {
 
 namespace {
-
-// Larger than any bindings file a person writes; a file beyond it is not
-// merged into (nor replaced), so nothing in it is lost.
-constexpr size_t MAX_MERGED_FILE_BYTES = size_t{1} << 20;
 
 // The export leaves a guided command out of a classic file while it keeps
 // its usual key; the merge adds the same commands the export writes.

@@ -54,16 +54,17 @@ std::string state_of(const test_support::TempDir& dir, const std::string& path) 
            bytes.substr(0, 64);
 }
 
-// Both writers are played as the player meets them: a setting changed on the
-// Settings screen, and the key bindings saved from the options.
+// The writers are played as the player meets them: a setting changed on the
+// Settings screen, and the key bindings saved or exported from the options.
 struct Writer {
     const char* file;
+    bool keeps_other_lines;  // a change in place, not the file written anew
     // Changes something and answers what the player is told (empty: kept).
     std::function<std::string(Game&)> change;
 };
 
 const Writer WRITERS[] = {
-    {"data/init/init.txt",
+    {"data/init/init.txt", true,
      [](Game& game) {
          game.open_settings();
          game.run_interface_frame();
@@ -75,10 +76,16 @@ const Writer WRITERS[] = {
          note.erase(note.find_last_not_of(' ') + 1);
          return note.rfind("Changes apply at once", 0) == 0 ? std::string() : note;
      }},
-    {"data/init/interface.txt",
+    {"data/init/interface.txt", true,
      [](Game& game) {
          const InterfaceSave result = save_interface_file(game.interface);
          return result.saved ? std::string() : result.problem;
+     }},
+    // The classic options' export writes the whole file anew, under the same rules.
+    {"data/init/interface.txt", false,
+     [](Game& game) {
+         std::string problem;
+         return export_interface_file(game.interface, INTERFACE_FILE_PATH, &problem) ? std::string() : problem;
      }},
 };
 
@@ -158,7 +165,8 @@ TEST_F(PlayerFilesTest, ALinkedFileIsWrittenThroughKeepingItsMode) {
         ::stat("dotfiles/mine.txt", &info);
         EXPECT_EQ(info.st_mode & 0777, 0640u) << writer.file;
         const std::string now = dir.read("dotfiles/mine.txt");
-        EXPECT_NE(now.find(std::string(88 * 20, '#')), std::string::npos) << writer.file << ": the player's lines";
+        EXPECT_EQ(now.find(std::string(88 * 20, '#')) != std::string::npos, writer.keeps_other_lines)
+            << writer.file << ": the player's lines";
         EXPECT_NE(now, PLAYERS_LINES) << writer.file << ": the change";
     }
 }
