@@ -139,7 +139,11 @@ int run_game_recorded(platform::Platform& system, const platform::LaunchOptions&
         }
     };
     const int status = game.run();
-    if (!writer.problem().empty()) std::fprintf(stderr, "burrowmire: %s\n", writer.problem().c_str());
+    // Told once: a failure the game already told is not said again here.
+    if (problem->empty() && !writer.problem().empty()) {
+        log_error(not_recorded(writer.problem()));
+        std::fprintf(stderr, "burrowmire: %s\n", not_recorded(writer.problem()).c_str());
+    }
     return status;
 }
 

@@ -144,7 +144,8 @@ TEST_F(PlayerFilesTest, AFileThatCannotBeReadWholeIsLeftAsItIsAndTheWordsSayWhy)
             EXPECT_EQ(said.find(" kept in"), std::string::npos) << said;
             for (const std::string& name : platform::list_directory("data/init"))
                 EXPECT_FALSE(platform::is_temporary_name(name)) << name;
-            ::chmod(writer.file, 0644);
+            // Never through a link: one of the states points at /dev/null.
+            if (!fs::is_symlink(writer.file)) ::chmod(writer.file, 0644);
         }
     }
 }

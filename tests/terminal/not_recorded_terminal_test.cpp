@@ -99,6 +99,7 @@ TEST(TerminalNotRecorded, AFailedRecordingIsToldOnceAndWatchingSaysWhy) {
         ASSERT_TRUE(pane.wait_for_text("status=", 30)) << c.what << pane.capture();
         const std::string screen = pane.tmux("capture-pane -p -J -t game");
         EXPECT_EQ(count_of(screen, "This game is not being recorded: "), 1u) << c.what << screen;
+        EXPECT_EQ(count_of(screen, "could not be"), c.after ? 1u : 0u) << c.what << screen;
         EXPECT_NE(screen.find("Burrowmire: This game is not being recorded: " + told), std::string::npos)
             << c.what << "\n" << told << "\n" << screen;
         if (c.before) {
