@@ -161,6 +161,7 @@ std::string cave_recording_path(const std::string& path, const std::string& cave
     // Both names stay on the list, in the game's place: whichever the file
     // has after the rename is the one found.
     const std::string folder = platform::folder_of(path);
+    if (path.compare(0, folder.size() + 1, folder + "/") != 0) return named;
     const std::string old_name = path.substr(folder.size() + 1), new_name = named.substr(folder.size() + 1);
     std::vector<Entry> entries;
     if (read_list(folder, entries) == ListState::Read) {
