@@ -55,6 +55,12 @@ std::FILE* append_to_file(const std::string& path, std::string& reason);
 // Renames `from` to `to` only when nothing is at `to`; false with the reason.
 bool rename_to_new_name(const std::string& from, const std::string& to, std::string& reason);
 
+// Opens a log for appending lines in text. A log that is there is appended
+// to, through a link the player made; one that is not is made new, never
+// through a link that leads nowhere. Anything but a file or a device (a FIFO,
+// a folder) is refused without waiting on it. Null when it cannot be opened.
+std::FILE* open_log_file(const std::string& path);
+
 // Whether `name` is one of the temporary files a write whole makes beside its
 // file ("save.dat.tmp-Ab3xYz"), which a write killed half-way leaves behind.
 bool is_temporary_name(const std::string& name);

@@ -96,6 +96,23 @@ std::FILE* append_to_file(const std::string& path, std::string& reason) {
     return file;
 }
 
+std::FILE* open_log_file(const std::string& path) {
+    if (path.empty()) return nullptr;
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT)
+        fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0644);
+    if (fd < 0) return nullptr;
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !(S_ISREG(status.st_mode) || S_ISCHR(status.st_mode))) {
+        ::close(fd);
+        return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, O_APPEND);
+    std::FILE* file = ::fdopen(fd, "a");
+    if (!file) ::close(fd);
+    return file;
+}
+
 bool rename_to_new_name(const std::string& from, const std::string& to, std::string& reason) {
     // A hard link is made only where nothing is; the old name then goes. A
     // file system without hard links takes a rename after a last look.

@@ -178,6 +178,15 @@ std::FILE* append_to_file(const std::string& path, std::string& reason) {
     return file_of(handle, _O_BINARY | _O_APPEND | _O_WRONLY, "ab", reason);
 }
 
+// Text mode: the lines end the system's way.
+std::FILE* open_log_file(const std::string& path) {
+    const std::wstring name = wide(path);
+    if (name.empty()) return nullptr;
+    const DWORD attributes = GetFileAttributesW(name.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && !is_regular_file(path)) return nullptr;
+    return _wfopen(name.c_str(), L"a");
+}
+
 bool rename_to_new_name(const std::string& from, const std::string& to, std::string& reason) {
     const std::wstring source = wide(from), target = wide(to);
     if (source.empty() || target.empty()) {

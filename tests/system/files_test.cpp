@@ -253,3 +253,44 @@ TEST(PlatformFiles, StartUpClearsWhatKilledWritesAndSquattersLeftAndNothingElse)
     }
 }
 #endif
+
+#ifndef _WIN32
+// A log is appended to wherever the player pointed it, made new where nothing
+// is, and never made through a link that leads nowhere nor waited on.
+TEST(PlatformFiles, LogsAreAppendedToOrMadeNewAndNeverWaitedOn) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        void (*make)();
+        bool opens;
+        const char* outside_after;  // what outside/log.txt holds afterwards; null: not there
+    };
+    const Case cases[] = {
+        {"nothing there", [] {}, true, nullptr},
+        {"a log there", [] { std::ofstream("gamelog.txt") << "old\n"; }, true, nullptr},
+        {"a link to a file", [] {
+             std::ofstream("outside/log.txt") << "old\n";
+             fs::create_symlink("outside/log.txt", "gamelog.txt");
+         }, true, "old\nline\n"},
+        {"a link to /dev/null", [] { fs::create_symlink("/dev/null", "gamelog.txt"); }, true, nullptr},
+        {"a link that leads nowhere", [] { fs::create_symlink("outside/log.txt", "gamelog.txt"); }, false, nullptr},
+        {"a FIFO nobody reads", [] { ::mkfifo("gamelog.txt", 0644); }, false, nullptr},
+        {"a folder", [] { fs::create_directory("gamelog.txt"); }, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        fs::create_directory("outside");
+        c.make();
+        std::FILE* log = platform::open_log_file("gamelog.txt");
+        EXPECT_EQ(log != nullptr, c.opens) << c.what;
+        if (log) {
+            std::fputs("line\n", log);
+            std::fclose(log);
+        }
+        if (c.outside_after) EXPECT_EQ(dir.read("outside/log.txt"), c.outside_after) << c.what;
+        else EXPECT_FALSE(fs::exists("outside/log.txt")) << c.what;
+        if (c.opens && !fs::is_symlink(fs::symlink_status("gamelog.txt")))
+            EXPECT_EQ(dir.read("gamelog.txt").substr(dir.read("gamelog.txt").size() - 5), "line\n") << c.what;
+    }
+}
+#endif
