@@ -129,9 +129,10 @@ bool Game::start_up() {
     if (!save_folder.empty() && !replaying) {
         platform::make_directory(std::filesystem::path(save_folder).parent_path().string());
         platform::make_directory(save_folder);
-        // A write killed half-way leaves its temporary file behind; a link
-        // that leads nowhere is nobody's file among the game's own.
-        platform::clear_leftovers(save_folder, true);
+        // A write killed half-way leaves its temporary file behind. A link
+        // that leads nowhere stays: save.dat may lead to a disk not there
+        // now, and the game only ever makes new names exclusively.
+        platform::clear_leftovers(save_folder, false);
         platform::clear_leftovers(platform::folder_of(platform::write_path(INIT_FILE_PATH)), false);
     }
 
