@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
 
+#include "content/text.h"
 #include "persist/compressed_file.h"
 #include "persist/saved_game.h"
 #include "system/files.h"
@@ -27,8 +29,9 @@ bool carried_file(const std::string& path, std::string& bytes) {
     return platform::read_whole_file(path, record::MAX_CARRIED_FILE_BYTES, bytes, reason) == platform::ReadStatus::Read;
 }
 
-// Where this run records, or empty when it does not.
-std::string recording_path(const platform::LaunchOptions& options, bool& in_folder) {
+// Where this run records, or empty when it does not; `problem` says why a
+// run that should record cannot.
+std::string recording_path(const platform::LaunchOptions& options, bool& in_folder, std::string& problem) {
     in_folder = false;
     if (!options.record_path.empty()) return options.record_path;
     if (!platform::back_end_traits(options).records_every_run) return "";
@@ -36,12 +39,30 @@ std::string recording_path(const platform::LaunchOptions& options, bool& in_fold
     if (save_folder.empty()) return "";
     const std::string folder = save_folder + "/" + record::RECORDINGS_FOLDER;
     platform::make_directory(save_folder);
-    if (!platform::make_directory(folder)) return "";
+    if (!platform::make_directory(folder)) {
+        const std::string what = platform::what_is_at(folder);
+        problem = platform::shown_path(folder) + " is " +
+                  (what == "missing" ? std::string("not there and cannot be made")
+                   : what.empty()    ? std::string("a file, not a folder")
+                                     : what + ", not a folder");
+        return "";
+    }
+    if (!platform::folder_writable(folder)) {
+        problem = platform::shown_path(folder) + " cannot be written";
+        return "";
+    }
+    // What killed runs and squatters left there: a new name is never one of theirs.
+    platform::clear_leftovers(folder, true);
     // Room for this run's among the ones kept.
     record::prune_recordings(folder, record::RECORDINGS_KEPT - 1);
-    in_folder = true;
-    return record::new_recording_path(folder);
+    const std::string path = record::new_recording_path(folder, &problem);
+    in_folder = !path.empty();
+    return path;
 }
+
+// The player hears of a recording that cannot be made once, in the words
+// the game uses: this run's, never an old one's.
+std::string not_recorded(const std::string& problem) { return "This game is not being recorded: " + problem + "."; }
 
 // What a recording of this run starts with.
 record::Header recording_header(platform::Platform& system, const platform::LaunchOptions& options,
@@ -60,12 +81,15 @@ record::Header recording_header(platform::Platform& system, const platform::Laun
 
 }  // namespace
 
-void watch_newest_recording(platform::Platform& system, const std::string& game_version) {
+void watch_newest_recording(platform::Platform& system, const std::string& game_version,
+                            const std::string& recording_problem) {
     const std::string save_folder = platform::write_path("data/save");
     const std::string path =
         save_folder.empty() ? "" : record::newest_recording(save_folder + "/" + record::RECORDINGS_FOLDER);
     if (path.empty()) {
-        system.message_box("Burrowmire", "No game has been recorded yet.");
+        system.message_box("Burrowmire", recording_problem.empty()
+                                              ? "No game has been recorded yet."
+                                              : "No recorded game can be watched: " + recording_problem + ".");
         return;
     }
     record::Recording recording;
@@ -80,36 +104,57 @@ void watch_newest_recording(platform::Platform& system, const std::string& game_
 int run_game_recorded(platform::Platform& system, const platform::LaunchOptions& options,
                       const std::string& command_line, const std::string& game_version) {
     bool in_folder = false;
-    const std::string path = recording_path(options, in_folder);
-    auto watch = [&system, game_version] { watch_newest_recording(system, game_version); };
+    auto problem = std::make_shared<std::string>();
+    const std::string path = recording_path(options, in_folder, *problem);
+    auto watch = [&system, game_version, problem] { watch_newest_recording(system, game_version, *problem); };
     if (path.empty()) {
+        if (!problem->empty()) {
+            log_error(not_recorded(*problem));
+            system.message_box("Burrowmire", not_recorded(*problem));
+        }
         Game game(system, command_line);
         game.context.watch_last_game = watch;
         return game.run();
     }
     record::RecordingWriter writer(path, recording_header(system, options, command_line, game_version));
-    if (in_folder) writer.cave_namer = record::cave_recording_path;
+    if (in_folder) {
+        writer.cave_namer = record::cave_recording_path;
+        writer.new_file_only = true;
+    }
     record::RecordingPlatform recorder(system, writer);
     Game game(recorder, command_line);
     game.context.watch_last_game = watch;
-    game.world.turn_ended = [&game, &recorder] {
+    game.world.turn_ended = [&game, &recorder, &writer, problem] {
         recorder.turn_ended(record::turn_check(game.random, game.world), game.world.map.cave_name);
+        if (problem->empty() && !writer.problem().empty()) {
+            *problem = writer.problem();
+            log_error(not_recorded(*problem));
+            game.context.tell("Burrowmire", not_recorded(*problem));
+        }
     };
     const int status = game.run();
-    if (!writer.problem().empty()) std::fprintf(stderr, "burrowmire: %s\n", writer.problem().c_str());
+    // Told once: a failure the game already told is not said again here.
+    if (problem->empty() && !writer.problem().empty()) {
+        log_error(not_recorded(writer.problem()));
+        std::fprintf(stderr, "burrowmire: %s\n", not_recorded(writer.problem()).c_str());
+    }
     return status;
 }
 
 RecordedGame::RecordedGame(platform::Platform& system, const platform::LaunchOptions& options,
                            const std::string& command_line, const std::string& game_version) {
     bool in_folder = false;
-    const std::string path = recording_path(options, in_folder);
+    std::string problem;
+    const std::string path = recording_path(options, in_folder, problem);
     if (path.empty()) {
         game_ = std::make_unique<Game>(system, command_line);
         return;
     }
     writer_ = std::make_unique<record::RecordingWriter>(path, recording_header(system, options, command_line, game_version));
-    if (in_folder) writer_->cave_namer = record::cave_recording_path;
+    if (in_folder) {
+        writer_->cave_namer = record::cave_recording_path;
+        writer_->new_file_only = true;
+    }
     recorder_ = std::make_unique<record::RecordingPlatform>(system, *writer_);
     game_ = std::make_unique<Game>(*recorder_, command_line);
     game_->world.turn_ended = [this] {
