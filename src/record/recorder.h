@@ -47,6 +47,9 @@ public:
     CaveNamer cave_namer = nullptr;
     // The hash of the saved game the run leaves (0 for none), asked as it ends.
     std::function<uint64_t()> left_save;
+    // Set: the file is made only where nothing is, and moved only to a free
+    // name (the recordings folder); unset, a file already there is replaced.
+    bool new_file_only = false;
 
 private:
     bool write_pending();

@@ -60,11 +60,11 @@ struct HeaderReader {
 
 bool is_pointer_message(platform::MessageKind kind) {
     using platform::MessageKind;
-    return kind == MessageKind::MouseMove || kind == MessageKind::MouseLeave || kind == MessageKind::LeftButtonDown ||
-           kind == MessageKind::LeftButtonUp;
+    return kind == MessageKind::MouseMove || kind == MessageKind::PointerCell || kind == MessageKind::MouseLeave ||
+           kind == MessageKind::LeftButtonDown || kind == MessageKind::LeftButtonUp;
 }
 
-constexpr uint8_t LAST_MESSAGE_KIND = static_cast<uint8_t>(platform::MessageKind::ScriptEnded);
+constexpr uint8_t LAST_MESSAGE_KIND = static_cast<uint8_t>(platform::MessageKind::PointerCell);
 
 }  // namespace
 
