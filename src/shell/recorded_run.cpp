@@ -423,8 +423,9 @@ int play_part(platform::Platform& system, const record::Recording& recording, bo
             });
         }
         status = game.run();
-        // The recorded game is over; its last frame waits for the viewer.
-        if (watched) replay.hold_at_end();
+        // The recorded game is over; its last frame waits for the viewer,
+        // unless the next sitting of the game follows.
+        if (watched && !more_follows) replay.hold_at_end();
         keep_files_in_memory(nullptr);
         if (!replay.restart_wanted()) break;
         replay.rewind();
