@@ -45,6 +45,32 @@ struct MapPoint {
     int32_t y = 0;
 };
 
+// How many adventurers and kobolds stand on each cell, so that asking whether
+// a cell is taken costs the same however many units the cave holds. It is
+// only a copy of the units' places: while tracking, whoever moves or removes
+// a unit tells it; when not tracking it answers nothing and can_stand scans.
+class Occupants {
+public:
+    // Counts every unit on the map and starts answering.
+    void track(const UnitList& units);
+    void stop() { tracking_ = false; }
+    bool tracking() const { return tracking_; }
+    // The unit stood on (from_x, from_y) and now stands where it says.
+    void moved(const Unit& unit, int32_t from_x, int32_t from_y);
+    // The unit is about to leave the list.
+    void left(const Unit& unit);
+    // Whether a unit other than `mover` on (x, y) keeps `mover` off it.
+    bool blocks(int32_t x, int32_t y, const Unit& mover) const;
+
+private:
+    void count(const Unit& unit, int32_t x, int32_t y, int32_t delta);
+
+    bool tracking_ = false;
+    // Counts, not flags: a damaged saved game may stack units on one cell.
+    std::array<int32_t, MAP_CELLS> adventurers_{};
+    std::array<int32_t, MAP_CELLS> kobolds_{};
+};
+
 class CaveMap {
 public:
     CaveMap();
@@ -110,6 +136,8 @@ public:
     std::array<int32_t, MAP_CELLS> scratch{};
     std::vector<MapPoint> points;  // fixed size, POINT_BUFFER_SIZE
     int32_t point_count = 0;
+    // Kept by the turn's hunt, where can_stand is asked at every step.
+    Occupants occupants;
     // Where generate() finds caves carved before and keeps new ones; null
     // carves every time.
     CarvedCaves* carved = nullptr;
