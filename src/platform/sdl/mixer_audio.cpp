@@ -12,16 +12,19 @@ namespace platform {
 MixerAudio::~MixerAudio() { close(); }
 
 bool MixerAudio::open(int channels, std::string& error) {
-    if (open_) close();
+    if (open_) close_device();
     if (channels < 1 || channels > MAX_CHANNELS) {
         error = "cannot mix " + std::to_string(channels) + " channels";
         return false;
     }
     // The drivers' complaints while they look for a device go to the log.
     StderrToLog quiet(log_path("errorlog.txt"));
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        error = SDL_GetError();
-        return false;
+    if (!subsystem_) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            error = SDL_GetError();
+            return false;
+        }
+        subsystem_ = true;
     }
     // Ogg support is decoded by the mixer's own loaders; a missing codec only
     // shows later as samples that do not load.
@@ -29,7 +32,9 @@ bool MixerAudio::open(int channels, std::string& error) {
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
         error = Mix_GetError();
         Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // The subsystem stays: quitting it waits about 0.1 s for its device
+        // watcher, at start-up, before the first frame. close() quits it,
+        // once the window is gone.
         return false;
     }
     channels_ = Mix_AllocateChannels(channels);
@@ -39,7 +44,12 @@ bool MixerAudio::open(int channels, std::string& error) {
 }
 
 void MixerAudio::close() {
-    if (!open_) return;
+    if (open_) close_device();
+    if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    subsystem_ = false;
+}
+
+void MixerAudio::close_device() {
     Mix_HaltChannel(-1);
     for (Mix_Chunk*& sample : chunks_) {
         if (sample) Mix_FreeChunk(sample);
@@ -50,7 +60,6 @@ void MixerAudio::close() {
     channels_ = 0;
     Mix_CloseAudio();
     Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     open_ = false;
 }
 

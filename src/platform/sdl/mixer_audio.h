@@ -34,9 +34,11 @@ public:
 
 private:
     Mix_Chunk* chunk(int sample) const;
+    void close_device();
     bool valid_channel(int channel) const { return open_ && channel >= 0 && channel < channels_; }
 
     bool open_ = false;
+    bool subsystem_ = false;  // SDL's audio subsystem is ours to quit
     int channels_ = 0;
     std::vector<Mix_Chunk*> chunks_;  // by sample handle - 1; null once freed
     std::vector<int> started_;        // by channel: the sample last started there
