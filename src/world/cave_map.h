@@ -24,9 +24,12 @@ inline constexpr int32_t MAP_CELLS = MAP_WIDTH * MAP_HEIGHT;
 inline constexpr int32_t MAX_OPEN_CELLS = 613;
 inline constexpr int32_t PIT_COUNT = 10;
 
-// The point buffer: traced lines, or two path-search frontiers of half each.
-inline constexpr int32_t POINT_BUFFER_SIZE = 240000;
-inline constexpr int32_t FRONTIER_SIZE = POINT_BUFFER_SIZE / 2;
+// The point buffer: a traced line (it stops one cell off the map, so it
+// never holds more than a row of the map and one more), or two path-search
+// frontiers of half each (a search stamps each cell once, so a frontier
+// never holds more than every cell). No bigger: every World clears one.
+inline constexpr int32_t FRONTIER_SIZE = MAP_CELLS;
+inline constexpr int32_t POINT_BUFFER_SIZE = 2 * FRONTIER_SIZE;
 // Each search stamps at most this far above its base value.
 inline constexpr int32_t SEARCH_STAMP_STEP = 5000;
 inline constexpr int32_t SEARCH_STAMP_LIMIT = 2000000000;
