@@ -1,8 +1,12 @@
-// The processor time of an idle title screen: the shell's loop (a frame due
-// every 10 ms, a 1 ms sleep between checks) presenting the same cells and the
-// same title picture every frame, as the game runs it (frames that would
-// repeat the screen are skipped); then drawing every frame, and sleeping
-// until the next frame is due instead of 1 ms at a time, for comparison. Needs an X display: run it under
+// The processor time of an idle title screen, modelled on the shell's loop:
+// a frame due every 10 ms, presenting the same cells and the same title
+// picture; between frames the wait the shell asks for (until the next frame
+// is due, plus a millisecond, at most 10). Three ways:
+//   as the game runs     frames that would repeat the screen are skipped;
+//   every frame drawn    each frame drawn again, for comparison;
+//   waiting for input    no frame at all, only the wait for a message: the
+//                        floor an idle program could reach.
+// Needs an X display: run it under
 //   xvfb-run -a -s "-screen 0 1600x1200x24" build/bench/display_idle_bench [SECONDS]
 
 #include <sys/resource.h>
@@ -84,8 +88,10 @@ struct Result {
     double frame_seconds = 0;  // processor time of the frames themselves, the loop left out
 };
 
+enum class Loop { AsTheGameRuns, EveryFrameDrawn, WaitingForInput };
+
 Result run_title_screen(platform::Platform& window, bm::Display& display, int32_t title, double seconds,
-                        bool skip_unchanged, bool sleep_until_due) {
+                        Loop loop) {
     std::vector<platform::Cell> cells(2000);
     const int64_t frequency = window.counter_frequency();
     const int64_t interval = frequency / 100;
@@ -97,6 +103,10 @@ Result run_title_screen(platform::Platform& window, bm::Display& display, int32_
         platform::Message message;
         while (window.peek_message(message)) {
             if (message.kind == platform::MessageKind::SizeRestored) display.invalidate();
+        }
+        if (loop == Loop::WaitingForInput) {
+            window.wait_for_event(platform::WAIT_FOR_MESSAGE);
+            continue;
         }
         if (window.counter() > last_frame + interval) {
             const double frame_start = thread_cpu_seconds();
@@ -114,19 +124,17 @@ Result run_title_screen(platform::Platform& window, bm::Display& display, int32_
             frame.picture_count = 1;
             frame.show = true;
             last_frame = window.counter();
-            if (!skip_unchanged) display.invalidate();
+            if (loop == Loop::EveryFrameDrawn) display.invalidate();
             ++result.frames;
             const int before = drawn;
             window.present_frame(frame);
             result.rendered += drawn - before;
             result.frame_seconds += thread_cpu_seconds() - frame_start;
         }
-        uint32_t sleep = 1;
-        if (sleep_until_due) {
-            const int64_t left = last_frame + interval - window.counter();
-            sleep = uint32_t(std::clamp<int64_t>(left * 1000 / frequency, 1, 10));
-        }
-        window.wait_for_event(sleep);
+        // As the shell's wait_until_due.
+        const int64_t left = last_frame + interval - window.counter();
+        const uint32_t wait = left <= 0 ? 1 : uint32_t(std::min<int64_t>(left * 1000 / frequency + 1, 10));
+        window.wait_for_event(wait);
     }
     const double wall = double(window.counter() - start) / double(frequency);
     result.cpu_share = (cpu_seconds() - cpu_start) / wall;
@@ -163,16 +171,23 @@ int main(int argc, char** argv) {
 
     struct Mode {
         const char* name;
-        bool skip, sleep_until_due;
+        Loop loop;
     };
-    for (const Mode& mode : {Mode{"as the game runs", true, false}, Mode{"every frame drawn", false, false},
-                             Mode{"sleeping until due", true, true}}) {
-        const Result r = run_title_screen(*window, display, title, seconds, mode.skip, mode.sleep_until_due);
+    double shares[3] = {};
+    int m = 0;
+    for (const Mode& mode : {Mode{"as the game runs", Loop::AsTheGameRuns},
+                             Mode{"every frame drawn", Loop::EveryFrameDrawn},
+                             Mode{"waiting for input", Loop::WaitingForInput}}) {
+        const Result r = run_title_screen(*window, display, title, seconds, mode.loop);
+        shares[m++] = 100.0 * r.cpu_share;
         std::printf("idle title screen, %-18s %5.2f %% of one core (%d frames, %d drawn, over %.1f s; "
                     "%.1f us of processor time a frame in the frame itself)\n",
                     mode.name, 100.0 * r.cpu_share, r.frames, r.rendered, seconds,
                     1e6 * r.frame_seconds / std::max(1, r.frames));
     }
+    std::printf("\ngoal idle: %.2f %% of one core as the game runs (goal 0.2 %% or less; waiting for input "
+                "%.2f %%)\n",
+                shares[0], shares[2]);
     window->destroy_window();
     window->set_frame_presenter(nullptr);
     return 0;
