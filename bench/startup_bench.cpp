@@ -2,7 +2,8 @@
 //   headless   `--headless --script` of one frame, start to exit, against
 //              a program that does nothing;
 //   window     launch to the first swapped frame of the window, against a
-//              bare SDL GL window (SDL, a window, one cleared frame), both
+//              bare SDL GL window of the size the settings give the game's
+//              (SDL, a window, one cleared frame), both
 //              stopped at that first swap by a shim loaded into them.
 // Medians of runs taken in turn, in a scratch folder with a copy of data/,
 // so nothing of the source tree is written. The window needs an X display:
@@ -81,6 +82,18 @@ double first_frame_ms(const std::vector<std::string>& argv, const fs::path& fold
     return ms;
 }
 
+// A number setting of the settings file, as [NAME:VALUE]; `fallback` without.
+int setting(const fs::path& file, const std::string& name, int fallback) {
+    std::ifstream in(file);
+    std::string line;
+    const std::string key = "[" + name + ":";
+    while (std::getline(in, line)) {
+        const size_t at = line.find(key);
+        if (at != std::string::npos) return std::atoi(line.c_str() + at + key.size());
+    }
+    return fallback;
+}
+
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0 : values[values.size() / 2];
@@ -107,13 +120,17 @@ int main(int argc, char** argv) {
     double game_ms = 0, bare_ms = 0;
     const char* display = std::getenv("DISPLAY");
     if (display && *display) {
+        const fs::path init = folder / "data" / "init" / "init.txt";
+        const std::string width = std::to_string(setting(init, "WINDOWEDX", 640));
+        const std::string height = std::to_string(setting(init, "WINDOWEDY", 300));
         std::vector<double> game, bare;
         for (int i = 0; i < runs; ++i) {
             game.push_back(first_frame_ms({BURROWMIRE_EXE, "--seed", "1"}, folder));
-            bare.push_back(first_frame_ms({BARE_GL_WINDOW}, folder));
+            bare.push_back(first_frame_ms({BARE_GL_WINDOW, width, height}, folder));
         }
         game_ms = median(game), bare_ms = median(bare);
-        std::printf("window, launch to the first frame: %.1f ms (a bare SDL GL window %.1f ms)\n", game_ms, bare_ms);
+        std::printf("window %sx%s, launch to the first frame: %.1f ms (a bare SDL GL window %.1f ms)\n",
+                    width.c_str(), height.c_str(), game_ms, bare_ms);
     } else {
         std::puts("window: skipped, no X display (run under xvfb-run)");
     }

@@ -1,13 +1,16 @@
-/* The floor of a window's start-up on this machine: SDL, a GL window, one
-   cleared frame swapped. Linked against SDL and GL alone. */
+/* The floor of a window's start-up on this machine: SDL, a GL window of
+   the size given (640 x 300 without), one cleared frame swapped. Linked
+   against SDL and GL alone. */
 #include <SDL.h>
 #include <SDL_opengl.h>
 
+#include <cstdlib>
+
 int main(int argc, char** argv) {
-    (void)argc;
-    (void)argv;
+    const int width = argc > 2 ? std::atoi(argv[1]) : 640;
+    const int height = argc > 2 ? std::atoi(argv[2]) : 300;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
-    SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 640, 300,
+    SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
                                           SDL_WINDOW_OPENGL);
     if (!window) return 1;
     SDL_GLContext context = SDL_GL_CreateContext(window);
