@@ -97,6 +97,7 @@ MixerAudio::~MixerAudio() { close(); }
 
 bool MixerAudio::open(int channels, std::string& error) {
     if (open_) close_device();
+    finish_quitting();
     if (channels < 1 || channels > MAX_CHANNELS) {
         error = "cannot mix " + std::to_string(channels) + " channels";
         return false;
@@ -118,9 +119,7 @@ bool MixerAudio::open(int channels, std::string& error) {
     if (mix->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
         error = SDL_GetError();
         mix->Quit();
-        // The subsystem stays: quitting it waits about 0.1 s for its device
-        // watcher, at start-up, before the first frame. close() quits it,
-        // once the window is gone.
+        quit_subsystem();
         return false;
     }
     channels_ = mix->AllocateChannels(channels);
@@ -133,6 +132,23 @@ void MixerAudio::close() {
     if (open_) close_device();
     if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     subsystem_ = false;
+    finish_quitting();
+}
+
+void MixerAudio::quit_subsystem() {
+    subsystem_ = false;
+#ifdef __EMSCRIPTEN__
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+#else
+    // Quitting waits about 0.1 s for SDL's device watcher, before the first
+    // frame; left running, the watcher wakes ten times a second for good.
+    // Nothing else touches the audio subsystem until the quit is joined.
+    quitting_ = std::thread([] { SDL_QuitSubSystem(SDL_INIT_AUDIO); });
+#endif
+}
+
+void MixerAudio::finish_quitting() {
+    if (quitting_.joinable()) quitting_.join();
 }
 
 void MixerAudio::close_device() {
