@@ -1,9 +1,11 @@
 // The processor time of an idle title screen, modelled on the shell's loop:
 // a frame due every 10 ms, presenting the same cells and the same title
 // picture; between frames the wait the shell asks for (until the next frame
-// is due, plus a millisecond, at most 10). Three ways:
-//   as the game runs     frames that would repeat the screen are skipped;
-//   every frame drawn    each frame drawn again, for comparison;
+// is due, plus a millisecond). Three ways:
+//   as the game runs     frames that would repeat the screen are not drawn,
+//                        and after AppShell::QUIET_FRAMES_BEFORE_IDLE such
+//                        frames one comes every AppShell::IDLE_FRAME_MS;
+//   every frame drawn    each frame drawn again, every 10 ms, for comparison;
 //   waiting for input    no frame at all, only the wait for a message: the
 //                        floor an idle program could reach.
 // Needs an X display: run it under
@@ -26,6 +28,7 @@
 #include "platform/sdl/sdl_platform.h"
 #include "render/display.h"
 #include "render/display_presenter.h"
+#include "shell/app_shell.h"
 
 namespace {
 
@@ -94,12 +97,22 @@ Result run_title_screen(platform::Platform& window, bm::Display& display, int32_
                         Loop loop) {
     std::vector<platform::Cell> cells(2000);
     const int64_t frequency = window.counter_frequency();
-    const int64_t interval = frequency / 100;
+    int64_t interval = frequency / 100;
+    // The share is counted from the first two seconds on, once the shell
+    // would have gone idle; `seconds` more are counted.
+    const int64_t settle = 2 * frequency;
     const int64_t start = window.counter();
-    const double cpu_start = cpu_seconds();
+    double cpu_start = cpu_seconds();
+    bool settled = false;
     int64_t last_frame = start;
+    int quiet = 0;
     Result result;
-    while (window.counter() - start < int64_t(seconds * double(frequency))) {
+    while (window.counter() - start < settle + int64_t(seconds * double(frequency))) {
+        if (!settled && window.counter() - start >= settle) {
+            settled = true;
+            cpu_start = cpu_seconds();
+            result = Result{};
+        }
         platform::Message message;
         while (window.peek_message(message)) {
             if (message.kind == platform::MessageKind::SizeRestored) display.invalidate();
@@ -129,14 +142,19 @@ Result run_title_screen(platform::Platform& window, bm::Display& display, int32_
             const int before = drawn;
             window.present_frame(frame);
             result.rendered += drawn - before;
+            // The same screen again: after a second of them the shell idles.
+            quiet = drawn == before ? quiet + 1 : 0;
+            if (loop == Loop::AsTheGameRuns && quiet >= bm::AppShell::QUIET_FRAMES_BEFORE_IDLE)
+                interval = frequency * bm::AppShell::IDLE_FRAME_MS / 1000;
             result.frame_seconds += thread_cpu_seconds() - frame_start;
         }
         // As the shell's wait_until_due.
         const int64_t left = last_frame + interval - window.counter();
-        const uint32_t wait = left <= 0 ? 1 : uint32_t(std::min<int64_t>(left * 1000 / frequency + 1, 10));
+        const int64_t longest = std::max<int64_t>(10, interval * 1000 / frequency);
+        const uint32_t wait = left <= 0 ? 1 : uint32_t(std::min<int64_t>(left * 1000 / frequency + 1, longest));
         window.wait_for_event(wait);
     }
-    const double wall = double(window.counter() - start) / double(frequency);
+    const double wall = double(window.counter() - start - settle) / double(frequency);
     result.cpu_share = (cpu_seconds() - cpu_start) / wall;
     return result;
 }
