@@ -11,6 +11,9 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${BURROWMIRE_DATA_DESTIN
 
 install(FILES ${PACKAGING_DIR}/${BURROWMIRE_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PACKAGING_DIR}/${BURROWMIRE_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# A recording is a document the game opens: its type, for the desktop entry's MimeType.
+install(FILES ${PACKAGING_DIR}/${BURROWMIRE_APP_ID}.mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
+  RENAME ${BURROWMIRE_APP_ID}.xml)
 foreach(size 16 32 48 64 128 256)
   install(FILES ${PACKAGING_DIR}/icons/burrowmire-${size}.png
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME burrowmire.png)
