@@ -292,15 +292,17 @@ int main() {
             SDL_UpdateWindowSurfaceRects(soft_window, &shown, 1);
         };
 
+        // A floor's frame: the busy images in turn with the whole image, or
+        // the one-cell images in turn with the cell that changes.
+        auto floor_frame = [&](const auto& road, bool one_cell_changes) {
+            return std::function<void()>([&, one_cell_changes] {
+                ++frame_number;
+                road(floor_images[(one_cell_changes ? 2 : 0) + frame_number % 2], one_cell_changes ? cell_rect : whole);
+            });
+        };
         const std::function<void()> frames[KINDS] = {
-            [&] {
-                ++frame_number;
-                gl_floor(floor_images[frame_number % 2], whole);
-            },
-            [&] {
-                ++frame_number;
-                gl_floor(floor_images[2 + frame_number % 2], cell_rect);
-            },
+            floor_frame(gl_floor, false),
+            floor_frame(gl_floor, true),
             [&] {
                 ++frame_number;
                 const bm::PixelRect changed = compose(screens[frame_number % 2], 300 + frame_number % 2);
@@ -332,14 +334,8 @@ int main() {
                 display.render_frame(width, height);
                 SDL_GL_SwapWindow(gl_window);
             },
-            [&] {
-                ++frame_number;
-                soft_floor(floor_images[frame_number % 2], whole);
-            },
-            [&] {
-                ++frame_number;
-                soft_floor(floor_images[2 + frame_number % 2], cell_rect);
-            },
+            floor_frame(soft_floor, false),
+            floor_frame(soft_floor, true),
         };
         // The kinds take turns a few frames at a time; the first frame of
         // each turn pays for the change of kind and is not counted. A turn's
