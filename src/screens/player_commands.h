@@ -18,8 +18,7 @@ struct Step {
 Step cursor_direction(const Interface& interface);
 
 // One frame of input for the game screen, by mode: naming, describing,
-// hurling, normal play. In the guided interface leaving the naming leaves
-// the game unbegun (World::leave_unnamed_game).
+// hurling, normal play.
 void handle_commands(World& world, Interface& interface);
 
 }  // namespace bm

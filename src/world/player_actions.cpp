@@ -95,6 +95,7 @@ bool World::describe_critter(int32_t kobold_id) {
     if (!kobold || !unit) return false;
     if (kobold->carried == -1) return refuse(kobold_id, NOTHING_HELD_TO_LOOK_AT);
     described_critter = kobold->carried;
+    mode = waiting() ? WorldMode::DescribingWhileWaiting : WorldMode::Describing;
     return true;
 }
 
@@ -109,7 +110,7 @@ bool World::begin_throw(int32_t kobold_id) {
         if (map.trace_line(unit->x, unit->y, other->x, other->y, true)) hurl_targets.push_back(other->id);
     }
     if (hurl_targets.empty()) return refuse(kobold_id, NOTHING_TO_THROW_AT, kobold_seeing_adventurer());
-    hurl_mode = 1;
+    mode = waiting() ? WorldMode::HurlingWhileWaiting : WorldMode::Hurling;
     hurl_choice = 0;
     return true;
 }
@@ -139,7 +140,7 @@ void World::aim_previous_target() {
 bool World::throw_critter(int32_t kobold_id) {
     Unit* unit = nullptr;
     Kobold* thrower = acting_kobold(kobold_id, &unit);
-    if (!thrower || !hurl_mode || hurl_choice < 0 || static_cast<size_t>(hurl_choice) >= hurl_targets.size())
+    if (!thrower || !hurling() || hurl_choice < 0 || static_cast<size_t>(hurl_choice) >= hurl_targets.size())
         return false;
     Unit* target = find_unit(hurl_targets[static_cast<size_t>(hurl_choice)]);
     if (!target) return false;
@@ -170,7 +171,7 @@ bool World::throw_critter(int32_t kobold_id) {
         thrower->promote(*this);
     }
     thrower->carried = -1;
-    hurl_mode = 0;
+    end_throw();
     turn_pending = 1;
     return true;
 }
@@ -247,7 +248,7 @@ bool World::wait_turn(int32_t kobold_id) {
 
 void World::wait_for_adventurer() {
     turn_pending = 1;
-    if (!map.adventurer_in_view(units)) waiting_for_adventurer = 1;
+    if (!map.adventurer_in_view(units)) set_waiting(true);
 }
 
 }  // namespace bm
