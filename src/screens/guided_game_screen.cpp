@@ -50,6 +50,16 @@ void print_said(ScreenContext& context, const std::vector<Said>& parts) {
 }
 
 
+// Danger in light red, success in light green, the rest in white: bright
+// entries of every palette, each far from black.
+void set_tone_colour(ScreenBuffer& screen, MessageTone tone) {
+    switch (tone) {
+        case MessageTone::Danger: screen.set_colour(4, 0, 1); break;
+        case MessageTone::Success: screen.set_colour(2, 0, 1); break;
+        case MessageTone::Neutral: screen.set_colour(7, 0, 1); break;
+    }
+}
+
 }  // namespace
 
 GuidedGameScreen::GuidedGameScreen(ScreenContext& context, World& world, GameStore&,
@@ -117,7 +127,13 @@ void GuidedGameScreen::play() {
     handle_commands(world, interface);
     const bool turn = world.turn_pending != 0;
     if (turn) world.run_turn();
-    if (naming && !world.naming()) log.summary().cave_name = world.map.cave_name;
+    if (naming && !world.naming()) {
+        log.summary().cave_name = world.map.cave_name;
+        // A new game: the goal and where the rest is told, before anything happens.
+        log.add("Keep your kobolds alive: trap adventurers in pits and hit them with critters.");
+        log.add(command_key_name(interface, HELP) + " or " + command_key_name(interface, HELP_ALTERNATE) +
+                ": how to play and the keys.");
+    }
     if (turn) log.turn_passed();
     log.take_events(world);
     reselect_after_death(selected_index);
@@ -132,7 +148,8 @@ void GuidedGameScreen::reselect_after_death(int32_t previous_index) {
     // Set directly: the selection sound would draw a random variant.
     world.selected_kobold = world.kobolds[next]->id;
     log.add(MessageLog::kobold_name(dead) + " is dead; " + MessageLog::kobold_name(world.selected_kobold) +
-            " is selected.");
+                " is selected.",
+            MessageTone::Danger, 0);
 }
 
 void GuidedGameScreen::draw() {
@@ -192,6 +209,10 @@ void GuidedGameScreen::draw_status_row() {
         const std::string count = int_to_text(facts.on_ground);
         pieces.push_back(piece(words.ground, {words.ground.text, count + " On Ground", count + " Here"}));
     }
+    // The turns of this sitting, at the right beside the selection; the
+    // first to go when the row is full.
+    pieces.push_back({{"Turn " + int_to_text(log.summary().turns), "T" + int_to_text(log.summary().turns)}, 7, 0, 0, true});
+
     ScreenBuffer& screen = context_.screen;
     screen.set_colour(7, 0, 0);
     screen.move_cursor(STATUS_ROW, 0);
@@ -234,9 +255,14 @@ void GuidedGameScreen::draw_message_row() {
     const int32_t key_width = static_cast<int32_t>(command_key_name(context_.interface, MESSAGE_HISTORY).size());
     const MessageRow row =
         lay_out_messages(log.line(), log.line_overflow(), ScreenBuffer::COLUMNS - column, key_width);
-    screen.set_colour(7, 0, 1);
-    screen.move_cursor(MESSAGE_ROW, column);
-    if (!row.text.empty()) screen.print(row.text);
+    // Each message in the colour of what it means, as far as the row shows it.
+    size_t start = 0;
+    for (size_t i = 0; i < log.line().size() && start < row.text.size(); ++i) {
+        set_tone_colour(screen, log.line_tone(i));
+        screen.move_cursor(MESSAGE_ROW, column + static_cast<int32_t>(start));
+        screen.print(row.text.substr(start, log.line()[i].size()));
+        start += log.line()[i].size() + GAP;
+    }
     const int32_t marker_column = ScreenBuffer::COLUMNS - static_cast<int32_t>(row.more.size()) - key_width;
     if (row.more.empty() || marker_column < 0) return;
     screen.set_colour(6, 0, 1);

@@ -25,6 +25,9 @@ enum class EventKind : uint8_t {
     PartyArrives,       // count
     KoboldThrows,       // kobold, adventurer, text: critter
     Refused,            // kobold, text: why nothing happened; other_kobold: one that could
+    AdventurerPromoted, // adventurer, text: its name before
+    WaitEnds,           // adventurer: the first that came into view (count: how many)
+    AlreadyInView,      // adventurer: one in view when the wait was asked for (count: how many)
 };
 
 struct GameEvent {

@@ -249,6 +249,24 @@ bool World::wait_turn(int32_t kobold_id) {
 void World::wait_for_adventurer() {
     turn_pending = 1;
     if (!map.adventurer_in_view(units)) set_waiting(true);
+    else record_in_view(EventKind::AlreadyInView);
+}
+
+std::vector<int32_t> World::adventurers_in_view() const {
+    std::vector<int32_t> seen;
+    for (const auto& unit : units)
+        if (unit->kind == UnitKind::Adventurer && map.visibility_at(unit->x, unit->y) != 0) seen.push_back(unit->link);
+    return seen;
+}
+
+void World::record_in_view(EventKind kind) {
+    if (!record_events) return;
+    const std::vector<int32_t> seen = adventurers_in_view();
+    GameEvent event;
+    event.kind = kind;
+    event.adventurer = seen.empty() ? -1 : seen.front();
+    event.count = static_cast<int32_t>(seen.size());
+    record(std::move(event));
 }
 
 }  // namespace bm

@@ -148,6 +148,7 @@ void World::run_turn() {
         if (map.adventurer_in_view(units)) {
             turn_pending = 0;
             set_waiting(false);
+            record_in_view(EventKind::WaitEnds);
         }
     } else {
         turn_pending = 0;

@@ -153,7 +153,11 @@ public:
     // nothing happens.
     bool wait_turn(int32_t kobold_id);
     // Turns pass until an adventurer comes into view (at least one passes).
+    // The guided interface is told who ended the wait, or who was in view
+    // already (then one turn passes, as ever).
     void wait_for_adventurer();
+    // The records of the adventurers the kobolds see, in unit order. Looks only.
+    std::vector<int32_t> adventurers_in_view() const;
     void stop_waiting() { set_waiting(false); }
     // The cave's name is typed in; this ends the typing.
     void finish_naming() {
@@ -229,6 +233,8 @@ public:
 private:
     void end_throw() { mode = waiting() ? WorldMode::Waiting : WorldMode::Playing; }
     bool adventurer_in_cave(int32_t adventurer_id) const;
+    // Records a wait's end or refusal, naming the first adventurer in view.
+    void record_in_view(EventKind kind);
     // The kobold of an action and its unit, or null for either.
     Kobold* acting_kobold(int32_t kobold_id, Unit** unit) const;
 

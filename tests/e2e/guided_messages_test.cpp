@@ -104,8 +104,9 @@ TEST(GuidedMessages, TheCaveStandsWholeAboveTheMessages) {
         EXPECT_NE(said.find(message), std::string::npos) << message << " in\n" << said;
 }
 
-// More than a row of messages: the first ones whole, in the order they
-// happened, then how many more and the history's key as bound.
+// More than a row of messages: the first ones whole, the weightiest first
+// (the hunts before the kobold's own step), then how many more and the
+// history's key as bound.
 TEST(GuidedMessages, ATurnTooLongForTheRowIsMarked) {
     Staged stage;
     World& world = stage.world;
@@ -115,7 +116,7 @@ TEST(GuidedMessages, ATurnTooLongForTheRowIsMarked) {
     for (int i = 0; i < 3; ++i) {
         if (i > 0) stage.put(UnitKind::Kobold, kobolds[i], places[i][0], places[i][1]);
         const int32_t hunter = world.new_adventurer().id;
-        world.find_adventurer(hunter)->name = "Bartholomew Fitzwilliam the " + std::to_string(i + 1);
+        world.find_adventurer(hunter)->name = "Bartholomew Fitz the " + std::to_string(i + 1);
         stage.put(UnitKind::Adventurer, hunter, places[i][0] + 3, places[i][1]);
     }
     world.map.add_pit(10, 10);
@@ -124,7 +125,8 @@ TEST(GuidedMessages, ATurnTooLongForTheRowIsMarked) {
     const std::string row = stage.live.row(24);
     const std::vector<std::string> line = guided_of(stage.live)->log.line();
     ASSERT_GE(line.size(), 4u);
-    EXPECT_EQ(line[0], "Kobold #1 covers the pit.") << "in the order they happened";
+    EXPECT_NE(line[0].find(" has seen Kobold #"), std::string::npos) << "a threat first";
+    EXPECT_EQ(line.back(), "Kobold #1 covers the pit.") << "the kobold's own step last";
     EXPECT_EQ(row.substr(0, line[0].size() + 2), line[0] + "  ") << row;
     const std::string marker = "+" + std::to_string(line.size() - 1) + " more: m";  // the key as the game names it
     EXPECT_EQ(row.substr(80 - marker.size()), marker) << row;
@@ -169,6 +171,41 @@ TEST(GuidedMessages, RepeatsAreSaidOnceCounted) {
     stage.live.key("ESCAPE");
 }
 
+// A new game opens on its goal and the help keys, once the cave is named.
+TEST(GuidedMessages, ANewGameTellsTheGoalAndTheHelpKeys) {
+    LivePlayer live(4242, true);
+    live.send("frames 1\nclick 38 18\nframes 2\ntext Ash\nkey ENTER\nframes 6\n");
+    EXPECT_EQ(live.row(24).substr(0, 24), "Keep your kobolds alive:") << live.row(24);
+    const std::string history = live.guided_history();
+    EXPECT_NE(history.find("F1 or ?: how to play and the keys.\n"), std::string::npos) << history;
+}
+
+// W ends when an adventurer comes into view and names it, in the colour of
+// danger; asked again with one in view, it says so as the turn passes.
+TEST(GuidedMessages, TheWaitEndsNamingWhoCameIntoView) {
+    Staged stage;
+    World& world = stage.world;
+    world.map.entrance_x = {50};
+    world.map.entrance_y = {10};
+    world.map.set_cell(50, 10, bm::CellKind::Entrance);
+    world.arrival_countdown = 3;
+    stage.live.send("key W\nframes 8\n");
+    ASSERT_FALSE(world.waiting());
+    const std::vector<int32_t> seen = world.adventurers_in_view();
+    ASSERT_FALSE(seen.empty());
+    std::string who = world.find_adventurer(seen.front())->full_name();
+    if (seen.size() > 1) who += " and " + std::string(seen.size() == 2 ? "one" : "two") + " more";
+    const std::vector<std::string> history = stage.history();
+    const std::string ended = who + (seen.size() > 1 ? " come" : " comes") + " into view: the wait is over.";
+    EXPECT_NE(std::find(history.begin(), history.end(), ended), history.end()) << stage.live.guided_history();
+    const bm::ScreenCell& first = stage.live.game().screen.screen_cells[0 * bm::ScreenBuffer::ROWS + 24];
+    EXPECT_EQ(std::make_pair(int(first.fg), int(first.bright)), std::make_pair(4, 1)) << stage.live.row(24);
+
+    stage.live.key("W");
+    const std::string already = who + (seen.size() > 1 ? " are" : " is") + " in view already: one turn passes.";
+    EXPECT_NE(stage.live.row(24).find(already), std::string::npos) << stage.live.row(24);
+}
+
 // W: the bottom row says the game waits and which key stops it, as bound;
 // the key stops it and the notice goes.
 TEST(GuidedMessages, TheWaitSaysHowToStopIt) {
@@ -200,7 +237,9 @@ TEST(GuidedMessages, AimingAndLookingShareTheRowsWithTheirKeys) {
     stage.put(UnitKind::Adventurer, target, 16, 10);
     for (int i = 0; i < 2; ++i) stage.put(UnitKind::Critter, world.new_critter().id, 10, 10);
     stage.live.key("5");
-    EXPECT_EQ(trimmed(stage.live.row(23)).substr(0, 52), "Whelp, 1 XP  Carrying ember weevil  2 Critters On Gr");
+    // The turn takes its room at the right; the ground count is shortened for it.
+    EXPECT_EQ(trimmed(stage.live.row(23)).substr(0, 47), "Whelp, 1 XP  Carrying ember weevil  2 On Ground");
+    EXPECT_NE(stage.live.row(23).find("T1  Selected: Kobold #1"), std::string::npos) << stage.live.row(23);
     stage.live.key("T");
     EXPECT_EQ(trimmed(stage.live.row(23)).substr(0, 11 + world.find_adventurer(target)->full_name().size()),
               "Hurling at " + world.find_adventurer(target)->full_name());
