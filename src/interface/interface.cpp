@@ -1,12 +1,13 @@
 #include "interface/interface.h"
 
+#include "interface/commands.h"
 #include "platform/platform.h"
 #include "render/screen_buffer.h"
 
 namespace bm {
 
 Interface::Interface(InputRecord& input, platform::Platform& system, DisplayControls& display)
-    : input_(input), system_(system), display_(display) {}
+    : bindings(static_cast<size_t>(command_count())), input_(input), system_(system), display_(display) {}
 
 Interface::~Interface() {
     while (ViewScreen* top = top_screen()) remove_screen(top);
@@ -140,7 +141,7 @@ void Interface::draw_pointer() {
 }
 
 bool Interface::command_fired(int16_t command) const {
-    if (command < 0 || command >= INTERFACE_KEY_COUNT) return false;
+    if (command < 0 || static_cast<size_t>(command) >= bindings.size()) return false;
     const KeyBinding& binding = bindings[command];
     if (current.key != binding.key) return false;
     // Caps Lock swaps the meaning of Shift for letters only.

@@ -3,7 +3,6 @@
 // per frame, handles the two commands that work on every screen, and runs the
 // screen on top of the stack.
 
-#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -65,7 +64,8 @@ public:
     KeyDisplayOverrides key_display_overrides;
     ViewScreen root;
     std::deque<KeyEvent> event_queue;
-    std::array<KeyBinding, INTERFACE_KEY_COUNT> bindings{};
+    // One for each row of the command table, by number.
+    std::vector<KeyBinding> bindings;
 
     // From the settings file: how long a held command waits between repeats,
     // and whether the pointer is drawn as a picture instead of the system's.

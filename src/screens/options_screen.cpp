@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "interface/commands.h"
 #include "interface/interface.h"
 #include "interface/interface_file.h"
 #include "render/screen_buffer.h"
@@ -113,39 +114,6 @@ void OptionsScreen::choose(Action action) {
 
 namespace {
 
-// The guided list, in the order a new player looks for things: the game's
-// own commands first (help and the history on the first page), then menus,
-// lists and the window, and the keys of typing a name last.
-constexpr int16_t GAME_COMMANDS[] = {
-    HELP, HELP_ALTERNATE, MESSAGE_HISTORY, CURSOR_UP, CURSOR_DOWN, CURSOR_LEFT, CURSOR_RIGHT, CURSOR_UPLEFT,
-    CURSOR_UPRIGHT, CURSOR_DOWNLEFT, CURSOR_DOWNRIGHT, SELECT_KOBOLD_UP, SELECT_KOBOLD_DOWN, PICK_UP_CRITTER,
-    DROP_CRITTER, THROW_CRITTER, DESCRIBE_HELD_CRITTER, COVER_TRAP, WAIT, WAIT_FOR_ADVENTURER,
-};
-constexpr int16_t MENU_COMMANDS[] = {
-    SELECT, LEAVESCREEN, OPTIONS, TOGGLE_FULLSCREEN, STANDARDSCROLL_UP, STANDARDSCROLL_DOWN, STANDARDSCROLL_LEFT,
-    STANDARDSCROLL_RIGHT, STANDARDSCROLL_PAGEUP, STANDARDSCROLL_PAGEDOWN, CHANGE_BINDINGS, SAVE_BINDINGS,
-};
-
-// Plain names where the classic ones speak of views, selectors and strings.
-std::string guided_command_name(int16_t command) {
-    static constexpr const char* DIRECTIONS[] = {"up", "down", "left", "right",
-                                                 "up and left", "up and right", "down and left", "down and right"};
-    static constexpr const char* MENU_MOVES[] = {"Menus: move up", "Menus: move down", "Menus: move left",
-                                                 "Menus: move right", "Menus: page up", "Menus: page down"};
-    if (command >= CURSOR_UP && command <= CURSOR_DOWNRIGHT)
-        return std::string("Move kobold or cursor ") + DIRECTIONS[command - CURSOR_UP];
-    if (command >= STANDARDSCROLL_UP && command <= STANDARDSCROLL_PAGEDOWN) return MENU_MOVES[command - STANDARDSCROLL_UP];
-    if (command >= STRING_A && command < STRING_A + 26) return std::string("Type ") + static_cast<char>('a' + command - STRING_A);
-    if (command >= STRING_A_CAP && command < STRING_A_CAP + 26)
-        return std::string("Type ") + static_cast<char>('A' + command - STRING_A_CAP);
-    if (command == STRING_SPACE) return "Type a space";
-    if (command == STRING_BACKSPACE) return "Type: erase a letter";
-    if (command == OPTIONS) return "Options menu";
-    if (command == CHANGE_BINDINGS) return "Change the lit key binding";
-    if (command == SAVE_BINDINGS) return "Save the key bindings now";
-    return command_display_name(command);
-}
-
 constexpr int32_t KEY_COLUMN = 40;
 constexpr int32_t PANEL_COLUMN = 55;
 constexpr int32_t SAVE_ROW = 9;
@@ -177,25 +145,27 @@ KeyBindingScreen::KeyBindingScreen(ScreenContext& context) : context_(context) {
         for (int32_t k = 0; k < CLASSIC_KEY_COUNT; ++k) commands.push_back(k);
         return;
     }
-    std::vector<bool> placed(INTERFACE_KEY_COUNT, false);
-    auto add = [&](int16_t command) {
-        if (placed[command]) return;
-        placed[command] = true;
-        lines.push_back({static_cast<int32_t>(commands.size()), nullptr});
-        commands.push_back(command);
+    // Every command, under its group's heading, in the table's order.
+    struct Heading {
+        const char* text;
+        CommandGroup first, last;
     };
-    lines.push_back({-1, "Playing"});
-    for (int16_t command : GAME_COMMANDS) add(command);
-    // A command added later that no group names yet still gets its line.
-    for (int16_t command = 0; command < INTERFACE_KEY_COUNT; ++command)
-        if (command < STRING_A && !placed[command] &&
-            std::find(std::begin(MENU_COMMANDS), std::end(MENU_COMMANDS), command) == std::end(MENU_COMMANDS))
-            add(command);
-    for (int16_t command = CLASSIC_KEY_COUNT; command < INTERFACE_KEY_COUNT; ++command) add(command);
-    lines.push_back({-1, "Menus, lists and the window"});
-    for (int16_t command : MENU_COMMANDS) add(command);
-    lines.push_back({-1, "Typing a name"});
-    for (int16_t command = STRING_A; command <= STRING_BACKSPACE; ++command) add(command);
+    static constexpr Heading HEADINGS[] = {
+        {"Playing", CommandGroup::Playing, CommandGroup::Playing},
+        {"Menus, lists and the window", CommandGroup::Everywhere, CommandGroup::Menus},
+        {"Typing a name", CommandGroup::Typing, CommandGroup::Typing},
+    };
+    const int16_t count = command_count();
+    const int16_t* order = commands_in_table_order();
+    for (const Heading& heading : HEADINGS) {
+        lines.push_back({-1, heading.text});
+        for (int16_t at = 0; at < count; ++at) {
+            const CommandGroup group = command_row(order[at]).group;
+            if (group < heading.first || group > heading.last) continue;
+            lines.push_back({static_cast<int32_t>(commands.size()), nullptr});
+            commands.push_back(order[at]);
+        }
+    }
 }
 
 void KeyBindingScreen::export_bindings() {
@@ -266,7 +236,7 @@ void KeyBindingScreen::draw_guided() {
                                    : awaiting_key           ? MenuEntryLook::Waiting
                                                             : MenuEntryLook::Highlighted;
         const std::string key = command_key_name(interface, command);
-        print_menu_entry(screen, row, 2, padded(guided_command_name(command), KEY_COLUMN - 2) + padded(key, 12), look);
+        print_menu_entry(screen, row, 2, padded(command_guided_name(command), KEY_COLUMN - 2) + padded(key, 12), look);
     }
     screen.set_colour(7, 0, 0);
     screen.move_cursor(2, PANEL_COLUMN);
@@ -289,7 +259,7 @@ void KeyBindingScreen::draw_guided() {
     screen.print("Page " + std::to_string(first / PAGE + 1) + " of " + std::to_string((total + PAGE - 1) / PAGE));
 
     std::string bottom = status;
-    if (awaiting_key) bottom = "Press the new key for \"" + guided_command_name(static_cast<int16_t>(commands[selection])) + "\".";
+    if (awaiting_key) bottom = "Press the new key for \"" + command_guided_name(static_cast<int16_t>(commands[selection])) + "\".";
     screen.set_colour(awaiting_key ? 3 : saved ? 2 : 4, 0, 1);
     print_status(screen, bottom);
     screen.present();

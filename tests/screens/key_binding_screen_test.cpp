@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "interface/commands.h"
 #include "interface/keys.h"
 #include "support/screen_fixture.h"
 
@@ -16,7 +17,7 @@ TEST(GuidedKeyBindingList, EveryCommandOnceGameFirstTypingLast) {
     test_support::ScreenFixture f;
     f.interface.guided = true;
     bm::KeyBindingScreen screen(f.context);
-    ASSERT_EQ(screen.commands.size(), static_cast<size_t>(bm::INTERFACE_KEY_COUNT));
+    ASSERT_EQ(screen.commands.size(), static_cast<size_t>(bm::command_count()));
     EXPECT_EQ(std::set<int32_t>(screen.commands.begin(), screen.commands.end()).size(), screen.commands.size());
 
     std::vector<std::string> headings;

@@ -1,3 +1,4 @@
+#include "interface/commands.h"
 #include "interface/interface.h"
 
 #include <gtest/gtest.h>
@@ -53,9 +54,9 @@ protected:
 
 TEST_F(InterfaceTest, EveryCommandStartsOnShiftF10) {
     set_event(core::VKEY_F10, 1, 0);
-    for (int16_t k = 0; k < INTERFACE_KEY_COUNT; ++k) EXPECT_TRUE(interface.command_fired(k)) << k;
+    for (int16_t k = 0; k < command_count(); ++k) EXPECT_TRUE(interface.command_fired(k)) << k;
     EXPECT_FALSE(interface.command_fired(-1));
-    EXPECT_FALSE(interface.command_fired(INTERFACE_KEY_COUNT));
+    EXPECT_FALSE(interface.command_fired(command_count()));
     set_event(core::VKEY_F10, 0, 0);
     EXPECT_FALSE(interface.command_fired(SELECT));
     set_event(0, 1, 0);
