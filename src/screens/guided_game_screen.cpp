@@ -124,9 +124,16 @@ void GuidedGameScreen::play() {
         state = Close;
         return;
     }
-    handle_commands(world, interface);
+    // Any key or click ends a walk; a click on a cell may begin the next.
+    const bool input = interface.current.key != 0 || interface.pointer_clicked();
+    if (input) travel_.on = false;
+    if (interface.current.key != 0) travel_.asked = false;
+    if (travel_.on) travel(selected_index);
+    else handle_commands(world, interface);
+    if (interface.pointer_clicked() && !travel_.on) begin_travel();
     const bool turn = world.turn_pending != 0;
     if (turn) world.run_turn();
+    if (travel_.on && turn) check_travel();
     if (naming && !world.naming()) {
         log.summary().cave_name = world.map.cave_name;
         // A new game: the goal and where the rest is told, before anything happens.
@@ -150,6 +157,59 @@ void GuidedGameScreen::reselect_after_death(int32_t previous_index) {
     log.add(MessageLog::kobold_name(dead) + " is dead; " + MessageLog::kobold_name(world.selected_kobold) +
                 " is selected.",
             MessageTone::Danger, 0);
+}
+
+void GuidedGameScreen::begin_travel() {
+    World& world = world_;
+    const PointerCell cell = context_.interface.pointer_cell();
+    if (world.mode != WorldMode::Playing || world.turn_pending || cell.row < 0 || cell.row >= MAP_HEIGHT ||
+        cell.column < 0)
+        return;
+    // A click on a kobold selects it; a walk goes to an empty cell.
+    for (const auto& unit : world.units)
+        if (unit->kind == UnitKind::Kobold && unit->x == cell.column && unit->y == cell.row) return;
+    const int32_t selected = kobold_index(world, world.selected_kobold);
+    if (selected < 0) return;
+    if (world.map.visibility_at(cell.column, cell.row) == 0 || CaveMap::is_wall(world.map.cell(cell.column, cell.row))) {
+        world.travel_step(world.selected_kobold, cell.column, cell.row);  // says there is no way there
+        return;
+    }
+    // The first click on a cell asks, the second on the same cell walks: a
+    // stray click never sends a kobold off (and games played before walks
+    // existed, whose clicks did nothing, replay as they were played).
+    if (!travel_.asked || travel_.x != cell.column || travel_.y != cell.row) {
+        travel_ = {false, true, cell.column, cell.row, {}};
+        log.add("Click there again to walk " + MessageLog::kobold_name(world.selected_kobold) + " there.");
+        return;
+    }
+    travel_ = {true, false, cell.column, cell.row, world.adventurers_in_view()};
+    travel(selected);
+}
+
+void GuidedGameScreen::travel(int32_t selected_index) {
+    World& world = world_;
+    // The walk is the selected kobold's; once it is gone, or the game waits
+    // or aims, the walk is over.
+    if (selected_index < 0 || world.mode != WorldMode::Playing ||
+        !world.travel_step(world.selected_kobold, travel_.x, travel_.y))
+        travel_.on = false;
+}
+
+void GuidedGameScreen::check_travel() {
+    World& world = world_;
+    for (const auto& unit : world.units)
+        if (unit->kind == UnitKind::Kobold && unit->link == world.selected_kobold && unit->x == travel_.x &&
+            unit->y == travel_.y)
+            travel_.on = false;  // there
+    for (const int32_t seen : world.adventurers_in_view()) {
+        if (std::find(travel_.seen.begin(), travel_.seen.end(), seen) != travel_.seen.end()) continue;
+        const Adventurer* adventurer = world.find_adventurer(seen);
+        log.add(MessageLog::kobold_name(world.selected_kobold) + " stops: " +
+                    (adventurer ? adventurer->full_name() : std::string("an adventurer")) + " comes into view.",
+                MessageTone::Danger, 4);
+        travel_.on = false;
+        return;
+    }
 }
 
 void GuidedGameScreen::draw() {
@@ -232,10 +292,12 @@ void GuidedGameScreen::draw_message_row() {
     screen.move_cursor(MESSAGE_ROW, 0);
     screen.print(std::string(ScreenBuffer::COLUMNS, ' '));
     screen.move_cursor(MESSAGE_ROW, 0);
-    if (world.waiting()) {
-        // The wait runs a turn a frame until an adventurer shows: say so,
-        // and how to stop it.
-        const std::vector<Said> notice = {{"Waiting for an adventurer - "}, {"", LEAVESCREEN}, {" stops."}};
+    if (world.waiting() || travel_.on) {
+        // The wait or the walk runs a turn a frame until an adventurer
+        // shows: say so, and how to stop it.
+        const std::vector<Said> notice = {{world.waiting() ? "Waiting for an adventurer - " : "Walking there - "},
+                                          {"", LEAVESCREEN},
+                                          {" stops."}};
         screen.set_colour(6, 0, 1);
         print_said(context_, notice);
         column = said_width(context_, notice) + GAP;

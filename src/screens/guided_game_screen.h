@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "interface/screen_context.h"
 #include "interface/view_screen.h"
@@ -42,10 +43,22 @@ private:
     void draw_status_row();
     void draw_message_row();
     void reselect_after_death(int32_t previous_index);
+    // Two clicks on a seen cell walk the selected kobold there, a step a turn.
+    void begin_travel();
+    void travel(int32_t selected_index);
+    // After a step's turn: there, or an adventurer newly in view.
+    void check_travel();
 
     ScreenContext& context_;
     World& world_;
     std::function<void(ViewScreen*)> high_scores_;
+    struct Travel {
+        bool on = false;
+        bool asked = false;  // clicked once: a second click on (x, y) walks
+        int16_t x = 0, y = 0;
+        std::vector<int32_t> seen;  // adventurers in view as it began
+    };
+    Travel travel_;
     // Read as the frame begins, for its drawing (see logic()).
     uint32_t frame_tick_ = 0;
     uint32_t cursor_tick_ = 0;

@@ -49,5 +49,7 @@ inline constexpr const char* NOTHING_HELD_TO_DROP = "The selected kobold holds n
 inline constexpr const char* NOTHING_HELD_TO_LOOK_AT = "The selected kobold holds nothing to look at.";
 inline constexpr const char* HANDS_FULL = "The selected kobold's hands are full: drop what it holds first.";
 inline constexpr const char* NO_OPEN_PIT = "There is no open pit here to cover.";
+inline constexpr const char* NO_WAY_THERE = "The selected kobold knows no way there.";
+inline constexpr const char* WAY_BLOCKED = "The way is blocked: the selected kobold stops.";
 
 }  // namespace bm

@@ -1,6 +1,8 @@
 // The player's actions, each a World operation: the one place where what a
 // kobold does on the player's word happens.
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "core/random.h"
@@ -35,6 +37,46 @@ bool World::move_kobold(int32_t kobold_id, int16_t dx, int16_t dy) {
     unit->x = static_cast<int16_t>(unit->x + dx);
     unit->y = static_cast<int16_t>(unit->y + dy);
     turn_pending = 1;
+    return true;
+}
+
+bool World::travel_step(int32_t kobold_id, int32_t to_x, int32_t to_y) {
+    Unit* unit = nullptr;
+    if (!acting_kobold(kobold_id, &unit) || !unit || (unit->x == to_x && unit->y == to_y)) return false;
+    if (!map.inside(to_x, to_y) || map.visibility_at(to_x, to_y) == 0 || CaveMap::is_wall(map.cell(to_x, to_y)))
+        return refuse(kobold_id, NO_WAY_THERE);
+    // The way's own choices among equally short steps: a generator of its
+    // own, the same for every step, so the game's numbers stay as a move
+    // by key leaves them and the same walk is chosen each time.
+    static const std::array<uint32_t, RandomGenerator::STATE_SIZE> WAY_STATE = [] {
+        std::array<uint32_t, RandomGenerator::STATE_SIZE> state{};
+        for (size_t i = 0; i < state.size(); ++i) state[i] = static_cast<uint32_t>(i * 2654435761u + 12345u);
+        return state;
+    }();
+    RandomGenerator ways;
+    auto way_length = [&](int32_t from_x, int32_t from_y) {
+        if (from_x == to_x && from_y == to_y) return size_t{0};
+        ways.set_state(WAY_STATE, 0);
+        std::vector<int16_t> path_x, path_y;
+        map.build_path(from_x, from_y, to_x, to_y, path_x, path_y, unit, ways);
+        return path_x.empty() ? SIZE_MAX : path_x.size();
+    };
+    const size_t length = way_length(unit->x, unit->y);
+    if (length == SIZE_MAX) return refuse(kobold_id, NO_WAY_THERE);
+    // Of the first steps that keep the way shortest, the one pointing most
+    // nearly at the goal, so the walk runs straight where it can.
+    int16_t best_dx = 0, best_dy = 0;
+    int64_t best_distance = INT64_MAX;
+    for (int16_t dy = -1; dy <= 1; ++dy) {
+        for (int16_t dx = -1; dx <= 1; ++dx) {
+            const int32_t x = unit->x + dx, y = unit->y + dy;
+            if ((dx == 0 && dy == 0) || !map.can_stand(x, y, unit, true, units) || way_length(x, y) != length - 1)
+                continue;
+            const int64_t distance = int64_t{x - to_x} * (x - to_x) + int64_t{y - to_y} * (y - to_y);
+            if (distance < best_distance) best_distance = distance, best_dx = dx, best_dy = dy;
+        }
+    }
+    if (!move_kobold(kobold_id, best_dx, best_dy)) return refuse(kobold_id, WAY_BLOCKED);
     return true;
 }
 

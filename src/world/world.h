@@ -149,6 +149,10 @@ public:
     // kobold is left: none is selected.
     bool select_next_kobold(int32_t from_id);
     bool select_previous_kobold(int32_t from_id);
+    // One step of the kobold's walk along a shortest way to (x, y), a cell
+    // the kobolds have seen: the very move a cursor key makes. Refused when it stands there already (nothing is said), when
+    // no way leads there, or when the next cell is taken: it stays.
+    bool travel_step(int32_t kobold_id, int32_t to_x, int32_t to_y);
     // One turn passes. Refused without a kobold in the cave to wait with:
     // nothing happens.
     bool wait_turn(int32_t kobold_id);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -204,6 +206,99 @@ TEST(GuidedMessages, TheWaitEndsNamingWhoCameIntoView) {
     stage.live.key("W");
     const std::string already = who + (seen.size() > 1 ? " are" : " is") + " in view already: one turn passes.";
     EXPECT_NE(stage.live.row(24).find(already), std::string::npos) << stage.live.row(24);
+}
+
+// A click on a cell asks, a second walks the selected kobold there a step
+// a turn; it stops as an adventurer comes into view, and a key stops it too.
+TEST(GuidedMessages, AClickWalksTheKoboldUntilAnAdventurerComesIntoView) {
+    Staged stage;
+    World& world = stage.world;
+    // A block of rock in the room; the adventurer in its shadow, unseen.
+    for (int x = 20; x <= 24; ++x)
+        for (int y = 8; y <= 12; ++y) world.map.set_cell(x, y, bm::CellKind::Rock);
+    const int32_t odo = world.new_adventurer().id;
+    world.find_adventurer(odo)->name = "Odo";
+    stage.put(UnitKind::Adventurer, odo, 26, 10);
+    world.map.update_visibility(world.units);
+    ASSERT_TRUE(world.adventurers_in_view().empty());
+    const bm::Unit* kobold = nullptr;
+    for (const auto& unit : world.units)
+        if (unit->kind == UnitKind::Kobold) kobold = unit.get();
+
+    stage.live.send("click 15 10\nframes 1\n");
+    EXPECT_NE(stage.live.row(24).find("Click there again to walk Kobold #1 there."), std::string::npos)
+        << stage.live.row(24);
+    EXPECT_EQ(kobold->x, 10) << "one click only asks";
+    stage.live.send("click 15 10\nframes 3\n");
+    EXPECT_EQ(std::make_pair(int(kobold->x), int(kobold->y)), std::make_pair(14, 10)) << "a step a frame, straight";
+    EXPECT_NE(stage.live.row(24).find("Walking there - Escape stops."), std::string::npos) << stage.live.row(24);
+    stage.live.key("8");  // a key ends the walk and does what it does
+    EXPECT_EQ(std::make_pair(int(kobold->x), int(kobold->y)), std::make_pair(14, 9));
+
+    stage.live.send("click 28 20\nframes 1\nclick 28 20\nframes 30\n");
+    ASSERT_FALSE(world.adventurers_in_view().empty()) << "walked round the rock";
+    EXPECT_LT(kobold->x, 28) << "stopped short of the goal";
+    const int stopped_at = kobold->x;
+    stage.live.send("frames 5\n");
+    EXPECT_EQ(kobold->x, stopped_at) << "and stays stopped";
+    const std::vector<std::string> history = stage.history();
+    const std::string told = "Kobold #1 stops: " + world.find_adventurer(odo)->full_name() + " comes into view.";
+    EXPECT_NE(std::find(history.begin(), history.end(), told), history.end()) << stage.live.guided_history();
+
+    stage.live.send("click 22 10\nframes 2\n");  // rock: no way there, nothing moves
+    EXPECT_EQ(kobold->x, stopped_at);
+    EXPECT_NE(stage.live.row(24).find(bm::NO_WAY_THERE), std::string::npos) << stage.live.row(24);
+}
+
+// A walk by click, recorded, replays to the very screen it ended on: its
+// steps are moves the recording and the rules see as moves.
+TEST(GuidedMessages, ARecordedWalkReplaysToTheSameScreen) {
+    GameSandbox game;
+    game.set_guided_interface(true);
+    const std::string start = "frames 1\nclick 38 18\nframes 2\ntext Ash\nkey ENTER\nframes 6\n";
+    auto first = game.run(start + "dump\n", "--seed 5");
+    ASSERT_EQ(first.status, 0) << first.err;
+    const std::vector<std::string> before = frames_of(first.out).rbegin()->second;
+    ASSERT_EQ(before.size(), 25u);
+    // A seen floor cell far from every kobold (the dump's rows are UTF-8:
+    // column by column through the code points).
+    auto cells = [](const std::string& row) {
+        std::vector<std::string> glyphs;
+        for (size_t i = 0; i < row.size();) {
+            size_t n = 1;
+            while (i + n < row.size() && (static_cast<unsigned char>(row[i + n]) & 0xC0) == 0x80) ++n;
+            glyphs.push_back(row.substr(i, n));
+            i += n;
+        }
+        return glyphs;
+    };
+    std::vector<std::vector<std::string>> cave;
+    for (int r = 0; r < 23; ++r) cave.push_back(cells(before[r]));
+    int goal_x = -1, goal_y = -1, best = 0;
+    for (int y = 0; y < 23; ++y)
+        for (int x = 0; x < static_cast<int>(cave[y].size()); ++x) {
+            if (cave[y][x] != ".") continue;
+            int nearest = 1000;
+            for (int ky = 0; ky < 23; ++ky)
+                for (int kx = 0; kx < static_cast<int>(cave[ky].size()); ++kx)
+                    if (cave[ky][kx] == "k") nearest = std::min(nearest, std::max(std::abs(kx - x), std::abs(ky - y)));
+            if (nearest < 30 && nearest > best) best = nearest, goal_x = x, goal_y = y;
+        }
+    ASSERT_GE(best, 4) << "no seen floor away from the kobolds";
+
+    const std::string click = "click " + std::to_string(goal_x) + " " + std::to_string(goal_y) + "\n";
+    const std::string walk = start + click + "frames 1\n" + click + "frames 40\ndump\n";
+    auto recorded = game.run(walk, "--seed 5 --record game.bmrec");
+    ASSERT_EQ(recorded.status, 0) << recorded.err;
+    const std::vector<std::string> after = frames_of(recorded.out).rbegin()->second;
+    int moved = 0;
+    for (int r = 0; r < 23; ++r) moved += before[r] != after[r];
+    EXPECT_GT(moved, 0) << "the kobold walked";
+    const std::string command = test_support::game_command("--headless --replay game.bmrec --out final.txt 2>err.txt");
+    ASSERT_EQ(test_support::exit_status(test_support::run_shell_command(command)), 0) << game.dir().read("err.txt");
+    EXPECT_EQ(game.dir().read("err.txt"), "");
+    const std::vector<std::string> replayed = frames_of(game.dir().read("final.txt")).rbegin()->second;
+    EXPECT_EQ(replayed, after);
 }
 
 // W: the bottom row says the game waits and which key stops it, as bound;
