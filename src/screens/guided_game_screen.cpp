@@ -11,6 +11,7 @@
 #include "screens/game_over_screen.h"
 #include "screens/game_screen.h"
 #include "screens/help_screen.h"
+#include "screens/look_box.h"
 #include "screens/message_history_screen.h"
 #include "screens/options_screen.h"
 #include "screens/player_commands.h"
@@ -91,6 +92,7 @@ void GuidedGameScreen::logic() {
     frame_tick_ = context_.tick_count();
     cursor_tick_ = world_.naming() ? context_.tick_count() : frame_tick_;
     flicker_ = target_flickers(world_);
+    follow_pointer();
     if (open_screens()) return;
     play();
     if (state != Active) return;
@@ -122,6 +124,15 @@ void GuidedGameScreen::play() {
         interface.consume_key_event();
         world.leave_unnamed_game();
         state = Close;
+        return;
+    }
+    if (look_commands()) {
+        // The look takes the keys; the cave goes on as it was (a wait's turns).
+        const bool turn = world.turn_pending != 0;
+        if (turn) world.run_turn();
+        if (turn) log.turn_passed();
+        log.take_events(world);
+        reselect_after_death(selected_index);
         return;
     }
     // Any key or click ends a walk; a click on a cell may begin the next.
@@ -157,6 +168,41 @@ void GuidedGameScreen::reselect_after_death(int32_t previous_index) {
     log.add(MessageLog::kobold_name(dead) + " is dead; " + MessageLog::kobold_name(world.selected_kobold) +
                 " is selected.",
             MessageTone::Danger, 0);
+}
+
+bool GuidedGameScreen::look_commands() {
+    Interface& interface = context_.interface;
+    const bool playing = world_.mode == WorldMode::Playing || world_.mode == WorldMode::Waiting;
+    if (!look_.on) {
+        if (!playing || !interface.command_fired(LOOK)) return false;
+        look_.on = true;
+        travel_.on = false;
+        look_.x = 0;
+        look_.y = 0;
+        for (const auto& unit : world_.units)
+            if (unit->kind == UnitKind::Kobold && unit->link == world_.selected_kobold) look_.x = unit->x, look_.y = unit->y;
+        return true;
+    }
+    if (!playing || interface.command_fired(LOOK) || interface.command_fired(LEAVESCREEN) ||
+        interface.command_fired(SELECT)) {
+        look_.on = false;
+        return true;
+    }
+    const Step step = cursor_direction(interface);
+    look_.x = static_cast<int16_t>(std::clamp(look_.x + step.dx, 0, MAP_WIDTH - 1));
+    look_.y = static_cast<int16_t>(std::clamp(look_.y + step.dy, 0, MAP_HEIGHT - 1));
+    return true;
+}
+
+void GuidedGameScreen::follow_pointer() {
+    // The box follows a pointer that rests on a cell, once it has moved in
+    // the game (the click that chose Play leaves it somewhere over the cave).
+    const PointerCell cell = context_.interface.pointer_cell();
+    if (!pointer_.known) {
+        pointer_ = {true, false, cell.column, cell.row, frame_tick_};
+    } else if (cell.column != pointer_.column || cell.row != pointer_.row) {
+        pointer_ = {true, true, cell.column, cell.row, frame_tick_};
+    }
 }
 
 void GuidedGameScreen::begin_travel() {
@@ -242,7 +288,29 @@ void GuidedGameScreen::draw() {
     }
     draw_status_row();
     draw_message_row();
+    draw_look();
     screen.present();
+}
+
+void GuidedGameScreen::draw_look() {
+    ScreenBuffer& screen = context_.screen;
+    int32_t x = -1, y = -1;
+    constexpr uint32_t REST_MS = 300;
+    if (look_.on) {
+        x = look_.x, y = look_.y;
+        // The cursor: the cell in reverse, whatever stands there.
+        ScreenCell& cell = screen.screen_cells[x * ScreenBuffer::ROWS + y];
+        std::swap(cell.fg, cell.bg);
+        if (cell.bg == 0) cell.bg = 7;
+        cell.fg = 0;
+        cell.bright = 0;
+    } else if (pointer_.moved && pointer_.row >= 0 && pointer_.row < MAP_HEIGHT && pointer_.column >= 0 &&
+               frame_tick_ - pointer_.since >= REST_MS &&
+               (world_.mode == WorldMode::Playing || world_.mode == WorldMode::Waiting)) {
+        x = pointer_.column, y = pointer_.row;
+    }
+    if (x < 0) return;
+    draw_look_box(screen, x, y, look_words(world_, world_.look_at(x, y)));
 }
 
 void GuidedGameScreen::draw_status_row() {
@@ -303,9 +371,12 @@ void GuidedGameScreen::draw_message_row() {
         column = said_width(context_, notice) + GAP;
         // A key named past the row's end leaves the wait's messages to the history.
         if (column >= ScreenBuffer::COLUMNS) return;
-    } else if (log.line().empty() && (world.hurling() || world.describing())) {
+    } else if (log.line().empty() && (world.hurling() || world.describing() || look_.on)) {
         std::vector<Said> hint;
-        if (world.hurling())
+        if (look_.on)
+            hint = {{"Looking: "}, {"", CURSOR_UP}, {", "}, {"", CURSOR_DOWN}, {"... move the cursor  "},
+                    {"", LEAVESCREEN}, {": back to the cave"}};
+        else if (world.hurling())
             hint = {{"", SELECT_KOBOLD_UP}, {", "}, {"", SELECT_KOBOLD_DOWN}, {" or a click: target  "},
                     {"", SELECT}, {": throw  "}, {"", LEAVESCREEN}, {": don't throw"}};
         else

@@ -48,6 +48,11 @@ private:
     void travel(int32_t selected_index);
     // After a step's turn: there, or an adventurer newly in view.
     void check_travel();
+    // The look cursor's keys; true when it took the frame's key.
+    bool look_commands();
+    void follow_pointer();
+    // The look box: at the cursor, or where the pointer rests.
+    void draw_look();
 
     ScreenContext& context_;
     World& world_;
@@ -59,6 +64,18 @@ private:
         std::vector<int32_t> seen;  // adventurers in view as it began
     };
     Travel travel_;
+    struct LookCursor {
+        bool on = false;
+        int16_t x = 0, y = 0;
+    };
+    LookCursor look_;
+    struct Pointer {
+        bool known = false;
+        bool moved = false;  // since the game began
+        int16_t column = -1, row = -1;
+        uint32_t since = 0;  // the frame tick it came to this cell
+    };
+    Pointer pointer_;
     // Read as the frame begins, for its drawing (see logic()).
     uint32_t frame_tick_ = 0;
     uint32_t cursor_tick_ = 0;

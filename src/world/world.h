@@ -22,6 +22,22 @@ namespace bm {
 
 class RandomGenerator;
 
+// What the kobolds know of one cell, for the guided look. Of a cell none of
+// them sees, only that.
+struct CellLook {
+    bool seen = false;
+    CellKind cell = CellKind::Rock;
+    int32_t adventurer = -1;         // record id of one standing there
+    int32_t kobold = -1;             // record id of one standing there
+    std::vector<int32_t> critters;   // records of those on the ground
+    // A covered pit the player's kobolds covered: the critters shut in
+    // (how many, and the kind of one).
+    bool covered_by_kobolds = false;
+    int32_t shut_in = 0;
+    std::string shut_in_name;
+    std::vector<int32_t> seen_by;  // records of the seen adventurers with that cell in their sight
+};
+
 inline constexpr int32_t STARTING_KOBOLDS = 10;
 inline constexpr int32_t MAX_CRITTERS = 20;
 // Turns between groups of adventurers, less the turn they arrive in.
@@ -162,6 +178,8 @@ public:
     void wait_for_adventurer();
     // The records of the adventurers the kobolds see, in unit order. Looks only.
     std::vector<int32_t> adventurers_in_view() const;
+    // What the kobolds know of a cell. Looks only.
+    CellLook look_at(int32_t x, int32_t y) const;
     void stop_waiting() { set_waiting(false); }
     // The cave's name is typed in; this ends the typing.
     void finish_naming() {

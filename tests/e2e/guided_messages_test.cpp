@@ -208,6 +208,57 @@ TEST(GuidedMessages, TheWaitEndsNamingWhoCameIntoView) {
     EXPECT_NE(stage.live.row(24).find(already), std::string::npos) << stage.live.row(24);
 }
 
+// The look names what is on a cell, in a box beside it that leaves the
+// cell itself in view: through the look cursor (X and the cursor keys) and
+// where the pointer rests.
+TEST(GuidedMessages, TheLookNamesAKoboldACoveredPitsCritterAndAnAdventurer) {
+    Staged stage;
+    World& world = stage.world;
+    auto cave_text = [&] {
+        std::string text;
+        for (int r = 0; r < 23; ++r) text += stage.live.row(r) + "\n";
+        return text;
+    };
+    // The kobold covers a pit with a critter on it, then steps off.
+    world.map.add_pit(10, 10);
+    world.map.set_cell(10, 10, bm::CellKind::OpenPit);
+    bm::Critter& weevil = world.new_critter();
+    weevil.name = "ember weevil";
+    stage.put(UnitKind::Critter, weevil.id, 10, 10);
+    stage.live.key("C");
+    stage.live.key("6");
+    const int32_t odo = world.new_adventurer().id;
+    world.find_adventurer(odo)->name = "Odo";
+    world.find_adventurer(odo)->learn_pit(3, 3);
+    world.find_adventurer(odo)->learn_pit(4, 4);
+    const bm::Unit& odo_unit = stage.put(UnitKind::Adventurer, odo, 30, 12);
+    stage.live.key("5");  // it sees the kobold and comes a step nearer
+    const std::string odo_name = world.find_adventurer(odo)->full_name();
+
+    stage.live.key("X");  // on the selected kobold
+    std::string text = cave_text();
+    EXPECT_NE(text.find("Kobold #1, Whelp (1 XP), selected"), std::string::npos) << text;
+    EXPECT_NE(text.find("Its hands are empty."), std::string::npos) << text;
+    EXPECT_NE(text.find("Seen by " + odo_name + "."), std::string::npos) << text;
+    EXPECT_EQ(stage.live.row(10).substr(11, 1), "k") << "the cell stays in view";
+    stage.live.key("4");  // the cursor moves; the kobold stays
+    text = cave_text();
+    EXPECT_NE(text.find("A covered pit, 1 critter shut inside (ember weevil)."), std::string::npos) << text;
+    EXPECT_NE(stage.live.row(10).find("k"), std::string::npos);
+    stage.live.key("ESCAPE");
+    EXPECT_EQ(cave_text().find("covered pit"), std::string::npos) << "the look is over";
+
+    const int odo_x = odo_unit.x, odo_y = odo_unit.y;
+    const std::string odo_cell = stage.live.row(odo_y).substr(odo_x, 1);
+    // The pointer rests on the adventurer.
+    stage.live.send("pointer " + std::to_string(odo_x) + " " + std::to_string(odo_y) + "\nframes 40\n");
+    text = cave_text();
+    EXPECT_NE(text.find(odo_name), std::string::npos) << text;
+    EXPECT_NE(text.find("It has seen 2 pits open: those never catch it."), std::string::npos) << text;
+    EXPECT_EQ(stage.live.row(odo_y).substr(odo_x, 1), odo_cell) << "the cell stays in view";
+    stage.live.send("pointer off\nframes 2\n");
+}
+
 // A click on a cell asks, a second walks the selected kobold there a step
 // a turn; it stops as an adventurer comes into view, and a key stops it too.
 TEST(GuidedMessages, AClickWalksTheKoboldUntilAnAdventurerComesIntoView) {

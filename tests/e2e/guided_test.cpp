@@ -337,9 +337,9 @@ TEST(GuidedMenus, OptionsKeyBindingsAndHighScoresAnswerTheMouse) {
     EXPECT_EQ(line(run.out, 7, 6).substr(2, 24), "Move kobold or cursor up");
     EXPECT_EQ(attr(run.out, 10, 5, 2), "03");  // waiting for the key
     // Typing comes last: the fourth page is letters, the fifth ends them.
-    EXPECT_EQ(line(run.out, 17, 22).substr(2, 6), "Type V");
-    EXPECT_EQ(line(run.out, 19, 2).substr(2, 6), "Type W");
-    EXPECT_EQ(line(run.out, 19, 7).substr(0, 24), " \u25baType: erase a letter");
+    EXPECT_EQ(line(run.out, 17, 22).substr(2, 6), "Type U");
+    EXPECT_EQ(line(run.out, 19, 2).substr(2, 6), "Type V");
+    EXPECT_EQ(line(run.out, 19, 7).substr(0, 24), " \u25baType a space        ");
     EXPECT_EQ(line(run.out, 19, 11).substr(55, 11), "Page 5 of 5");
     EXPECT_EQ(attr(run.out, 28, 4, 1), "07");  // the roll's entries start a column in
     EXPECT_EQ(attr(run.out, 28, 2, 1), "70");
