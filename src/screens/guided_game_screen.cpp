@@ -64,8 +64,8 @@ void set_tone_colour(ScreenBuffer& screen, MessageTone tone) {
 }  // namespace
 
 GuidedGameScreen::GuidedGameScreen(ScreenContext& context, World& world, GameStore&,
-                                   std::function<void(ViewScreen*)> high_scores)
-    : context_(context), world_(world), high_scores_(std::move(high_scores)) {
+                                   std::function<void(ViewScreen*)> high_scores, Hints* hints)
+    : context_(context), world_(world), high_scores_(std::move(high_scores)), hints_(hints) {
     world_.open_game();
     world_.record_events = true;
     world_.events.clear();
@@ -131,7 +131,7 @@ void GuidedGameScreen::play() {
         const bool turn = world.turn_pending != 0;
         if (turn) world.run_turn();
         if (turn) log.turn_passed();
-        log.take_events(world);
+        give_hints();
         reselect_after_death(selected_index);
         return;
     }
@@ -153,8 +153,32 @@ void GuidedGameScreen::play() {
                 ": how to play and the keys.");
     }
     if (turn) log.turn_passed();
-    log.take_events(world);
+    give_hints();
     reselect_after_death(selected_index);
+}
+
+void GuidedGameScreen::give_hints() {
+    World& world = world_;
+    bool wanted[HINT_COUNT] = {};
+    for (const GameEvent& event : world.events) {
+        if (event.kind == EventKind::KoboldPicksUp) wanted[static_cast<size_t>(Hint::PickedUp)] = true;
+        if (event.kind == EventKind::KoboldCovers) wanted[static_cast<size_t>(Hint::PitCovered)] = true;
+        if (event.kind == EventKind::AdventurerKills) wanted[static_cast<size_t>(Hint::KoboldKilled)] = true;
+    }
+    if (!world.naming() && !world.adventurers_in_view().empty())
+        wanted[static_cast<size_t>(Hint::AdventurerInView)] = true;
+    log.take_events(world);
+    if (!hints_) return;
+    const Interface& interface = context_.interface;
+    auto key = [&](int16_t command) { return command_key_name(interface, command); };
+    const std::string said[HINT_COUNT] = {
+        "Hint: " + key(THROW_CRITTER) + " throws it at an adventurer in sight, " + key(DROP_CRITTER) + " drops it.",
+        "Hint: adventurers that never saw this pit open fall in; what is inside stings.",
+        "Hint: adventurers hunt the kobolds they see: hide, or lead them over a pit.",
+        "Hint: adventurers kill by stepping onto kobolds: keep a covered pit between.",
+    };
+    for (size_t i = 0; i < HINT_COUNT; ++i)
+        if (wanted[i] && hints_->first_time(static_cast<Hint>(i))) log.add(said[i], MessageTone::Neutral, 7);
 }
 
 void GuidedGameScreen::reselect_after_death(int32_t previous_index) {
@@ -420,9 +444,10 @@ void GuidedGameScreen::end_game() {
 }
 
 void open_guided_game_screen(ScreenContext& context, World& world, GameStore& store,
-                             std::function<void(ViewScreen*)> high_scores, ScreenPlacement placement, ViewScreen* anchor) {
-    context.interface.place_screen(std::make_unique<GuidedGameScreen>(context, world, store, std::move(high_scores)),
-                                   placement, anchor);
+                             std::function<void(ViewScreen*)> high_scores, ScreenPlacement placement, ViewScreen* anchor,
+                             Hints* hints) {
+    context.interface.place_screen(
+        std::make_unique<GuidedGameScreen>(context, world, store, std::move(high_scores), hints), placement, anchor);
 }
 
 }  // namespace bm

@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "render/screen_buffer.h"
 #include "shell/app_shell.h"
+#include "screens/hints.h"
 #include "shell/settings.h"
 #include "sound/sound_requests.h"
 #include "sound/sound_system.h"
@@ -98,6 +99,7 @@ private:
 
     // The settings file's own sixteen colours, for the classic palette.
     Palette file_palette_ = default_palette();
+    Hints hints_;  // the guided game's first-time hints
     bool finished_ = false;
     int exit_status_ = 0;
 };
