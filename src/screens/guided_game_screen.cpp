@@ -148,7 +148,7 @@ void GuidedGameScreen::play() {
     if (naming && !world.naming()) {
         log.summary().cave_name = world.map.cave_name;
         // A new game: the goal and where the rest is told, before anything happens.
-        log.add("Keep your kobolds alive: trap adventurers in pits and hit them with critters.");
+        log.add("Keep kobolds alive: trap adventurers in pits and throw bugs at them.");
         log.add(command_key_name(interface, HELP) + " or " + command_key_name(interface, HELP_ALTERNATE) +
                 ": how to play and the keys.");
     }
@@ -322,14 +322,14 @@ void GuidedGameScreen::draw_look() {
     constexpr uint32_t REST_MS = 300;
     if (look_.on) {
         x = look_.x, y = look_.y;
-        // The cursor: the cell in reverse, whatever stands there.
+        // The cursor: the cell on a cyan ground, whatever stands there (rock
+        // all cyan).
         ScreenCell& cell = screen.screen_cells[x * ScreenBuffer::ROWS + y];
-        std::swap(cell.fg, cell.bg);
-        if (cell.bg == 0) cell.bg = 7;
-        cell.fg = 0;
-        cell.bright = 0;
+        cell.bg = 3;
+        if (cell.glyph == 219 || cell.fg == 3) cell.fg = 0;
     } else if (pointer_.moved && pointer_.row >= 0 && pointer_.row < MAP_HEIGHT && pointer_.column >= 0 &&
                frame_tick_ - pointer_.since >= REST_MS &&
+               world_.map.visibility_at(pointer_.column, pointer_.row) != 0 &&
                (world_.mode == WorldMode::Playing || world_.mode == WorldMode::Waiting)) {
         x = pointer_.column, y = pointer_.row;
     }

@@ -197,7 +197,9 @@ TEST(GuidedMessages, AHintComesOncePerPlayer) {
 TEST(GuidedMessages, ANewGameTellsTheGoalAndTheHelpKeys) {
     LivePlayer live(4242, true);
     live.send("frames 1\nclick 38 18\nframes 2\ntext Ash\nkey ENTER\nframes 6\n");
-    EXPECT_EQ(live.row(24).substr(0, 24), "Keep your kobolds alive:") << live.row(24);
+    // Whole, with room beside it for the marker of the message after it.
+    EXPECT_EQ(live.row(24).substr(0, 70), "Keep kobolds alive: trap adventurers in pits and throw bugs at them.  ")
+        << live.row(24);
     const std::string history = live.guided_history();
     EXPECT_NE(history.find("F1 or ?: how to play and the keys.\n"), std::string::npos) << history;
 }
