@@ -17,7 +17,7 @@ void append_line(const char* name, const std::string& message) {
     if (message.empty()) return;
     const std::string path = platform::log_path(name);
     if (path.empty()) return;
-    FILE* file = std::fopen(path.c_str(), "a");
+    FILE* file = platform::open_log_file(path);
     if (!file) return;
     std::fwrite(message.data(), 1, message.size(), file);
     std::fputc('\n', file);

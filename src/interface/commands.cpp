@@ -1,6 +1,7 @@
 #include "interface/commands.h"
 
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/virtual_keys.h"
@@ -39,10 +40,19 @@ CommandRow with_play(CommandRow r, WorldOperation play) {
     return r;
 }
 
+// A move of the kobold (or a cursor): it goes on while its key is held.
 CommandRow step(CommandRow r, uint8_t keypad_digit) {
     r.keypad = keypad_digit;
+    r.repeats = true;
     return r;
 }
+
+// A command on a digit key: the moves and the menus' selector.
+struct DigitRow {
+    int16_t name;
+    const char *token, *display_name, *guided_name;
+    uint8_t digit;
+};
 
 // The table. Its order is the guided screens' (help and history first on
 // the key-binding list, then the kobold's moves and actions; menus; typing);
@@ -55,12 +65,7 @@ std::vector<CommandRow> build_table() {
                     key(VKEY_SLASH, 1), nullptr, Group::Playing));  // '?' on most layouts
     t.push_back(row(MESSAGE_HISTORY, "MESSAGE_HISTORY", "Message History", nullptr, key('M'), key('M'),
                     "message history", Group::Playing));
-    struct Move {
-        int16_t name;
-        const char *token, *display_name, *guided_name;
-        uint8_t digit;
-    };
-    static constexpr Move MOVES[] = {
+    static constexpr DigitRow MOVES[] = {
         {CURSOR_UP, "CURSOR_UP", "Move view/cursor up", "Move kobold or cursor up", 8},
         {CURSOR_DOWN, "CURSOR_DOWN", "Move view/cursor down", "Move kobold or cursor down", 2},
         {CURSOR_LEFT, "CURSOR_LEFT", "Move view/cursor left", "Move kobold or cursor left", 4},
@@ -71,7 +76,7 @@ std::vector<CommandRow> build_table() {
         {CURSOR_DOWNRIGHT, "CURSOR_DOWNRIGHT", "Move view/cursor down and right",
          "Move kobold or cursor down and right", 3},
     };
-    for (const Move& m : MOVES)
+    for (const DigitRow& m : MOVES)
         t.push_back(step(row(m.name, m.token, m.display_name, m.guided_name, key(VKEY_0 + m.digit), NONE,
                              m.name == CURSOR_UP ? "move up; the other ways:" : nullptr, Group::Playing),
                          m.digit));
@@ -123,12 +128,7 @@ std::vector<CommandRow> build_table() {
     t.back().aiming = WORLD(cancel_throw());
 
     // Menus and lists.
-    struct Scroll {
-        int16_t name;
-        const char *token, *display_name, *guided_name;
-        uint8_t digit;
-    };
-    static constexpr Scroll SCROLLS[] = {
+    static constexpr DigitRow SCROLLS[] = {
         {STANDARDSCROLL_UP, "STANDARDSCROLL_UP", "Move selector up", "Menus: move up", 8},
         {STANDARDSCROLL_DOWN, "STANDARDSCROLL_DOWN", "Move selector down", "Menus: move down", 2},
         {STANDARDSCROLL_LEFT, "STANDARDSCROLL_LEFT", "Move selector left", "Menus: move left", 4},
@@ -136,9 +136,11 @@ std::vector<CommandRow> build_table() {
         {STANDARDSCROLL_PAGEUP, "STANDARDSCROLL_PAGEUP", "Page selector up", "Menus: page up", 9},
         {STANDARDSCROLL_PAGEDOWN, "STANDARDSCROLL_PAGEDOWN", "Page selector down", "Menus: page down", 3},
     };
-    for (const Scroll& s : SCROLLS)
+    for (const DigitRow& s : SCROLLS) {
         t.push_back(row(s.name, s.token, s.display_name, s.guided_name, key(VKEY_0 + s.digit), NONE, nullptr,
                         Group::Menus));
+        t.back().repeats = true;
+    }
     t.push_back(row(CHANGE_BINDINGS, "CHANGE_BINDINGS", "Change Key Bindings", "Change the lit key binding",
                     key(VKEY_RETURN), NONE, nullptr, Group::Menus));
     t.push_back(row(SAVE_BINDINGS, "SAVE_BINDINGS", "Save Key Bindings", "Save the key bindings now", key('S'), NONE,
@@ -219,6 +221,15 @@ const std::string& command_display_name(int16_t command) { return command_row(co
 const std::string& command_guided_name(int16_t command) {
     const CommandRow& r = command_row(command);
     return r.guided_name.empty() ? r.display_name : r.guided_name;
+}
+
+bool commands_meet(int16_t a, int16_t b) {
+    CommandGroup first = command_row(a).group, second = command_row(b).group;
+    if (first > second) std::swap(first, second);
+    if (first == second) return true;
+    // The key-binding screen's Enter is Select's too: a menu's command and
+    // one of every screen may share a key.
+    return first == Group::Everywhere ? second != Group::Menus : second == Group::Everywhere;
 }
 
 void add_command(const CommandRow& row) { table().add(row, command_count()); }

@@ -43,6 +43,7 @@ struct CommandRow {
     WorldOperation play = nullptr;    // in normal play
     WorldOperation aiming = nullptr;  // while a throw is aimed
     uint8_t keypad = 0;               // the step it makes, as a keypad digit; 0: none
+    bool repeats = false;             // fires again while its key is held
 };
 
 inline constexpr KeyChoice UNBOUND_KEY{121, 1};  // Shift+F10, as every command starts
@@ -60,6 +61,11 @@ const int16_t* commands_in_table_order();
 const std::string& command_token(int16_t command);
 const std::string& command_display_name(int16_t command);
 const std::string& command_guided_name(int16_t command);
+
+// Whether two commands can fire on the same screen, so that one key cannot
+// serve both (the game's commands with those of every screen, menus with
+// menus, typing with typing and the keys that end it).
+bool commands_meet(int16_t a, int16_t b);
 
 // A build that brings commands of its own (a test) adds them before the
 // first Interface is made; they come after every command of the table.

@@ -97,6 +97,8 @@ private:
 
     // Every screen in the stack; the order is the above/below links'.
     std::vector<std::unique_ptr<ViewScreen>> screens_;
+    // The commands that fire again while their key is held, in number order.
+    std::vector<int16_t> repeating_;
     InputRecord& input_;
     platform::Platform& system_;
     DisplayControls& display_;

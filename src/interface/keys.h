@@ -58,10 +58,6 @@ enum InterfaceKey : int16_t {
 };
 static_assert(CLASSIC_KEY_COUNT == 83);
 
-// The commands that fire again while their key is held.
-inline constexpr int16_t FIRST_REPEAT_COMMAND = STANDARDSCROLL_UP;
-inline constexpr int16_t LAST_REPEAT_COMMAND = CURSOR_DOWNRIGHT;
-
 struct KeyEvent {
     uint8_t key = 0;    // folded key code; 0 = no event
     uint8_t shift = 0;  // 1 when Shift was held

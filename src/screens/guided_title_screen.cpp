@@ -1,8 +1,10 @@
 #include "screens/guided_title_screen.h"
 
 #include <memory>
+#include <string>
 #include <utility>
 
+#include "core/game_version.h"
 #include "interface/interface.h"
 #include "render/screen_buffer.h"
 #include "screens/how_to_play_screen.h"
@@ -65,7 +67,7 @@ void GuidedTitleScreen::logic() {
     screen.clear_screen();
     screen.set_colour(0, 0, 1);
     screen.move_cursor(24, 0);
-    screen.print("Version 1.02");
+    screen.print(std::string("Version ") + core::GAME_VERSION);
     for (int32_t i = 0; i < ENTRY_COUNT; ++i)
         print_menu_entry(screen, ENTRIES[i].row, ENTRIES[i].column, ENTRIES[i].text, menu_look(i == selection));
     screen.set_colour(7, 0, 0);

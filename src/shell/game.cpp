@@ -10,6 +10,7 @@
 #include "screens/guided_game_screen.h"
 #include "screens/guided_title_screen.h"
 #include "interface/interface_file.h"
+#include "screens/guided_options_screen.h"
 #include "screens/options_screen.h"
 #include "screens/title_screen.h"
 #include "screens/high_score_screen.h"
@@ -33,9 +34,6 @@ Game::Game(platform::Platform& platform_, std::string command_line)
       shell(platform_, std::move(command_line)),
       screen(&shell),
       interface(shell.input, platform_, shell) {
-    interface.open_options_screen = [this](Interface&) {
-        open_options_screen(context, [this] { world.leave_game(); }, OnTop, nullptr, [this] { open_settings(); });
-    };
     world.set_store(&store);
     platform.set_session_keeper([this] { keep_open_game(); });
 }
@@ -129,15 +127,21 @@ bool Game::start_up() {
     if (!save_folder.empty() && !replaying) {
         platform::make_directory(std::filesystem::path(save_folder).parent_path().string());
         platform::make_directory(save_folder);
-        // A save interrupted by a crash leaves its temporary file behind.
-        for (const std::string& name : platform::list_directory(save_folder))
-            if (name.find(".tmp-") != std::string::npos) platform::remove_file(save_folder + "/" + name);
+        // A write killed half-way leaves its temporary file behind. A link
+        // that leads nowhere stays: save.dat may lead to a disk not there
+        // now, and the game only ever makes new names exclusively.
+        platform::clear_leftovers(save_folder, false);
+        platform::clear_leftovers(platform::folder_of(platform::write_path(INIT_FILE_PATH)), false);
     }
 
     // The high-score screen reads the roll into a list of its own.
     RollReader read_roll = [this](AdventurerList& roll) { store.read_roll(world.defs, roll); };
     TitleChoices choices;
     if (interface.guided) {
+        interface.open_options_screen = [this](Interface&) {
+            open_guided_options_screen(context, [this] { world.leave_game(); }, [this] { open_settings(); }, OnTop,
+                                       nullptr);
+        };
         auto high_scores_below = [this, read_roll](ViewScreen* anchor) {
             open_guided_high_score_screen(context, read_roll, BelowAnchor, anchor);
         };
@@ -155,6 +159,9 @@ bool Game::start_up() {
         open_guided_title_screen(context, shell, shell.title_picture, std::move(choices),
                                  [this](std::string& cave) { return peek_saved_game(cave); }, OnTop, nullptr);
     } else {
+        interface.open_options_screen = [this](Interface&) {
+            open_options_screen(context, [this] { world.leave_game(); }, OnTop, nullptr);
+        };
         choices.play = [this] { open_game_screen(context, world, store, OnTop, nullptr); };
         choices.high_scores = [this, read_roll] { open_high_score_screen(context, read_roll, OnTop, nullptr); };
         open_title_screen(context, shell, shell.title_picture, std::move(choices), OnTop, nullptr);
@@ -236,8 +243,9 @@ void Game::remember_window() {
     // A player who asked to be asked at every start still is.
     if (settings.windowed_mode != 2 && shell.command_line.empty())
         values.push_back({"WINDOWED", at.fullscreen ? "NO" : "YES"});
-    if (!write_settings(platform::read_path(INIT_FILE_PATH), platform::write_path(INIT_FILE_PATH), values))
-        log_error("Could not keep the window's place in " + platform::write_path(INIT_FILE_PATH));
+    std::string reason;
+    if (!write_settings(platform::read_path(INIT_FILE_PATH), platform::write_path(INIT_FILE_PATH), values, &reason))
+        log_error("Could not keep the window's place in " + platform::write_path(INIT_FILE_PATH) + " (" + reason + ")");
 }
 
 }  // namespace bm

@@ -2,11 +2,12 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
 
+#include "content/text.h"
 #include "persist/compressed_file.h"
 #include "persist/saved_game.h"
 #include "system/files.h"
-#include "platform/headless/headless_platform.h"
 #include "system/paths.h"
 #include "record/play_data.h"
 #include "record/recorder.h"
@@ -16,11 +17,6 @@
 #include "shell/game.h"
 #include "shell/play_settings.h"
 #include "world/carved_caves.h"
-
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
 
 namespace bm {
 
@@ -33,21 +29,40 @@ bool carried_file(const std::string& path, std::string& bytes) {
     return platform::read_whole_file(path, record::MAX_CARRIED_FILE_BYTES, bytes, reason) == platform::ReadStatus::Read;
 }
 
-// Where this run records, or empty when it does not.
-std::string recording_path(const platform::LaunchOptions& options, bool& in_folder) {
+// Where this run records, or empty when it does not; `problem` says why a
+// run that should record cannot.
+std::string recording_path(const platform::LaunchOptions& options, bool& in_folder, std::string& problem) {
     in_folder = false;
     if (!options.record_path.empty()) return options.record_path;
-    if (options.headless) return "";
+    if (!platform::back_end_traits(options).records_every_run) return "";
     const std::string save_folder = platform::write_path("data/save");
     if (save_folder.empty()) return "";
     const std::string folder = save_folder + "/" + record::RECORDINGS_FOLDER;
     platform::make_directory(save_folder);
-    if (!platform::make_directory(folder)) return "";
+    if (!platform::make_directory(folder)) {
+        const std::string what = platform::what_is_at(folder);
+        problem = platform::shown_path(folder) + " is " +
+                  (what == "missing" ? std::string("not there and cannot be made")
+                   : what.empty()    ? std::string("a file, not a folder")
+                                     : what + ", not a folder");
+        return "";
+    }
+    if (!platform::folder_writable(folder)) {
+        problem = platform::shown_path(folder) + " cannot be written";
+        return "";
+    }
+    // What killed runs and squatters left there: a new name is never one of theirs.
+    platform::clear_leftovers(folder, true);
     // Room for this run's among the ones kept.
     record::prune_recordings(folder, record::RECORDINGS_KEPT - 1);
-    in_folder = true;
-    return record::new_recording_path(folder);
+    const std::string path = record::new_recording_path(folder, &problem);
+    in_folder = !path.empty();
+    return path;
 }
+
+// The player hears of a recording that cannot be made once, in the words
+// the game uses: this run's, never an old one's.
+std::string not_recorded(const std::string& problem) { return "This game is not being recorded: " + problem + "."; }
 
 // What a recording of this run starts with.
 record::Header recording_header(platform::Platform& system, const platform::LaunchOptions& options,
@@ -66,12 +81,15 @@ record::Header recording_header(platform::Platform& system, const platform::Laun
 
 }  // namespace
 
-void watch_newest_recording(platform::Platform& system, const std::string& game_version) {
+void watch_newest_recording(platform::Platform& system, const std::string& game_version,
+                            const std::string& recording_problem) {
     const std::string save_folder = platform::write_path("data/save");
     const std::string path =
         save_folder.empty() ? "" : record::newest_recording(save_folder + "/" + record::RECORDINGS_FOLDER);
     if (path.empty()) {
-        system.message_box("Burrowmire", "No game has been recorded yet.");
+        system.message_box("Burrowmire", recording_problem.empty()
+                                              ? "No game has been recorded yet."
+                                              : "No recorded game can be watched: " + recording_problem + ".");
         return;
     }
     record::Recording recording;
@@ -86,36 +104,57 @@ void watch_newest_recording(platform::Platform& system, const std::string& game_
 int run_game_recorded(platform::Platform& system, const platform::LaunchOptions& options,
                       const std::string& command_line, const std::string& game_version) {
     bool in_folder = false;
-    const std::string path = recording_path(options, in_folder);
-    auto watch = [&system, game_version] { watch_newest_recording(system, game_version); };
+    auto problem = std::make_shared<std::string>();
+    const std::string path = recording_path(options, in_folder, *problem);
+    auto watch = [&system, game_version, problem] { watch_newest_recording(system, game_version, *problem); };
     if (path.empty()) {
+        if (!problem->empty()) {
+            log_error(not_recorded(*problem));
+            system.message_box("Burrowmire", not_recorded(*problem));
+        }
         Game game(system, command_line);
         game.context.watch_last_game = watch;
         return game.run();
     }
     record::RecordingWriter writer(path, recording_header(system, options, command_line, game_version));
-    if (in_folder) writer.cave_namer = record::cave_recording_path;
+    if (in_folder) {
+        writer.cave_namer = record::cave_recording_path;
+        writer.new_file_only = true;
+    }
     record::RecordingPlatform recorder(system, writer);
     Game game(recorder, command_line);
     game.context.watch_last_game = watch;
-    game.world.turn_ended = [&game, &recorder] {
+    game.world.turn_ended = [&game, &recorder, &writer, problem] {
         recorder.turn_ended(record::turn_check(game.random, game.world), game.world.map.cave_name);
+        if (problem->empty() && !writer.problem().empty()) {
+            *problem = writer.problem();
+            log_error(not_recorded(*problem));
+            game.context.tell("Burrowmire", not_recorded(*problem));
+        }
     };
     const int status = game.run();
-    if (!writer.problem().empty()) std::fprintf(stderr, "burrowmire: %s\n", writer.problem().c_str());
+    // Told once: a failure the game already told is not said again here.
+    if (problem->empty() && !writer.problem().empty()) {
+        log_error(not_recorded(writer.problem()));
+        std::fprintf(stderr, "burrowmire: %s\n", not_recorded(writer.problem()).c_str());
+    }
     return status;
 }
 
 RecordedGame::RecordedGame(platform::Platform& system, const platform::LaunchOptions& options,
                            const std::string& command_line, const std::string& game_version) {
     bool in_folder = false;
-    const std::string path = recording_path(options, in_folder);
+    std::string problem;
+    const std::string path = recording_path(options, in_folder, problem);
     if (path.empty()) {
         game_ = std::make_unique<Game>(system, command_line);
         return;
     }
     writer_ = std::make_unique<record::RecordingWriter>(path, recording_header(system, options, command_line, game_version));
-    if (in_folder) writer_->cave_namer = record::cave_recording_path;
+    if (in_folder) {
+        writer_->cave_namer = record::cave_recording_path;
+        writer_->new_file_only = true;
+    }
     recorder_ = std::make_unique<record::RecordingPlatform>(system, *writer_);
     game_ = std::make_unique<Game>(*recorder_, command_line);
     game_->world.turn_ended = [this] {
@@ -146,40 +185,28 @@ int run_replay(const platform::LaunchOptions& options, const std::string& game_v
     const std::string refusal = record::read_recording(options.replay_path, game_version, recording);
     if (!refusal.empty()) {
         std::fprintf(stderr, "%s\n", refusal.c_str());
-        if (!options.headless) platform::show_error_box("Burrowmire", refusal);
+        platform::show_error_box(options, "Burrowmire", refusal);
         return record::REPLAY_REFUSED;
     }
 
+    // Unseen, the final screen is dumped.
+    const platform::BackEndTraits& back_end = platform::back_end_traits(options);
     std::string error;
-    std::unique_ptr<platform::Platform> system;
     std::FILE* out = nullptr;
-    bool owns_out = false;
-    if (options.headless) {
-        out = stdout;
-#ifdef _WIN32
-        // Dumps are bytes, the same on every system.
-        _setmode(_fileno(stdout), _O_BINARY);
-#endif
-        if (!options.out_path.empty()) {
-            out = std::fopen(options.out_path.c_str(), "wb");
-            if (!out) {
-                std::fprintf(stderr, "burrowmire: cannot write %s\n", options.out_path.c_str());
-                return 2;
-            }
-            owns_out = true;
-        }
-        system = std::make_unique<platform::HeadlessPlatform>(std::string(), stdout, false, options.seed, resolver);
-    } else {
-        system = platform::make_platform(options, resolver, error);
-        if (!system) {
+    if (!back_end.shows_replays) {
+        out = platform::open_dump_output(options, error);
+        if (!out) {
             std::fprintf(stderr, "burrowmire: %s\n", error.c_str());
-            return options.terminal ? 2 : 1;
+            return back_end.failed_start_status;
         }
     }
-
-    const int status = play_recording(*system, recording, !options.headless, out);
-    if (owns_out) std::fclose(out);
-    return status;
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> out_file(out != stdout ? out : nullptr, std::fclose);
+    std::unique_ptr<platform::Platform> system = platform::make_platform(options, resolver, error);
+    if (!system) {
+        std::fprintf(stderr, "burrowmire: %s\n", error.c_str());
+        return back_end.failed_start_status;
+    }
+    return play_recording(*system, recording, back_end.shows_replays, out);
 }
 
 int play_recording(platform::Platform& system, const record::Recording& recording, bool watched,

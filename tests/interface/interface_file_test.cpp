@@ -248,7 +248,12 @@ TEST_F(InterfaceFileTest, MergeSetsOnlyTheCommandsKeys) {
     const std::string shipped = dir.read(std::string(BURROWMIRE_SOURCE_DIR) + "/data/init/interface.txt");
     const std::string merged = merged_interface_file_text(shipped, interface);
     EXPECT_EQ(reads_back(merged), "");
-    EXPECT_EQ(merged.size(), shipped.size() + 3) << "only 5 became 7 and ENTER SHIFT+F2";
+    // A command the shipped file does not know yet is added at its end.
+    std::string added;
+    for (int16_t k = 0; k < command_count(); ++k)
+        if (shipped.find("[" + command_token(k) + ":") == std::string::npos)
+            added += "[" + command_token(k) + ":" + key_token(interface.bindings[k].key, interface.bindings[k].shift) + "]\n";
+    EXPECT_EQ(merged.size(), shipped.size() + 3 + added.size()) << "only 5 became 7 and ENTER SHIFT+F2";
     EXPECT_EQ(merged.substr(0, 200), shipped.substr(0, 200)) << "the comments stay";
 }
 
