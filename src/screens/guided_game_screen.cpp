@@ -248,19 +248,19 @@ void GuidedGameScreen::begin_travel() {
     // stray click never sends a kobold off (and games played before walks
     // existed, whose clicks did nothing, replay as they were played).
     if (!travel_.asked || travel_.x != cell.column || travel_.y != cell.row) {
-        travel_ = {false, true, cell.column, cell.row, {}};
+        travel_ = {false, true, cell.column, cell.row, world.selected_kobold, {}};
         log.add("Click there again to walk " + MessageLog::kobold_name(world.selected_kobold) + " there.");
         return;
     }
-    travel_ = {true, false, cell.column, cell.row, world.adventurers_in_view()};
+    travel_ = {true, false, cell.column, cell.row, world.selected_kobold, world.adventurers_in_view()};
     travel(selected);
 }
 
 void GuidedGameScreen::travel(int32_t selected_index) {
     World& world = world_;
-    // The walk is the selected kobold's; once it is gone, or the game waits
-    // or aims, the walk is over.
-    if (selected_index < 0 || world.mode != WorldMode::Playing ||
+    // The walk is the walker's; once it is gone (the next kobold selected in
+    // its place does not take it up), or the game waits or aims, it is over.
+    if (selected_index < 0 || world.selected_kobold != travel_.walker || world.mode != WorldMode::Playing ||
         !world.travel_step(world.selected_kobold, travel_.x, travel_.y))
         travel_.on = false;
 }

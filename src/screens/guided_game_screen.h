@@ -66,6 +66,7 @@ private:
         bool on = false;
         bool asked = false;  // clicked once: a second click on (x, y) walks
         int16_t x = 0, y = 0;
+        int32_t walker = -1;        // the kobold walking
         std::vector<int32_t> seen;  // adventurers in view as it began
     };
     Travel travel_;
