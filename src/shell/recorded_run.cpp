@@ -97,8 +97,8 @@ uint64_t left_save_hash() {
     return carried_file(platform::write_path(SAVE_PATH), bytes) ? save_hash(bytes) : 0;
 }
 
-// What a finished recording says its run left; false for one cut short.
-bool left_save_of(const std::string& path, uint64_t& hash) {
+// Whether `path` is a finished recording, and the saved game its run left.
+bool finished_recording(const std::string& path, uint64_t& hash) {
     // Only a regular file: a FIFO put in the folder would never answer.
     platform::InputFile regular;
     if (!regular.open(path)) return false;
@@ -112,7 +112,39 @@ bool left_save_of(const std::string& path, uint64_t& hash) {
     if (!read || tail[0] != 'L' || tail[9] != 'E') return false;
     hash = 0;
     for (int i = 0; i < 8; ++i) hash |= static_cast<uint64_t>(tail[1 + i]) << (8 * i);
-    return hash != 0;
+    return true;
+}
+
+// What a finished recording says its run left; false for one cut short.
+bool left_save_of(const std::string& path, uint64_t& hash) { return finished_recording(path, hash) && hash != 0; }
+
+// The newest recording that holds whole sittings: `own`, this run's, once it
+// is made (the menus ask only between games), else the newest finished one
+// of the game's own. One cut short (a run killed mid-game) is passed over.
+std::string newest_whole_recording(const std::string& folder, const std::string& own) {
+    // This run's, kept where --record FILE asked, is the last game all the same.
+    if (!own.empty() && platform::is_regular_file(own) && !platform::is_link(own)) return own;
+    if (folder.empty()) return "";
+    const std::vector<std::string> recordings = record::own_recordings(folder);
+    for (auto at = recordings.rbegin(); at != recordings.rend(); ++at) {
+        uint64_t left = 0;
+        if (finished_recording(*at, left)) return *at;
+    }
+    return "";
+}
+
+std::string recordings_folder() {
+    const std::string save_folder = platform::write_path("data/save");
+    return save_folder.empty() ? "" : save_folder + "/" + record::RECORDINGS_FOLDER;
+}
+
+// The answer, noted in the recording where the game took it.
+bool noted_watchable(record::RecordingPlatform& recorder, bool watchable) {
+    record::Event event;
+    event.kind = record::EventKind::Watchable;
+    event.value = watchable ? 1 : 0;
+    recorder.note_input(event);
+    return watchable;
 }
 
 // The recordings of the sittings of the game that `newest` goes on with,
@@ -231,11 +263,14 @@ void log_replay(const std::string& path) { log_game("Replay of " + log_safe(path
 
 }  // namespace
 
+bool offer_watching(const std::string& own, const std::string& problem) {
+    return !problem.empty() || newest_whole_recording(recordings_folder(), own) != "";
+}
+
 void watch_newest_recording(platform::Platform& system, const std::string& game_version,
-                            const std::string& recording_problem) {
-    const std::string save_folder = platform::write_path("data/save");
-    const std::string folder = save_folder + "/" + record::RECORDINGS_FOLDER;
-    const std::string path = save_folder.empty() ? "" : record::newest_recording(folder);
+                            const std::string& recording_problem, const std::string& own) {
+    const std::string folder = recordings_folder();
+    const std::string path = newest_whole_recording(folder, own);
     if (path.empty()) {
         system.message_box("Burrowmire", recording_problem.empty()
                                               ? "No game has been recorded yet."
@@ -245,7 +280,8 @@ void watch_newest_recording(platform::Platform& system, const std::string& game_
     // The whole game: the sittings before the newest one, each read and
     // played in turn; one that cannot be played starts the game after it.
     std::vector<record::Recording> parts;
-    for (const std::string& part : recording_chain(folder, path)) {
+    const std::vector<std::string> chain = folder.empty() ? std::vector<std::string>{path} : recording_chain(folder, path);
+    for (const std::string& part : chain) {
         parts.emplace_back();
         const std::string refusal = record::read_recording(part, game_version, parts.back());
         if (refusal.empty()) continue;
@@ -268,14 +304,16 @@ int run_game_recorded(platform::Platform& system, const platform::LaunchOptions&
     bool in_folder = false;
     auto problem = std::make_shared<std::string>();
     const std::string path = recording_path(options, in_folder, *problem);
-    auto watch = [&system, game_version, problem] { watch_newest_recording(system, game_version, *problem); };
     if (path.empty()) {
         if (!problem->empty()) {
             log_error(not_recorded(*problem));
             system.message_box("Burrowmire", not_recorded(*problem));
         }
         Game game(system, command_line);
-        game.context.watch_last_game = watch;
+        game.context.watch_last_game = [&system, game_version, problem] {
+            watch_newest_recording(system, game_version, *problem);
+        };
+        game.context.last_game_watchable = [problem] { return offer_watching("", *problem); };
         return game.run();
     }
     record::RecordingWriter writer(path, recording_header(system, options, command_line, game_version));
@@ -286,7 +324,14 @@ int run_game_recorded(platform::Platform& system, const platform::LaunchOptions&
     writer.left_save = left_save_hash;
     record::RecordingPlatform recorder(system, writer);
     Game game(recorder, command_line);
-    game.context.watch_last_game = watch;
+    // This run's own recording is the last game once made, unless it failed.
+    auto own = [&writer, problem] { return problem->empty() ? writer.path() : std::string(); };
+    game.context.watch_last_game = [&system, own, game_version, problem] {
+        watch_newest_recording(system, game_version, *problem, own());
+    };
+    game.context.last_game_watchable = [&recorder, own, problem] {
+        return noted_watchable(recorder, offer_watching(own(), *problem));
+    };
     RecordingTap tap(game, recorder);
     game.interface.tap = &tap;
     game.world.turn_ended = [&game, &recorder, &writer, problem] {
@@ -323,6 +368,8 @@ RecordedGame::RecordedGame(platform::Platform& system, const platform::LaunchOpt
     writer_->left_save = left_save_hash;
     recorder_ = std::make_unique<record::RecordingPlatform>(system, *writer_);
     game_ = std::make_unique<Game>(*recorder_, command_line);
+    // Such a driver watches no recording; its recording says so.
+    game_->context.last_game_watchable = [this] { return noted_watchable(*recorder_, false); };
     tap_ = std::make_unique<RecordingTap>(*game_, *recorder_);
     game_->interface.tap = tap_.get();
     game_->world.turn_ended = [this] {
@@ -411,6 +458,12 @@ int play_part(platform::Platform& system, const record::Recording& recording, bo
         // The recorded game watched a recording here on its own back end,
         // unrecorded; the summary it left closes all the same.
         game.context.watch_last_game = [] {};
+        // Offered as the recorded game found it; a recording that does not
+        // say was made when it was always offered.
+        game.context.last_game_watchable = [&replay] {
+            record::Event event;
+            return !replay.take_if(record::EventKind::Watchable, event) || event.value != 0;
+        };
         game.world.turn_ended = [&game, &replay] {
             replay.turn_ended(replay.check_wanted() ? record::turn_check(game.random, game.world) : 0);
         };

@@ -84,7 +84,9 @@ TEST(HandPlayedRecording, WatchingItAgainFromTheSummaryReplaysAsItPlayed) {
     sandbox.dir().write(bm::SAVE_PATH, saved);
     std::string script = "frames 2\nkey ENTER\nframes 5\n";
     for (int turn = 0; turn < 400; ++turn) script += "key 5\nframes 2\n";
-    script += "dump\nkey R\nframes 5\nkey DOWN\nframes 3\ndump\n";
+    // The viewer takes the keys until Escape leaves it; the replay, which
+    // watches nothing, never sees them.
+    script += "dump\nkey R\nframes 5\nkey ESCAPE\nframes 5\nkey DOWN\nframes 3\ndump\n";
     const test_support::HandPlayed played = test_support::play_by_hand(script, 9, "game.bmrec");
     ASSERT_EQ(played.status, 0);
     ASSERT_NE(played.dumps.find("The Last Kobold Has Fallen"), std::string::npos) << played.dumps;
@@ -92,7 +94,9 @@ TEST(HandPlayedRecording, WatchingItAgainFromTheSummaryReplaysAsItPlayed) {
     ASSERT_EQ(last.find("The Last Kobold Has Fallen"), std::string::npos) << "R left the summary open";
     const test_support::HandPlayed replayed = test_support::replay_recorded("game.bmrec");
     EXPECT_EQ(replayed.status, 0);
-    EXPECT_EQ(replayed.dumps, last);
+    // The same screen; the frames the viewer ran are not the recorded game's.
+    auto screen_of = [](const std::string& dump) { return dump.substr(dump.find('\n')); };
+    EXPECT_EQ(screen_of(replayed.dumps), screen_of(last));
 }
 
 // A game kept by Save/Quit and taken up again in a later run is two
