@@ -174,8 +174,11 @@ std::vector<std::string> recording_chain(const std::string& folder, const std::s
     return chain;
 }
 
+// One sitting of a game; `turns_before` the turns its earlier sittings played,
+// `turns_played` set to the turns this one played.
 int play_part(platform::Platform& system, const record::Recording& recording, bool watched, std::FILE* dump_out,
-              bool inside_game, bool more_follows, bool* viewer_left);
+              bool inside_game, bool more_follows, bool* viewer_left, uint32_t turns_before = 0,
+              uint32_t* turns_played = nullptr);
 
 // The play settings of a running game in a form cheap to compare every
 // frame: the repeat times and every binding's key and Shift.
@@ -292,10 +295,13 @@ void watch_newest_recording(platform::Platform& system, const std::string& game_
         parts.clear();
     }
     log_replay(path);
+    uint32_t turns_before = 0;
     for (size_t i = 0; i < parts.size(); ++i) {
         bool left = false;
-        play_part(system, parts[i], true, nullptr, true, i + 1 < parts.size(), &left);
+        uint32_t played = 0;
+        play_part(system, parts[i], true, nullptr, true, i + 1 < parts.size(), &left, turns_before, &played);
         if (left) return;
+        turns_before += played;
     }
 }
 
@@ -433,12 +439,13 @@ int play_recording(platform::Platform& system, const record::Recording& recordin
 namespace {
 
 int play_part(platform::Platform& system, const record::Recording& recording, bool watched, std::FILE* dump_out,
-              bool inside_game, bool more_follows, bool* viewer_left) {
+              bool inside_game, bool more_follows, bool* viewer_left, uint32_t turns_before, uint32_t* turns_played) {
     int status = 0;
     const QuietLogs quiet;
     record::ReplayPlatform replay(system, recording, dump_out);
     if (inside_game) replay.watch_inside_game();
     replay.set_more_follows(more_follows);
+    replay.set_turns_before(turns_before);
     // Kept across the games played again from the start, which carve the same caves.
     CarvedCaves carved;
     for (;;) {
@@ -484,6 +491,7 @@ int play_part(platform::Platform& system, const record::Recording& recording, bo
         replay.rewind();
     }
     if (viewer_left) *viewer_left = replay.viewer_left();
+    if (turns_played) *turns_played = replay.turns_played();
     return status;
 }
 

@@ -100,7 +100,8 @@ TEST(HandPlayedRecording, WatchingItAgainFromTheSummaryReplaysAsItPlayed) {
 }
 
 // A game kept by Save/Quit and taken up again in a later run is two
-// recordings; watching the last game plays them both, from its first turn.
+// recordings; watching the last game plays them both, from its first turn,
+// its turns counted on across them (three, then two more) to the end.
 TEST(HandPlayedRecording, WatchingTheLastGameShowsEverySittingOfIt) {
     test_support::GameSandbox sandbox;
     sandbox.set_guided_interface(true);
@@ -120,9 +121,11 @@ TEST(HandPlayedRecording, WatchingTheLastGameShowsEverySittingOfIt) {
     ASSERT_EQ(early.size(), 25u) << watched.out;
     // The first sitting's title: no game to take up yet.
     EXPECT_EQ(early[16].find("Play resumes"), std::string::npos) << early[16];
-    // And at the end, the second sitting's last turn.
+    // And at the end, the second sitting's last turn, the game's fifth.
     const std::string last = last_dump(watched.out);
-    EXPECT_NE(last.find(" Turn 2 "), std::string::npos) << last;
+    const std::string bar = last.substr(last.rfind('\n', last.size() - 2) + 1);
+    EXPECT_EQ(bar.rfind(" Turn 5 ", 0), 0u) << bar;
+    EXPECT_NE(bar.find("End of the recording"), std::string::npos) << bar;
 }
 
 }  // namespace
