@@ -180,6 +180,43 @@ int play_part(platform::Platform& system, const record::Recording& recording, bo
               bool inside_game, bool more_follows, bool* viewer_left, uint32_t turns_before = 0,
               uint32_t* turns_played = nullptr);
 
+// The whole game `path` is the last sitting of: the sittings before it in
+// `folder` (empty: none), each read, oldest first; one that cannot be played
+// starts the game after it. Answers why `path` itself cannot be played.
+std::string read_sittings(const std::string& folder, const std::string& path, const std::string& game_version,
+                          std::vector<record::Recording>& parts) {
+    parts.clear();
+    const std::vector<std::string> chain = folder.empty() ? std::vector<std::string>{path} : recording_chain(folder, path);
+    for (const std::string& part : chain) {
+        parts.emplace_back();
+        const std::string refusal = record::read_recording(part, game_version, parts.back());
+        if (refusal.empty()) continue;
+        if (part == path) return refusal;
+        parts.clear();
+    }
+    return "";
+}
+
+// Plays a game's sittings one after another as one game: the turns count on
+// across them, only the last holds at its end (and takes the final dump).
+// Answers the last one's exit status, or the first bad one's before it.
+int play_sittings(platform::Platform& system, const std::vector<record::Recording>& parts, bool watched,
+                  std::FILE* dump_out, bool inside_game) {
+    int status = 0;
+    uint32_t turns_before = 0;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const bool last = i + 1 == parts.size();
+        bool left = false;
+        uint32_t played = 0;
+        const int part_status = play_part(system, parts[i], watched, last ? dump_out : nullptr, inside_game, !last,
+                                          &left, turns_before, &played);
+        if (status == 0) status = part_status;
+        if (left) break;
+        turns_before += played;
+    }
+    return status;
+}
+
 // The play settings of a running game in a form cheap to compare every
 // frame: the repeat times and every binding's key and Shift.
 std::string play_settings_mark(const Interface& interface) {
@@ -280,29 +317,14 @@ void watch_newest_recording(platform::Platform& system, const std::string& game_
                                               : "No recorded game can be watched: " + recording_problem + ".");
         return;
     }
-    // The whole game: the sittings before the newest one, each read and
-    // played in turn; one that cannot be played starts the game after it.
     std::vector<record::Recording> parts;
-    const std::vector<std::string> chain = folder.empty() ? std::vector<std::string>{path} : recording_chain(folder, path);
-    for (const std::string& part : chain) {
-        parts.emplace_back();
-        const std::string refusal = record::read_recording(part, game_version, parts.back());
-        if (refusal.empty()) continue;
-        if (part == path) {
-            system.message_box("Burrowmire", refusal);
-            return;
-        }
-        parts.clear();
+    const std::string refusal = read_sittings(folder, path, game_version, parts);
+    if (!refusal.empty()) {
+        system.message_box("Burrowmire", refusal);
+        return;
     }
     log_replay(path);
-    uint32_t turns_before = 0;
-    for (size_t i = 0; i < parts.size(); ++i) {
-        bool left = false;
-        uint32_t played = 0;
-        play_part(system, parts[i], true, nullptr, true, i + 1 < parts.size(), &left, turns_before, &played);
-        if (left) return;
-        turns_before += played;
-    }
+    play_sittings(system, parts, true, nullptr, true);
 }
 
 int run_game_recorded(platform::Platform& system, const platform::LaunchOptions& options,
@@ -402,8 +424,13 @@ std::string RecordedGame::recording() const { return writer_ ? writer_->path() :
 
 int run_replay(const platform::LaunchOptions& options, const std::string& game_version,
                platform::KeyTokenResolver resolver) {
-    record::Recording recording;
-    const std::string refusal = record::read_recording(options.replay_path, game_version, recording);
+    // A later sitting of a game, among the game's own recordings (a folder
+    // with their list) beside the ones before it, plays from the first.
+    const std::string& path = options.replay_path;
+    const std::string folder = platform::folder_of(path);
+    const bool among_own = !folder.empty() && platform::is_regular_file(folder + record::RECORDINGS_LIST_EXTENSION);
+    std::vector<record::Recording> parts;
+    const std::string refusal = read_sittings(among_own ? folder : "", path, game_version, parts);
     if (!refusal.empty()) {
         std::fprintf(stderr, "%s\n", refusal.c_str());
         platform::show_error_box(options, "Burrowmire", refusal);
@@ -422,13 +449,17 @@ int run_replay(const platform::LaunchOptions& options, const std::string& game_v
         }
     }
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> out_file(out != stdout ? out : nullptr, std::fclose);
+    // Said before the back end takes the terminal.
+    if (back_end.shows_replays && parts.size() == 1 && parts.back().header.has_saved_game)
+        std::fprintf(stderr, "burrowmire: the sittings of this game before %s are not beside it: only this one plays.\n",
+                     log_safe(path).c_str());
     std::unique_ptr<platform::Platform> system = platform::make_platform(options, resolver, error);
     if (!system) {
         std::fprintf(stderr, "burrowmire: %s\n", error.c_str());
         return back_end.failed_start_status;
     }
     log_replay(options.replay_path);
-    return play_recording(*system, recording, back_end.shows_replays, out);
+    return play_sittings(*system, parts, back_end.shows_replays, out, false);
 }
 
 int play_recording(platform::Platform& system, const record::Recording& recording, bool watched,
