@@ -105,6 +105,14 @@ void read_interface_file(Interface& interface, const std::string& path) {
     if (opened) apply_guided_defaults(interface);
 }
 
+void apply_default_bindings(Interface& interface) {
+    for (int16_t command = 0; command < command_count(); ++command) {
+        const KeyChoice standard = command_row(command).classic_key;
+        interface.bindings[command].key = standard.key;
+        interface.bindings[command].shift = standard.shift;
+    }
+}
+
 void apply_interface_text(Interface& interface, const std::string& text) {
     int reports = 0;
     for (size_t at = 0; at < text.size();) {

@@ -91,6 +91,32 @@ TEST(HostileStart, AFifoInPlaceOfAFileReadAtStartUpIsRefusedWithoutHanging) {
     }
 }
 
+// The player is told the default keys are used, so they must be: F10 opens
+// the options menu, from where the bindings can be set again.
+TEST(HostileStart, AKeyBindingsFileThatCannotBeReadGivesTheDefaultKeys) {
+    const std::string options_title = "Options";
+    for (const char* state : {"a FIFO", "a folder", "a link that leads nowhere"}) {
+        for (const bool guided : {false, true}) {
+            SCOPED_TRACE(std::string(state) + (guided ? ", guided" : ", classic"));
+            GameSandbox game;
+            game.set_guided_interface(guided);
+            const fs::path file = game.dir().path() / "data/init/interface.txt";
+            fs::remove(file);
+            if (state[2] == 'F') ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+            else if (state[2] == 'f') fs::create_directory(file);
+            else fs::create_symlink(game.dir().path() / "nowhere", file);
+            const GameRun run = run_bounded(game, "script.txt", "frames 2\nkey F10\nframes 3\ndump\n");
+            ASSERT_EQ(run.status, 0) << run.err;
+            EXPECT_NE(run.err.find(std::string("cannot be read (") + state + "): the default key bindings are used."),
+                      std::string::npos)
+                << run.err;
+            const auto rows = test_support::dump_rows(run.out, "=== frame 5 ===");
+            ASSERT_EQ(rows.size(), 25u) << run.out;
+            EXPECT_NE(rows[0].find(options_title), std::string::npos) << run.out;
+        }
+    }
+}
+
 TEST(HostileStart, AScriptThatIsNoFileIsUnreadable) {
     GameSandbox game;
     fs::create_directory(game.dir().path() / "folder");
