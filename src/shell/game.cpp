@@ -183,7 +183,18 @@ void Game::decide_display_mode() {
     shell.fullscreen = fullscreen;
 }
 
-bool Game::run_interface_frame() { return interface.run_interface_frame(); }
+bool Game::run_interface_frame() {
+    random_before_ = random.state();
+    random_position_before_ = random.position();
+    return interface.run_interface_frame();
+}
+
+bool Game::frame_was_quiet() {
+    // A replay's frames are the recording's to pace, never the idle loop's.
+    if (replaying) return false;
+    return random.position() == random_position_before_ && random.state() == random_before_ &&
+           sound_requests.pending_sound == -1;
+}
 
 void Game::set_up_guided_interface() {
     // The '?' key has no name of its own in the key table.

@@ -79,6 +79,10 @@ record::Header recording_header(platform::Platform& system, const platform::Laun
     return header;
 }
 
+// The one line a replay leaves in the logs; the rest of what the recorded
+// game would log is that game's (play_recording keeps the logs quiet).
+void log_replay(const std::string& path) { log_game("Replay of " + log_safe(path)); }
+
 }  // namespace
 
 void watch_newest_recording(platform::Platform& system, const std::string& game_version,
@@ -98,6 +102,7 @@ void watch_newest_recording(platform::Platform& system, const std::string& game_
         system.message_box("Burrowmire", refusal);
         return;
     }
+    log_replay(path);
     play_recording(system, recording, true, nullptr, true);
 }
 
@@ -206,12 +211,14 @@ int run_replay(const platform::LaunchOptions& options, const std::string& game_v
         std::fprintf(stderr, "burrowmire: %s\n", error.c_str());
         return back_end.failed_start_status;
     }
+    log_replay(options.replay_path);
     return play_recording(*system, recording, back_end.shows_replays, out);
 }
 
 int play_recording(platform::Platform& system, const record::Recording& recording, bool watched,
                    std::FILE* dump_out, bool inside_game) {
     int status = 0;
+    const QuietLogs quiet;
     record::ReplayPlatform replay(system, recording, dump_out);
     if (inside_game) replay.watch_inside_game();
     // Kept across the games played again from the start, which carve the same caves.
@@ -232,14 +239,16 @@ int play_recording(platform::Platform& system, const record::Recording& recordin
             replay.turn_ended(replay.check_wanted() ? record::turn_check(game.random, game.world) : 0);
         };
         if (watched) {
-            replay.watch([&game] {
+            replay.watch([&game](const platform::CellGrid& grid) {
                 if (!game.platform.has_window()) return;
-                // The last frame again; the replay lays the status line over it.
-                game.shell.present_cells(game.screen.grid());
-                game.shell.finish_frame(game.screen.grid(), false);
+                // The last frame again; the replay lays its bar over it.
+                game.shell.present_cells(grid);
+                game.shell.finish_frame(grid, false);
             });
         }
         status = game.run();
+        // The recorded game is over; its last frame waits for the viewer.
+        if (watched) replay.hold_at_end();
         keep_files_in_memory(nullptr);
         if (!replay.restart_wanted()) break;
         replay.rewind();
