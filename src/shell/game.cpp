@@ -92,10 +92,7 @@ bool Game::start_up() {
     }
     const std::string interface_path = platform::read_path(INTERFACE_FILE_PATH);
     read_interface_file(interface, interface_path);
-    // A file that is there but cannot be read would leave every key on
-    // Shift+F10, as a missing one does: no key, not even the options menu's,
-    // would work while the player is told the defaults are in use.
-    if (tell_if_unreadable(interface_path, "the default key bindings are used")) apply_default_bindings(interface);
+    tell_if_unreadable(interface_path, "the default key bindings are used");
     if (recorded_play_settings) apply_recorded_bindings(*recorded_play_settings, interface);
     if (interface.guided) set_up_guided_interface();
 
@@ -217,18 +214,17 @@ bool Game::keep_for_later() {
     return true;
 }
 
-bool Game::tell_if_unreadable(const std::string& path, const std::string& consequence) {
+void Game::tell_if_unreadable(const std::string& path, const std::string& consequence) {
     std::string what = platform::what_is_at(path);
-    if (what == "missing") return false;
+    if (what == "missing") return;
     if (what.empty()) {
         platform::InputFile probe;
-        if (probe.open(path)) return false;
+        if (probe.open(path)) return;
         what = probe.error();
     }
     const std::string text = platform::shown_path(path) + " cannot be read (" + what + "): " + consequence + ".";
     log_error("Unreadable file: " + text);
     platform.message_box("Burrowmire", text);
-    return true;
 }
 
 bool Game::peek_saved_game(std::string& cave_name) {

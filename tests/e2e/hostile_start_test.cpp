@@ -91,10 +91,12 @@ TEST(HostileStart, AFifoInPlaceOfAFileReadAtStartUpIsRefusedWithoutHanging) {
     }
 }
 
-// The player is told the default keys are used, so they must be: F10 opens
-// the options menu, from where the bindings can be set again.
+// The player is told the default keys are used, so they must be: a turn
+// is played and F10 opens the options menu, from where the bindings can be
+// set again. The recording carries those keys, so it plays as the game did.
 TEST(HostileStart, AKeyBindingsFileThatCannotBeReadGivesTheDefaultKeys) {
-    const std::string options_title = "Options";
+    const std::string script =
+        "frames 1\nclick 38 18\nframes 3\ntext Ab\nkey ENTER\nframes 3\nkey 5\nframes 3\nkey F10\nframes 3\ndump\n";
     for (const char* state : {"a FIFO", "a folder", "a link that leads nowhere"}) {
         for (const bool guided : {false, true}) {
             SCOPED_TRACE(std::string(state) + (guided ? ", guided" : ", classic"));
@@ -105,14 +107,18 @@ TEST(HostileStart, AKeyBindingsFileThatCannotBeReadGivesTheDefaultKeys) {
             if (state[2] == 'F') ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
             else if (state[2] == 'f') fs::create_directory(file);
             else fs::create_symlink(game.dir().path() / "nowhere", file);
-            const GameRun run = run_bounded(game, "script.txt", "frames 2\nkey F10\nframes 3\ndump\n");
+            const GameRun run = run_bounded(game, "script.txt --record game.bmrec", script);
             ASSERT_EQ(run.status, 0) << run.err;
             EXPECT_NE(run.err.find(std::string("cannot be read (") + state + "): the default key bindings are used."),
                       std::string::npos)
                 << run.err;
-            const auto rows = test_support::dump_rows(run.out, "=== frame 5 ===");
+            const auto rows = test_support::dump_rows(run.out, run.out.substr(0, run.out.find('\n')));
             ASSERT_EQ(rows.size(), 25u) << run.out;
-            EXPECT_NE(rows[0].find(options_title), std::string::npos) << run.out;
+            EXPECT_EQ(rows[0].substr(34, 11), "  Options  ") << run.out;
+            const int replay = std::system(("timeout 60 '" + std::string(BURROWMIRE_EXE) +
+                                            "' --headless --replay game.bmrec >replay.txt 2>&1")
+                                               .c_str());
+            EXPECT_TRUE(WIFEXITED(replay) && WEXITSTATUS(replay) == 0) << game.dir().read("replay.txt");
         }
     }
 }
