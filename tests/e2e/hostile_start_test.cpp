@@ -97,16 +97,22 @@ TEST(HostileStart, AFifoInPlaceOfAFileReadAtStartUpIsRefusedWithoutHanging) {
 TEST(HostileStart, AKeyBindingsFileThatCannotBeReadGivesTheDefaultKeys) {
     const std::string script =
         "frames 1\nclick 38 18\nframes 3\ntext Ab\nkey ENTER\nframes 3\nkey 5\nframes 3\nkey F10\nframes 3\ndump\n";
-    for (const char* state : {"a FIFO", "a folder", "a link that leads nowhere"}) {
+    const struct {
+        const char* state;  // as the player is told it
+        void (*make)(const fs::path& file);
+    } cases[] = {
+        {"a FIFO", [](const fs::path& file) { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }},
+        {"a folder", [](const fs::path& file) { fs::create_directory(file); }},
+        {"a link that leads nowhere", [](const fs::path& file) { fs::create_symlink(file.parent_path() / "nowhere", file); }},
+    };
+    for (const auto& [state, make] : cases) {
         for (const bool guided : {false, true}) {
             SCOPED_TRACE(std::string(state) + (guided ? ", guided" : ", classic"));
             GameSandbox game;
             game.set_guided_interface(guided);
             const fs::path file = game.dir().path() / "data/init/interface.txt";
             fs::remove(file);
-            if (state[2] == 'F') ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
-            else if (state[2] == 'f') fs::create_directory(file);
-            else fs::create_symlink(game.dir().path() / "nowhere", file);
+            make(file);
             const GameRun run = run_bounded(game, "script.txt --record game.bmrec", script);
             ASSERT_EQ(run.status, 0) << run.err;
             EXPECT_NE(run.err.find(std::string("cannot be read (") + state + "): the default key bindings are used."),
