@@ -103,7 +103,8 @@ TEST(HostileStart, AKeyBindingsFileThatCannotBeReadGivesTheDefaultKeys) {
     } cases[] = {
         {"a FIFO", [](const fs::path& file) { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }},
         {"a folder", [](const fs::path& file) { fs::create_directory(file); }},
-        {"a link that leads nowhere", [](const fs::path& file) { fs::create_symlink(file.parent_path() / "nowhere", file); }},
+        {"a link that leads nowhere",
+         [](const fs::path& file) { fs::create_symlink(file.parent_path() / "nowhere", file); }},
     };
     for (const auto& [state, make] : cases) {
         for (const bool guided : {false, true}) {
