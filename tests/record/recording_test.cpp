@@ -154,7 +154,8 @@ TEST(Recording, ALongOneIsReadAsItPlaysAndADamagedPartEndsItThere) {
     sandbox.dir().write("long.bmrec", damaged);
     const test_support::GameRun cut = sandbox.game("--headless --replay long.bmrec");
     EXPECT_EQ(cut.status, 0) << cut.err;
-    EXPECT_EQ(cut.err, "The recording is damaged from byte " + std::to_string(late->at) + ": it was played to the turn before.\n");
+    EXPECT_EQ(cut.err, test_support::native_lines("The recording is damaged from byte " + std::to_string(late->at) +
+                                                  ": it was played to the turn before.\n"));
 }
 
 TEST(Recording, AChangedKeyFallsOutOfStepAtItsTurn) {
