@@ -127,9 +127,6 @@ TEST(Recording, ACutRecordingPlaysToItsLastWholeTurn) {
     }
 }
 
-// The rows of a dump, without its frame number.
-std::string rows_of(const std::string& dump) { return dump.substr(dump.find('\n') + 1); }
-
 // A recording of a few MB (five minutes at the game screen) is read a part at
 // a time as it plays; an impossible event past the first part ends it there.
 TEST(Recording, ALongOneIsReadAsItPlaysAndADamagedPartEndsItThere) {
