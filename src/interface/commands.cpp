@@ -108,6 +108,8 @@ std::vector<CommandRow> build_table() {
     t.push_back(with_play(row(COVER_TRAP, "COVER_TRAP", "Cover Trap", nullptr, key('C'), NONE,
                               "cover the open pit", Group::Playing),
                           WORLD(cover_pit(actor))));
+    t.push_back(row(LOOK, "LOOK", "Look", "Look around (cursor keys, Escape)", key('X'), key('X'),
+                    "look at a cell: move the cursor", Group::Playing));
     t.push_back(row(WATCH_AGAIN, "WATCH_AGAIN", "Watch the Game Again", "Watch the ended game again", key('R'),
                     key('R'), nullptr, Group::Playing));
 

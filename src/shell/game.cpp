@@ -141,12 +141,12 @@ bool Game::start_up() {
                                        nullptr);
         };
         auto high_scores_below = [this, read_roll](ViewScreen* anchor) {
-            open_high_score_screen(context, read_roll, BelowAnchor, anchor);
+            open_guided_high_score_screen(context, read_roll, BelowAnchor, anchor);
         };
         choices.play = [this, high_scores_below] {
             open_guided_game_screen(context, world, store, high_scores_below, OnTop, nullptr);
         };
-        choices.high_scores = [this, read_roll] { open_high_score_screen(context, read_roll, OnTop, nullptr); };
+        choices.high_scores = [this, read_roll] { open_guided_high_score_screen(context, read_roll, OnTop, nullptr); };
         choices.settings = [this] { open_settings(); };
         open_guided_title_screen(context, shell, shell.title_picture, std::move(choices),
                                  [this](std::string& cave) { return peek_saved_game(cave); }, OnTop, nullptr);
