@@ -64,18 +64,29 @@ void set_tone_colour(ScreenBuffer& screen, MessageTone tone) {
 }  // namespace
 
 GuidedGameScreen::GuidedGameScreen(ScreenContext& context, World& world, GameStore&,
-                                   std::function<void(ViewScreen*)> high_scores)
-    : context_(context), world_(world), high_scores_(std::move(high_scores)) {
+                                   std::function<void(ViewScreen*)> high_scores, AccountShelf* accounts)
+    : context_(context), world_(world), high_scores_(std::move(high_scores)), accounts_(accounts) {
     world_.open_game();
     world_.record_events = true;
     world_.events.clear();
     log.summary().cave_name = world_.map.cave_name;
     log.summary().resumed = !world_.naming();
+    if (accounts_) {
+        if (accounts_->resumed && !world_.naming()) log.resume(*accounts_->resumed);
+        accounts_->resumed.reset();
+        accounts_->current = [this] { return log.account(); };
+    }
     if (kobold_index(world_, world_.selected_kobold) < 0 && !world_.kobolds.empty())
         world_.selected_kobold = world_.kobolds.front()->id;
 }
 
 GuidedGameScreen::~GuidedGameScreen() {
+    // A game still open when the screen goes (the program ending before it
+    // is kept) keeps the account as it stood.
+    if (accounts_) {
+        if (world_.game_open()) accounts_->current = [account = log.account()] { return account; };
+        else accounts_->current = nullptr;
+    }
     world_.record_events = false;
     world_.events.clear();
 }
@@ -420,9 +431,10 @@ void GuidedGameScreen::end_game() {
 }
 
 void open_guided_game_screen(ScreenContext& context, World& world, GameStore& store,
-                             std::function<void(ViewScreen*)> high_scores, ScreenPlacement placement, ViewScreen* anchor) {
-    context.interface.place_screen(std::make_unique<GuidedGameScreen>(context, world, store, std::move(high_scores)),
-                                   placement, anchor);
+                             std::function<void(ViewScreen*)> high_scores, AccountShelf* accounts,
+                             ScreenPlacement placement, ViewScreen* anchor) {
+    context.interface.place_screen(
+        std::make_unique<GuidedGameScreen>(context, world, store, std::move(high_scores), accounts), placement, anchor);
 }
 
 }  // namespace bm

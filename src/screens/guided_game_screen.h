@@ -20,14 +20,16 @@ namespace bm {
 
 class GameStore;
 class World;
+struct AccountShelf;
 
 class GuidedGameScreen final : public ViewScreen {
 public:
     // Opens a game in the world: the saved one, or a new cave. `high_scores`
     // opens the roll just below a screen; the game-over screen goes on to
-    // it that way.
+    // it that way. With `accounts` the log is kept beside the save and a
+    // resumed game takes up its own.
     GuidedGameScreen(ScreenContext& context, World& world, GameStore& store,
-                     std::function<void(ViewScreen*)> high_scores);
+                     std::function<void(ViewScreen*)> high_scores, AccountShelf* accounts = nullptr);
     ~GuidedGameScreen() override;
     void logic() override;
     // The cave and the two guided rows, presented.
@@ -57,6 +59,7 @@ private:
     ScreenContext& context_;
     World& world_;
     std::function<void(ViewScreen*)> high_scores_;
+    AccountShelf* accounts_;
     struct Travel {
         bool on = false;
         bool asked = false;  // clicked once: a second click on (x, y) walks
@@ -83,6 +86,7 @@ private:
 };
 
 void open_guided_game_screen(ScreenContext& context, World& world, GameStore& store,
-                             std::function<void(ViewScreen*)> high_scores, ScreenPlacement placement, ViewScreen* anchor);
+                             std::function<void(ViewScreen*)> high_scores, AccountShelf* accounts,
+                             ScreenPlacement placement, ViewScreen* anchor);
 
 }  // namespace bm

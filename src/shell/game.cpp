@@ -144,7 +144,7 @@ bool Game::start_up() {
             open_guided_high_score_screen(context, read_roll, BelowAnchor, anchor);
         };
         choices.play = [this, high_scores_below] {
-            open_guided_game_screen(context, world, store, high_scores_below, OnTop, nullptr);
+            open_guided_game_screen(context, world, store, high_scores_below, &store.accounts, OnTop, nullptr);
         };
         choices.high_scores = [this, read_roll] { open_guided_high_score_screen(context, read_roll, OnTop, nullptr); };
         choices.settings = [this] { open_settings(); };
