@@ -76,6 +76,7 @@ bool Game::start_up() {
     interface.pointer_picture = settings.display_flags.test(MOUSE_PICTURE_FLAG);
     // Decided here once; from now on everyone, the start-up too, asks the interface.
     interface.guided = settings.guided_interface;
+    guided_in_file_ = settings.guided_interface;
     interface.replaying = replaying;
     shell.windowed_size = display.windowed_size;
     shell.fullscreen_size = display.fullscreen_size;
@@ -147,7 +148,7 @@ bool Game::start_up() {
             open_guided_game_screen(context, world, store, high_scores_below, &store.accounts, OnTop, nullptr);
         };
         choices.high_scores = [this, read_roll] { open_guided_high_score_screen(context, read_roll, OnTop, nullptr); };
-        choices.settings = [this] { open_settings(); };
+        choices.settings = [this] { open_settings(0); };  // over the title, which plays song 0
         open_guided_title_screen(context, shell, shell.title_picture, std::move(choices),
                                  [this](std::string& cave) { return peek_saved_game(cave); }, OnTop, nullptr);
     } else {
