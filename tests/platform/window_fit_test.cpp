@@ -25,7 +25,7 @@ TEST(WindowFit, SizeAndPlaceAreBroughtOntoTheScreenAndKeptLegible) {
         {"off to the right and below", {3000, 2000, 1280, 600}, true, hd, {640, 480, 1280, 600}},
         {"above and left", {-900, -400, 800, 400}, true, hd, {0, 0, 800, 400}},
         {"a second screen's area", {2000, 100, 1280, 600}, true, {1920, 0, 1280, 1024}, {1920, 100, 1280, 600}},
-        {"not placed: the place is the system's", {5000, 5000, 4000, 300}, false, hd, {5000, 5000, 1920, 300}},
+        {"asked without a place: as asked, but legible", {5000, 5000, 4000, 200}, false, hd, {5000, 5000, 4000, 300}},
         {"a screen smaller than one cell size", {0, 0, 320, 150}, true, {0, 0, 600, 280}, {0, 0, 600, 280}},
         {"an unknown screen changes nothing", {5000, 5000, 100, 100}, true, {}, {5000, 5000, 100, 100}},
     };

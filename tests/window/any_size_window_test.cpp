@@ -221,7 +221,7 @@ TEST_F(AnySizeWindow, AResizedWindowIsDrawnAtItsNewSizeAndTheSizeIsKept) {
 TEST_F(AnySizeWindow, FullScreenCoversTheDesktopAndLeavingRestoresTheWindow) {
     const Shot& native = native_title();
     WindowRun run;
-    ASSERT_TRUE(run.open(900, 500));
+    ASSERT_TRUE(run.open(800, 400));
     SDL_DisplayMode desktop{};
     ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
     struct Place {
@@ -269,8 +269,8 @@ TEST_F(AnySizeWindow, FullScreenCoversTheDesktopAndLeavingRestoresTheWindow) {
     EXPECT_TRUE(covered);
     EXPECT_EQ(full.width, desktop.w);
     EXPECT_EQ(full.height, desktop.h);
-    ASSERT_EQ(windowed.width, 900);
-    ASSERT_EQ(windowed.height, 500);
+    ASSERT_EQ(windowed.width, 800);
+    ASSERT_EQ(windowed.height, 400);
     expect_scaled_copy(windowed, native);
     EXPECT_EQ(after_alt.width, before.width);
     EXPECT_EQ(after_alt.height, before.height);

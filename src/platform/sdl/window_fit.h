@@ -20,9 +20,9 @@ inline constexpr WindowSize LEGIBLE_WINDOW{640, 300};
 // The smallest window the player may make on `screen`.
 WindowSize minimum_window_size(const ScreenArea& screen);
 
-// A window's requested size and, when `placed`, its top-left corner, made to
-// fit `screen`: no smaller than the minimum, no larger than the screen, and
-// wholly on it. An empty screen area (unknown) changes nothing.
+// A window's requested size made no smaller than the minimum; when `placed`
+// (remembered from a run before) also no larger than `screen` and wholly on
+// it. An empty screen area (unknown) changes nothing.
 struct WindowFit {
     int left = 0, top = 0, width = 0, height = 0;
 };
