@@ -81,7 +81,8 @@ bool Game::start_up() {
     shell.windowed_size = display.windowed_size;
     shell.fullscreen_size = display.fullscreen_size;
     file_palette_ = display.palette;
-    shell.display.palette = settings.palette ? chosen_palette(*settings.palette, display.palette) : display.palette;
+    shell.display.palette =
+        chosen_palette(settings.palette.value_or(unnamed_palette(settings.guided_interface)), display.palette);
     shell.any_size = display.scaling && platform.sizable_window();
     if (shell.any_size) {
         shell.image_presenter.scaling = *display.scaling;

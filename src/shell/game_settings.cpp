@@ -207,7 +207,8 @@ void Game::open_settings(int32_t song_beneath) {
     repeat_entry("Key repeat rate", REPEAT_MS, interface.key_repeat_ms > 0 ? interface.key_repeat_ms : interface.key_hold_ms,
                  interface.key_repeat_ms, settings.key_repeat_ms, "KEY_REPEAT_MS");
 
-    SettingEntry colours = entry_of("Colours", {}, settings.palette ? static_cast<int32_t>(*settings.palette) : 0);
+    SettingEntry colours =
+        entry_of("Colours", {}, static_cast<int32_t>(settings.palette.value_or(unnamed_palette(interface.guided))));
     for (int32_t i = 0; i < PALETTE_CHOICES; ++i) colours.values.push_back(palette_title(static_cast<PaletteChoice>(i)));
     colours.change = [this](int32_t index, std::string& problem) {
         const auto choice = static_cast<PaletteChoice>(index);

@@ -64,7 +64,8 @@ TEST_F(SettingsScreenTest, FromTitleAndOptionsAChangeIsKeptWithTheFilesCommentsA
     ASSERT_EQ(screens.size(), 5u) << run.out;
     EXPECT_EQ(screens[0][0], "                                    Settings");
     EXPECT_EQ(screens[0][2], "  \u25ba Sound                         < On >");
-    EXPECT_EQ(screens[0][COLOURS_ROW], "    Colours                       < Classic (the settings file's colours) >");
+    // The guided interface draws with the readable colours when the file names none.
+    EXPECT_EQ(screens[0][COLOURS_ROW], "    Colours                       < Readable (the guided default) >");
     // The headless run stands in for a window without a size of its own and without held keys.
     EXPECT_EQ(screens[0][10], "    Window size                   not available here");
     EXPECT_EQ(screens[0][16], "    Key repeat delay              not available here");
@@ -114,9 +115,9 @@ TEST_F(SettingsScreenTest, ThePointerLightsALineAndClicksStepItsValue) {
     const auto screens = dumps(run.out);
     ASSERT_EQ(screens.size(), 3u);
     EXPECT_EQ(screens[0][COLOURS_ROW], "  \u25ba Colours                       < Deuteranopia (green-blind) >");
-    EXPECT_EQ(screens[1][COLOURS_ROW], "  \u25ba Colours                       < Classic (the settings file's colours) >");
-    EXPECT_EQ(screens[2][COLOURS_ROW], "  \u25ba Colours                       < Classic (the settings file's colours) >");
-    EXPECT_EQ(file(), native_lines(shipped + "[PALETTE:DEFAULT]\n"));
+    EXPECT_EQ(screens[1][COLOURS_ROW], "  \u25ba Colours                       < Readable (the guided default) >");
+    EXPECT_EQ(screens[2][COLOURS_ROW], "  \u25ba Colours                       < Readable (the guided default) >");
+    EXPECT_EQ(file(), native_lines(shipped + "[PALETTE:READABLE]\n"));
 }
 
 TEST_F(SettingsScreenTest, TheGuidedInterfaceChangesFromTheNextStartAndSaysSo) {
