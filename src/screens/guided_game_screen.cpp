@@ -284,7 +284,6 @@ void GuidedGameScreen::draw() {
         screen.present();
         return;
     }
-    if (world.describing()) draw_description(screen, world);
     // The selected kobold on a brown ground, steady, whatever it holds.
     for (const auto& unit : world.units) {
         if (unit->kind != UnitKind::Kobold || unit->link != world.selected_kobold) continue;
@@ -297,6 +296,8 @@ void GuidedGameScreen::draw() {
         }
         break;
     }
+    // The description's box over it all, the selection's ground included.
+    if (world.describing()) draw_description(screen, world);
     draw_status_row();
     draw_message_row();
     draw_look();
