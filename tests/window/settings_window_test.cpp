@@ -2,7 +2,8 @@
 // frame, and a new window size resizes the live window and is kept. The
 // window itself: never smaller than one whole cell size, brought onto the
 // screen when remembered off it, its size read live by the settings, and
-// scaled to fit when once would leave most of it bare.
+// scaled to fit when once would leave most of it bare; and a sound that is
+// on in the file but found no device said to be off.
 
 #include <gtest/gtest.h>
 
@@ -133,6 +134,8 @@ TEST(SettingsWindow, APaletteShowsOnTheNextFrameAndAWindowSizeAtOnce) {
 TEST(SettingsWindow, TheWindowStaysLegibleOnTheScreenAndTheSettingsReadItsSize) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no X display (run under xvfb-run)";
+    // No sound device opens: there is no such driver.
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     std::string error;
     std::unique_ptr<platform::Platform> real = platform::make_sdl_platform(error);
     ASSERT_TRUE(real) << error;
@@ -142,7 +145,7 @@ TEST(SettingsWindow, TheWindowStaysLegibleOnTheScreenAndTheSettingsReadItsSize) 
     test_support::GameSandbox sandbox;
     // Remembered too small and far off this screen, as from another one.
     sandbox.dir().write("data/init/init.txt",
-                        "[WINDOWED:YES]\n[SOUND:OFF]\n[WINDOW_SCALING:WHOLE]\n[WINDOWEDX:320]\n[WINDOWEDY:150]\n"
+                        "[WINDOWED:YES]\n[SOUND:ON]\n[WINDOW_SCALING:WHOLE]\n[WINDOWEDX:320]\n[WINDOWEDY:150]\n"
                         "[WINDOW_LEFT:9000]\n[WINDOW_TOP:7000]\n[GUIDED_INTERFACE:YES]\n");
     ActingPlatform spy(*real);
     bm::Game game(spy, "");
@@ -158,7 +161,7 @@ TEST(SettingsWindow, TheWindowStaysLegibleOnTheScreenAndTheSettingsReadItsSize) 
     };
     Place opened, shrunk;
     Shot shot;
-    std::string size_line;
+    std::string size_line, sound_line;
     spy.want(shot, [&] { return game.screen.row_text(0).find("Settings") != std::string::npos && spy.viewport_width == 1000; });
     spy.on_frame = [&](int frame) {
         if (frame == 2) {
@@ -171,7 +174,7 @@ TEST(SettingsWindow, TheWindowStaysLegibleOnTheScreenAndTheSettingsReadItsSize) 
             SDL_WarpMouseGlobal(0, 0);
         }
         if (frame == 15) game.open_settings();
-        if (frame == 30) size_line = game.screen.row_text(10);
+        if (frame == 30) size_line = game.screen.row_text(10), sound_line = game.screen.row_text(2);
         if (frame == 45) spy.stop();
     };
     EXPECT_EQ(game.run(), 0);
@@ -184,6 +187,7 @@ TEST(SettingsWindow, TheWindowStaysLegibleOnTheScreenAndTheSettingsReadItsSize) 
     EXPECT_EQ(shrunk.width, 640);
     EXPECT_EQ(shrunk.height, 300);
     EXPECT_NE(size_line.find("< 1000 x 700 >"), std::string::npos) << size_line;
+    EXPECT_NE(sound_line.find("< Off (no sound device) >"), std::string::npos) << sound_line;
     // Fitted, not once: the lit Sound line (row 2) reaches column 10, where
     // once in the middle of the window would leave bare border.
     ASSERT_EQ(shot.width, 1000);
