@@ -14,32 +14,76 @@
 #include <vector>
 
 #include "platform/cells.h"
+#include "system/files.h"
 #include "platform/forwarding_platform.h"
-#include "platform/headless/headless_platform.h"
+#include "platform/silent_audio.h"
 #include "platform/platform.h"
 #include "record/recording_format.h"
 #include "record/replay_controls.h"
 
 namespace bm::record {
 
-// A recording read whole and checked, ready to play.
+using InputFileHandle = std::shared_ptr<platform::InputFile>;
+
+// A recording checked and ready to play. It is read as it plays: its header
+// and first events when it is opened, then a part at a time as the replay
+// comes near the end of what was read, so a huge one shows its first frame
+// as soon as a small one does, and leaving it stops the reading.
 struct Recording {
     Header header;
-    std::string bytes;
+    mutable std::string bytes;  // what has been read so far
     size_t body_at = 0;
-    size_t end = 0;  // where the playable events end
+    mutable size_t end = 0;  // where the events read so far that may be played end
+
+    // Reads the next part and finds how far it may be played; false when
+    // nothing more is to come. Const, as the players hold it so: only the
+    // part read grows.
+    bool read_more() const;
+    // Where the file turned out to be damaged, once read that far; 0 while not.
+    size_t damaged_at() const { return reading_ ? reading_->bad_at : 0; }
+
+    struct Reading {
+        InputFileHandle file;
+        size_t scanned_to = 0;  // every event before here has been looked at
+        size_t bad_at = 0;
+        bool done = false;
+    };
+    std::shared_ptr<Reading> reading_;
 };
 
 // Why a recording cannot be played here: one sentence, or empty when it can.
 // `game_version` is this program's; the data files must hash here as they
 // did where it was played, together with the settings it carries.
 std::string read_recording(const std::string& path, const std::string& game_version, Recording& recording);
+// Reads only as much of an open recording as its header takes, into `bytes`.
+HeaderStatus read_header(platform::InputFile& file, std::string& bytes, Header& header, size_t& body_at);
+
+// The one presenter the real back end is given while a recording is watched:
+// it passes each frame to the presenter of the game now playing, and, as a
+// game played again from the start keeps the window, hands the window's
+// drawing device from the game that ended to the one that begins.
+class PresenterRelay final : public platform::FramePresenter {
+public:
+    void window_opened(platform::Graphics& graphics) override;
+    void window_closing(platform::Graphics& graphics) override;
+    bool draw(const platform::Frame& frame, platform::Graphics& graphics) override;
+    void hand_over(platform::FramePresenter* next);
+
+private:
+    platform::FramePresenter* current_ = nullptr;
+    platform::Graphics* graphics_ = nullptr;  // while a window is open
+    bool opened_ = false;                     // current_ was given graphics_
+};
 
 class ReplayPlatform final : public platform::ForwardingPlatform {
 public:
     // `dump_out` (when set) receives the final screen as a headless dump does.
     ReplayPlatform(platform::Platform& inner, const Recording& recording, std::FILE* dump_out);
     ~ReplayPlatform() override;
+
+    // The next recorded event when it is of `kind` (what the game made of
+    // its input, which is recorded only where it changed); false otherwise.
+    bool take_if(EventKind kind, Event& event);
 
     // The game's turn ended, with its check.
     void turn_ended(uint32_t check);
@@ -56,13 +100,20 @@ public:
 
     // Watched in a window or a terminal: the viewer's keys (taken from the
     // real back end, never given to the game) pause, change the speed and
-    // seek; frames run at the recorded pace; the status line is drawn over
-    // the bottom row; the end of the recording waits for the viewer to
-    // leave. `redraw` hands the back end the last frame again when nothing
-    // else would (the status line changed while paused).
-    void watch(std::function<void()> redraw);
-    // The grid with the status line over its bottom row.
+    // seek; frames run at the recorded pace; the viewer's bar and the
+    // game's own bottom row (its messages) take turns on the bottom row;
+    // the end of the recording waits for the viewer to leave. `redraw`
+    // hands the back end a grid to show again when nothing else would (the
+    // bar changed while paused, the game over).
+    void watch(std::function<void(const platform::CellGrid&)> redraw);
+    // The grid with what the viewer lays over it: the bar on the bottom row
+    // when it shows, the list of keys when asked for.
     std::vector<platform::Cell> with_status(const platform::CellGrid& grid) const;
+    // Watched, the recorded game has ended (its recorded Quit, its last
+    // kobold gone): its last frame stays, with "End of the recording", until
+    // the viewer leaves or goes back (restart_wanted()). The window stays
+    // open for it.
+    void hold_at_end();
     // Going back: the game ended to be played again from the start, to the
     // turn the viewer asked for. rewind() readies the recording for that.
     bool restart_wanted() const { return restart_; }
@@ -71,6 +122,11 @@ public:
     // and its sound device are that game's, so the replay keeps the window
     // open, leaves the drawing as it is and plays no sound.
     void watch_inside_game();
+    // Watched, a recording that another follows (the next sitting of the
+    // same game) ends at its end instead of waiting there for the viewer.
+    void set_more_follows(bool more) { more_follows_ = more; }
+    // The viewer left (Escape, the window closed): nothing after is watched.
+    bool viewer_left() const { return controls_.leaving(); }
 
     bool create_window(const platform::WindowRequest& request) override;
     void destroy_window() override;
@@ -79,6 +135,8 @@ public:
     // viewer's own display still follows outside a game.
     bool change_display_mode(int width, int height, int bits) override;
     bool sizable_window() const override { return recording_.header.sizable_window; }
+    // The Settings screen offers what the recorded game's back end could change.
+    platform::LiveAbilities live_abilities() const override { return recording_.header.abilities; }
     void restore_display_mode() override {
         if (!inside_game_) inner_.restore_display_mode();
     }
@@ -119,6 +177,13 @@ private:
     bool seeking() const;
     // Takes the viewer's keys from the real back end.
     void take_viewer_input();
+    // Whether the viewer's bar is on the bottom row now: while paused, typing,
+    // at the end or out of step, and for a moment after each of the viewer's
+    // keys; otherwise the game's own row shows.
+    bool bar_shown() const;
+    // What the viewer lays over the game now, to tell when it changed.
+    std::string overlay() const;
+    double seconds() const;
 
     const Recording& recording_;
     EventDecoder decoder_;
@@ -137,14 +202,21 @@ private:
     int columns_ = 0, rows_ = 0;
 
     bool watched_ = false;
-    std::function<void()> redraw_;
+    std::function<void(const platform::CellGrid&)> redraw_;
+    double last_key_at_ = 0;
+    // Played again from the start: frames run until one is shown, so even
+    // turn 0 shows the game's first screen.
+    bool frame_wanted_ = false;
     ReplayControls controls_;
     std::string shown_status_;
     int64_t last_frame_at_ = 0;
     bool restart_ = false;
     bool keep_window_ = false;
     bool inside_game_ = false;
+    bool more_follows_ = false;
     platform::SilentAudio silence_;
+    PresenterRelay relay_;
+    bool relay_given_ = false;
 };
 
 // Exit statuses of a headless replay.

@@ -64,8 +64,8 @@ void set_tone_colour(ScreenBuffer& screen, MessageTone tone) {
 }  // namespace
 
 GuidedGameScreen::GuidedGameScreen(ScreenContext& context, World& world, GameStore&,
-                                   std::function<void(ViewScreen*)> high_scores, AccountShelf* accounts)
-    : context_(context), world_(world), high_scores_(std::move(high_scores)), accounts_(accounts) {
+                                   std::function<void(ViewScreen*)> high_scores, Hints* hints, AccountShelf* accounts)
+    : context_(context), world_(world), high_scores_(std::move(high_scores)), hints_(hints), accounts_(accounts) {
     world_.open_game();
     world_.record_events = true;
     world_.events.clear();
@@ -142,7 +142,7 @@ void GuidedGameScreen::play() {
         const bool turn = world.turn_pending != 0;
         if (turn) world.run_turn();
         if (turn) log.turn_passed();
-        log.take_events(world);
+        give_hints();
         reselect_after_death(selected_index);
         return;
     }
@@ -159,13 +159,37 @@ void GuidedGameScreen::play() {
     if (naming && !world.naming()) {
         log.summary().cave_name = world.map.cave_name;
         // A new game: the goal and where the rest is told, before anything happens.
-        log.add("Keep your kobolds alive: trap adventurers in pits and hit them with critters.");
+        log.add("Keep kobolds alive: trap adventurers in pits and throw bugs at them.");
         log.add(command_key_name(interface, HELP) + " or " + command_key_name(interface, HELP_ALTERNATE) +
                 ": how to play and the keys.");
     }
     if (turn) log.turn_passed();
-    log.take_events(world);
+    give_hints();
     reselect_after_death(selected_index);
+}
+
+void GuidedGameScreen::give_hints() {
+    World& world = world_;
+    bool wanted[HINT_COUNT] = {};
+    for (const GameEvent& event : world.events) {
+        if (event.kind == EventKind::KoboldPicksUp) wanted[static_cast<size_t>(Hint::PickedUp)] = true;
+        if (event.kind == EventKind::KoboldCovers) wanted[static_cast<size_t>(Hint::PitCovered)] = true;
+        if (event.kind == EventKind::AdventurerKills) wanted[static_cast<size_t>(Hint::KoboldKilled)] = true;
+    }
+    if (!world.naming() && !world.adventurers_in_view().empty())
+        wanted[static_cast<size_t>(Hint::AdventurerInView)] = true;
+    log.take_events(world);
+    if (!hints_) return;
+    const Interface& interface = context_.interface;
+    auto key = [&](int16_t command) { return command_key_name(interface, command); };
+    const std::string said[HINT_COUNT] = {
+        "Hint: " + key(THROW_CRITTER) + " throws it at an adventurer in sight, " + key(DROP_CRITTER) + " drops it.",
+        "Hint: adventurers that never saw this pit open fall in; what is inside stings.",
+        "Hint: adventurers hunt the kobolds they see: hide, or lead them over a pit.",
+        "Hint: adventurers kill by stepping onto kobolds: keep a covered pit between.",
+    };
+    for (size_t i = 0; i < HINT_COUNT; ++i)
+        if (wanted[i] && hints_->first_time(static_cast<Hint>(i))) log.add(said[i], MessageTone::Neutral, 7);
 }
 
 void GuidedGameScreen::reselect_after_death(int32_t previous_index) {
@@ -235,19 +259,19 @@ void GuidedGameScreen::begin_travel() {
     // stray click never sends a kobold off (and games played before walks
     // existed, whose clicks did nothing, replay as they were played).
     if (!travel_.asked || travel_.x != cell.column || travel_.y != cell.row) {
-        travel_ = {false, true, cell.column, cell.row, {}};
+        travel_ = {false, true, cell.column, cell.row, world.selected_kobold, {}};
         log.add("Click there again to walk " + MessageLog::kobold_name(world.selected_kobold) + " there.");
         return;
     }
-    travel_ = {true, false, cell.column, cell.row, world.adventurers_in_view()};
+    travel_ = {true, false, cell.column, cell.row, world.selected_kobold, world.adventurers_in_view()};
     travel(selected);
 }
 
 void GuidedGameScreen::travel(int32_t selected_index) {
     World& world = world_;
-    // The walk is the selected kobold's; once it is gone, or the game waits
-    // or aims, the walk is over.
-    if (selected_index < 0 || world.mode != WorldMode::Playing ||
+    // The walk is the walker's; once it is gone (the next kobold selected in
+    // its place does not take it up), or the game waits or aims, it is over.
+    if (selected_index < 0 || world.selected_kobold != travel_.walker || world.mode != WorldMode::Playing ||
         !world.travel_step(world.selected_kobold, travel_.x, travel_.y))
         travel_.on = false;
 }
@@ -310,14 +334,14 @@ void GuidedGameScreen::draw_look() {
     constexpr uint32_t REST_MS = 300;
     if (look_.on) {
         x = look_.x, y = look_.y;
-        // The cursor: the cell in reverse, whatever stands there.
+        // The cursor: the cell on a cyan ground, whatever stands there (rock
+        // all cyan).
         ScreenCell& cell = screen.screen_cells[x * ScreenBuffer::ROWS + y];
-        std::swap(cell.fg, cell.bg);
-        if (cell.bg == 0) cell.bg = 7;
-        cell.fg = 0;
-        cell.bright = 0;
+        cell.bg = 3;
+        if (cell.glyph == 219 || cell.fg == 3) cell.fg = 0;
     } else if (pointer_.moved && pointer_.row >= 0 && pointer_.row < MAP_HEIGHT && pointer_.column >= 0 &&
                frame_tick_ - pointer_.since >= REST_MS &&
+               world_.map.visibility_at(pointer_.column, pointer_.row) != 0 &&
                (world_.mode == WorldMode::Playing || world_.mode == WorldMode::Waiting)) {
         x = pointer_.column, y = pointer_.row;
     }
@@ -432,10 +456,11 @@ void GuidedGameScreen::end_game() {
 }
 
 void open_guided_game_screen(ScreenContext& context, World& world, GameStore& store,
-                             std::function<void(ViewScreen*)> high_scores, AccountShelf* accounts,
-                             ScreenPlacement placement, ViewScreen* anchor) {
+                             std::function<void(ViewScreen*)> high_scores, ScreenPlacement placement, ViewScreen* anchor,
+                             Hints* hints, AccountShelf* accounts) {
     context.interface.place_screen(
-        std::make_unique<GuidedGameScreen>(context, world, store, std::move(high_scores), accounts), placement, anchor);
+        std::make_unique<GuidedGameScreen>(context, world, store, std::move(high_scores), hints, accounts), placement,
+        anchor);
 }
 
 }  // namespace bm

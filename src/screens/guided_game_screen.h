@@ -14,6 +14,7 @@
 #include "interface/screen_context.h"
 #include "interface/view_screen.h"
 #include "screens/guided_rows.h"
+#include "screens/hints.h"
 #include "screens/message_log.h"
 
 namespace bm {
@@ -26,10 +27,13 @@ class GuidedGameScreen final : public ViewScreen {
 public:
     // Opens a game in the world: the saved one, or a new cave. `high_scores`
     // opens the roll just below a screen; the game-over screen goes on to
-    // it that way. With `accounts` the log is kept beside the save and a
-    // resumed game takes up its own.
+    // it that way.
+    // `hints` (none: no hints) says which first-time hints the player has had.
+    // With `accounts` the log is kept beside the save and a resumed game
+    // takes up its own.
     GuidedGameScreen(ScreenContext& context, World& world, GameStore& store,
-                     std::function<void(ViewScreen*)> high_scores, AccountShelf* accounts = nullptr);
+                     std::function<void(ViewScreen*)> high_scores, Hints* hints = nullptr,
+                     AccountShelf* accounts = nullptr);
     ~GuidedGameScreen() override;
     void logic() override;
     // The cave and the two guided rows, presented.
@@ -45,6 +49,8 @@ private:
     void draw_status_row();
     void draw_message_row();
     void reselect_after_death(int32_t previous_index);
+    // The first-time hints the frame's events call for, after their messages.
+    void give_hints();
     // Two clicks on a seen cell walk the selected kobold there, a step a turn.
     void begin_travel();
     void travel(int32_t selected_index);
@@ -59,11 +65,13 @@ private:
     ScreenContext& context_;
     World& world_;
     std::function<void(ViewScreen*)> high_scores_;
+    Hints* hints_;
     AccountShelf* accounts_;
     struct Travel {
         bool on = false;
         bool asked = false;  // clicked once: a second click on (x, y) walks
         int16_t x = 0, y = 0;
+        int32_t walker = -1;        // the kobold walking
         std::vector<int32_t> seen;  // adventurers in view as it began
     };
     Travel travel_;
@@ -86,7 +94,7 @@ private:
 };
 
 void open_guided_game_screen(ScreenContext& context, World& world, GameStore& store,
-                             std::function<void(ViewScreen*)> high_scores, AccountShelf* accounts,
-                             ScreenPlacement placement, ViewScreen* anchor);
+                             std::function<void(ViewScreen*)> high_scores, ScreenPlacement placement, ViewScreen* anchor,
+                             Hints* hints = nullptr, AccountShelf* accounts = nullptr);
 
 }  // namespace bm

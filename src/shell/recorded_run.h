@@ -28,8 +28,10 @@ int run_replay(const platform::LaunchOptions& options, const std::string& game_v
 // Plays the newest recording of the save folder's recordings/ in the viewer
 // from inside a running game, on the real back end `system` (the run's own
 // recording is not to hold it), and returns when the viewer leaves it; a
-// message box says why when there is none to play. Writes nothing.
-void watch_newest_recording(platform::Platform& system, const std::string& game_version);
+// message box says why when there is none to play (`recording_problem`: why
+// this run's own could not be made, when it could not). Writes nothing.
+void watch_newest_recording(platform::Platform& system, const std::string& game_version,
+                            const std::string& recording_problem = "");
 
 namespace record {
 struct Recording;
@@ -37,6 +39,7 @@ class RecordingWriter;
 class RecordingPlatform;
 }  // namespace record
 class Game;
+class InputTap;
 
 // The same recorded run for a driver that owns the loop (a web page): one
 // step at a time, never waiting. Records where run_game_recorded would.
@@ -59,6 +62,7 @@ private:
     std::unique_ptr<record::RecordingWriter> writer_;
     std::unique_ptr<record::RecordingPlatform> recorder_;
     std::unique_ptr<Game> game_;
+    std::unique_ptr<InputTap> tap_;
 };
 
 // Plays a recording read whole on `system`: watched (the viewer's controls

@@ -254,7 +254,6 @@ public:
 
 private:
     void end_throw() { mode = waiting() ? WorldMode::Waiting : WorldMode::Playing; }
-    bool adventurer_in_cave(int32_t adventurer_id) const;
     // Records a wait's end or refusal, naming the first adventurer in view.
     void record_in_view(EventKind kind);
     // The kobold of an action and its unit, or null for either.

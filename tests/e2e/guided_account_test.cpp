@@ -69,7 +69,7 @@ TEST(GuidedAccount, ASaveAndAResumeKeepTheHistoryTheTurnsAndTheWholeSummary) {
     EXPECT_NE(live.row(23).find("Turn 5"), std::string::npos) << live.row(23);
     live.key("M");
     const std::string shown = screen_text(live);
-    EXPECT_NE(shown.find("     0  Keep your kobolds alive"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("     0  Keep kobolds alive"), std::string::npos) << shown;
     EXPECT_NE(shown.find(" kills Kobold #1!"), std::string::npos) << shown;
     live.key("ESCAPE", 3);
 
@@ -122,7 +122,7 @@ TEST(GuidedAccount, ANewRunTakesUpOnlyTheAccountOfItsOwnSave) {
         EXPECT_NE(cave[23].find("Selected: Kobold #"), std::string::npos) << "the game resumed: " << cave[23];
         if (account == Account::Kept) {
             EXPECT_NE(cave[23].find("Turn 3"), std::string::npos) << cave[23];
-            EXPECT_EQ(history[1].substr(0, 32), "     0  Keep your kobolds alive:");
+            EXPECT_EQ(history[1].substr(0, 32), "     0  Keep kobolds alive: trap");
         } else {
             EXPECT_NE(cave[23].find("Turn 0"), std::string::npos) << cave[23];
             EXPECT_EQ(history[2].substr(0, 26), " Nothing has happened yet.");

@@ -128,7 +128,8 @@ TEST(GuidedMessages, ATurnTooLongForTheRowIsMarked) {
     const std::vector<std::string> line = guided_of(stage.live)->log.line();
     ASSERT_GE(line.size(), 4u);
     EXPECT_NE(line[0].find(" has seen Kobold #"), std::string::npos) << "a threat first";
-    EXPECT_EQ(line.back(), "Kobold #1 covers the pit.") << "the kobold's own step last";
+    EXPECT_NE(std::find(line.begin(), line.end(), "Kobold #1 covers the pit."), line.end());
+    EXPECT_EQ(line.back().rfind("Hint: ", 0), 0u) << "a first-time hint last of all";
     EXPECT_EQ(row.substr(0, line[0].size() + 2), line[0] + "  ") << row;
     const std::string marker = "+" + std::to_string(line.size() - 1) + " more: m";  // the key as the game names it
     EXPECT_EQ(row.substr(80 - marker.size()), marker) << row;
@@ -173,11 +174,32 @@ TEST(GuidedMessages, RepeatsAreSaidOnceCounted) {
     stage.live.key("ESCAPE");
 }
 
+// A first-time hint: said the first time a kobold picks up a critter, and
+// kept in the player's settings so that it is never said again.
+TEST(GuidedMessages, AHintComesOncePerPlayer) {
+    const std::string hint = "Hint: t throws it at an adventurer in sight, d drops it.";
+    auto hints_told = [&](Staged& stage) {
+        bm::Critter& bug = stage.world.new_critter();
+        stage.put(UnitKind::Critter, bug.id, 10, 10);
+        stage.live.key("P");
+        const std::vector<std::string> history = stage.history();
+        return std::count(history.begin(), history.end(), hint);
+    };
+    Staged stage;
+    EXPECT_EQ(hints_told(stage), 1) << stage.live.guided_history();
+    stage.live.key("D");
+    EXPECT_EQ(hints_told(stage), 1) << "once";
+    const std::string settings = stage.live.sandbox().dir().read("data/init/init.txt");
+    EXPECT_NE(settings.find("[HINTS_SHOWN:PICKED_UP]"), std::string::npos) << settings;
+}
+
 // A new game opens on its goal and the help keys, once the cave is named.
 TEST(GuidedMessages, ANewGameTellsTheGoalAndTheHelpKeys) {
     LivePlayer live(4242, true);
     live.send("frames 1\nclick 38 18\nframes 2\ntext Ash\nkey ENTER\nframes 6\n");
-    EXPECT_EQ(live.row(24).substr(0, 24), "Keep your kobolds alive:") << live.row(24);
+    // Whole, with room beside it for the marker of the message after it.
+    EXPECT_EQ(live.row(24).substr(0, 70), "Keep kobolds alive: trap adventurers in pits and throw bugs at them.  ")
+        << live.row(24);
     const std::string history = live.guided_history();
     EXPECT_NE(history.find("F1 or ?: how to play and the keys.\n"), std::string::npos) << history;
 }

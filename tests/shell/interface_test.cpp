@@ -378,6 +378,40 @@ TEST_F(InterfaceTest, PointerCellAndPress) {
     EXPECT_EQ(interface.pointer_cell().column, -1);
 }
 
+// A back end of cells names the cell: the pointer is at its centre in the
+// viewport's pixels (where its picture is drawn), whatever the viewport.
+TEST_F(InterfaceTest, APointerCellIsAtTheCentreOfItsCell) {
+    const struct {
+        int width, height, column, row, x, y;
+    } cases[] = {
+        {640, 300, 0, 0, 4, 6},
+        {640, 300, 79, 24, 636, 294},
+        {640, 300, 40, 12, 324, 150},
+        {1000, 700, 3, 5, 43, 154},
+        {2147483647, 2147483647, 79, 24, 2134061874, 2104533974},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        shell.input.viewport_width = c.width;
+        shell.input.viewport_height = c.height;
+        platform::Message move;
+        move.kind = platform::MessageKind::PointerCell;
+        move.x = c.column;
+        move.y = c.row;
+        shell.window_procedure(move);
+        EXPECT_EQ(shell.input.pointer_x, c.x);
+        EXPECT_EQ(shell.input.pointer_y, c.y);
+        EXPECT_EQ(interface.pointer_cell().column, c.column);
+        EXPECT_EQ(interface.pointer_cell().row, c.row);
+    }
+    // A cell off the grid is off the window.
+    platform::Message off;
+    off.kind = platform::MessageKind::PointerCell;
+    off.x = 80;
+    shell.window_procedure(off);
+    EXPECT_EQ(interface.pointer_cell().column, -1);
+}
+
 TEST_F(InterfaceTest, SystemCursorFollowsThePointerPictureSetting) {
     open(1);
     platform::Message move;

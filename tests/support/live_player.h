@@ -70,6 +70,7 @@ public:
         return dynamic_cast<bm::GuidedGameScreen*>(game_.interface.top_screen());
     }
     bm::Game& game() { return game_; }
+    GameSandbox& sandbox() { return sandbox_; }
     std::string row(int r) const { return game_.screen.row_text(r); }
     uint32_t last_tick() const { return static_cast<uint32_t>(platform_.frames_run() - 1) * 10u; }
     // The guided message history of the game being played, one message a

@@ -41,7 +41,7 @@ TEST(TerminalRealPlay, AWindowRecordingEndsOnTheSameGridInTheTerminal) {
                      80, 25);
     ASSERT_TRUE(pane.wait_for_text(" Turn ", 30)) << pane.capture();
     pane.keys("End");
-    ASSERT_TRUE(pane.wait_for_text(" END ", 60)) << pane.capture();
+    ASSERT_TRUE(pane.wait_for_text(" End of the recording ", 60)) << pane.capture();
     const std::vector<std::string> rows = pane.rows();
     ASSERT_GE(rows.size(), 24u);
     for (int row = 0; row < 24; ++row) {
@@ -53,9 +53,8 @@ TEST(TerminalRealPlay, AWindowRecordingEndsOnTheSameGridInTheTerminal) {
     EXPECT_TRUE(pane.wait_for_text("status=0", 10)) << pane.capture();
 }
 
-// The terminal counts the pointer in pixels of the window size setting; the
-// recording must carry that size, or a click replays onto another cell once
-// the setting changes.
+// The terminal reports the cell under the pointer: a click it recorded
+// replays onto the same cell whatever the window size setting is then.
 TEST(TerminalRealPlay, ATerminalRecordingWithClicksReplaysUnderAnotherWindowSize) {
     test_support::GameSandbox sandbox;
     fs::copy_file(REAL_PLAY / "classic.init.txt", sandbox.dir().path() / "data" / "init" / "init.txt",
