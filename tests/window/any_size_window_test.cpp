@@ -16,6 +16,7 @@
 #include "shell/game.h"
 #include "support/run_game.h"
 #include "support/window_spy_platform.h"
+#include "window_place.h"
 
 namespace {
 
@@ -224,16 +225,8 @@ TEST_F(AnySizeWindow, FullScreenCoversTheDesktopAndLeavingRestoresTheWindow) {
     ASSERT_TRUE(run.open(800, 400));
     SDL_DisplayMode desktop{};
     ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
-    struct Place {
-        int x = 0, y = 0, width = 0, height = 0;
-    };
-    auto place = [] {
-        Place p;
-        SDL_Window* window = SDL_GL_GetCurrentWindow();
-        SDL_GetWindowPosition(window, &p.x, &p.y);
-        SDL_GetWindowSize(window, &p.width, &p.height);
-        return p;
-    };
+    using Place = test_support::WindowPlace;
+    const auto place = test_support::current_window_place;
     Place before, after_alt;
     bool covered = false;
     Shot full, windowed;

@@ -19,6 +19,7 @@
 #include "shell/game.h"
 #include "support/run_game.h"
 #include "support/window_spy_platform.h"
+#include "window_place.h"
 
 namespace {
 
@@ -149,16 +150,8 @@ TEST(SettingsWindow, TheWindowStaysLegibleOnTheScreenAndTheSettingsReadItsSize) 
                         "[WINDOW_LEFT:9000]\n[WINDOW_TOP:7000]\n[GUIDED_INTERFACE:YES]\n");
     ActingPlatform spy(*real);
     bm::Game game(spy, "");
-    struct Place {
-        int x = 0, y = 0, width = 0, height = 0;
-    };
-    auto place = [] {
-        Place p;
-        SDL_Window* window = SDL_GL_GetCurrentWindow();
-        SDL_GetWindowPosition(window, &p.x, &p.y);
-        SDL_GetWindowSize(window, &p.width, &p.height);
-        return p;
-    };
+    using Place = test_support::WindowPlace;
+    const auto place = test_support::current_window_place;
     Place opened, shrunk;
     Shot shot;
     std::string size_line, sound_line;
