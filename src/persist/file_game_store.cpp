@@ -133,12 +133,13 @@ void FileGameStore::save_game(World& world) {
 
 void FileGameStore::save_account(World& world) {
     const std::string path = account_path(save_path);
-    if (!accounts.current) {
+    const std::optional<GameAccount> account = accounts.current ? accounts.current() : std::nullopt;
+    if (!account) {
         remove_compressed_file(path);
         return;
     }
     std::string problem;
-    if (bm::save_account(accounts.current(), world_fingerprint(world), path, on_zlib_error_, &problem)) return;
+    if (bm::save_account(*account, world_fingerprint(world), path, on_zlib_error_, &problem)) return;
     // The save is whole; only its messages are lost, and the old account,
     // of another save, must not be taken for them.
     remove_compressed_file(path);

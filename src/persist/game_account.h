@@ -63,8 +63,9 @@ std::optional<GameAccount> load_account(const std::string& path, uint64_t finger
 // Between the screen that keeps a game's account and the store that writes
 // it beside the save.
 struct AccountShelf {
-    // Set while a game keeps an account: the account as it stands.
-    std::function<GameAccount()> current;
+    // Set by the screen of a game that keeps an account: the account as it
+    // stands, or nothing once that screen is gone.
+    std::function<std::optional<GameAccount>()> current;
     // Read with the save just loaded, when it belongs to it, for the screen to take up.
     std::optional<GameAccount> resumed;
 };

@@ -74,19 +74,19 @@ GuidedGameScreen::GuidedGameScreen(ScreenContext& context, World& world, GameSto
     if (accounts_) {
         if (accounts_->resumed && !world_.naming()) log.resume(*accounts_->resumed);
         accounts_->resumed.reset();
-        accounts_->current = [this] { return log.account(); };
+        // Asked only while this screen lives: the shelf may outlive it, or
+        // be gone before it (the program's end), so the screen never
+        // touches the shelf again.
+        accounts_->current = [this, alive = std::weak_ptr<bool>(alive_)]() -> std::optional<GameAccount> {
+            if (alive.expired()) return std::nullopt;
+            return log.account();
+        };
     }
     if (kobold_index(world_, world_.selected_kobold) < 0 && !world_.kobolds.empty())
         world_.selected_kobold = world_.kobolds.front()->id;
 }
 
 GuidedGameScreen::~GuidedGameScreen() {
-    // A game still open when the screen goes (the program ending before it
-    // is kept) keeps the account as it stood.
-    if (accounts_) {
-        if (world_.game_open()) accounts_->current = [account = log.account()] { return account; };
-        else accounts_->current = nullptr;
-    }
     world_.record_events = false;
     world_.events.clear();
 }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "interface/screen_context.h"
@@ -67,6 +68,7 @@ private:
     std::function<void(ViewScreen*)> high_scores_;
     Hints* hints_;
     AccountShelf* accounts_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // for the shelf's callback
     struct Travel {
         bool on = false;
         bool asked = false;  // clicked once: a second click on (x, y) walks
