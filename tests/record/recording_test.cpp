@@ -127,9 +127,6 @@ TEST(Recording, ACutRecordingPlaysToItsLastWholeTurn) {
     }
 }
 
-// The rows of a dump, without its frame number.
-std::string rows_of(const std::string& dump) { return dump.substr(dump.find('\n') + 1); }
-
 // A recording of a few MB (five minutes at the game screen) is read a part at
 // a time as it plays; an impossible event past the first part ends it there.
 TEST(Recording, ALongOneIsReadAsItPlaysAndADamagedPartEndsItThere) {
@@ -154,7 +151,8 @@ TEST(Recording, ALongOneIsReadAsItPlaysAndADamagedPartEndsItThere) {
     sandbox.dir().write("long.bmrec", damaged);
     const test_support::GameRun cut = sandbox.game("--headless --replay long.bmrec");
     EXPECT_EQ(cut.status, 0) << cut.err;
-    EXPECT_EQ(cut.err, "The recording is damaged from byte " + std::to_string(late->at) + ": it was played to the turn before.\n");
+    EXPECT_EQ(cut.err, test_support::native_lines("The recording is damaged from byte " + std::to_string(late->at) +
+                                                  ": it was played to the turn before.\n"));
 }
 
 TEST(Recording, AChangedKeyFallsOutOfStepAtItsTurn) {

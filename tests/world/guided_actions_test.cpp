@@ -52,7 +52,9 @@ TEST(TravelStep, OneMoveAlongTheStraightestShortestWayOrARefusal) {
             << "the game's random numbers stay as a key's move leaves them";
         const bool refused = !world.events.empty() && world.events.back().kind == bm::EventKind::Refused;
         EXPECT_EQ(refused, c.refusal != nullptr);
-        if (c.refusal && refused) EXPECT_EQ(world.events.back().text, c.refusal);
+        if (c.refusal && refused) {
+            EXPECT_EQ(world.events.back().text, c.refusal);
+        }
     }
 
     // In a corridor a kobold in the way blocks it: the walk stops there.
