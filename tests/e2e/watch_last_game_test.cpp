@@ -111,17 +111,22 @@ TEST(WatchLastGame, TheTitleOffersItOnlyWhenAWholeGameWasRecorded) {
     }
 }
 
+// The guided game played to its summary: every kobold taken away after a turn.
+void reach_the_summary(test_support::LivePlayer& live) {
+    live.key("ENTER", 2);
+    live.send("text Over\nkey ENTER\nframes 12\nkey 5\nframes 2\n");
+    bm::World& world = live.game().world;
+    while (!world.kobolds.empty()) world.kobolds.pop_back();
+    live.send("frames 3\n");
+}
+
 // With nothing recorded to watch, the summary does not offer it, and its key does nothing.
 TEST(WatchLastGame, TheGameOverSummaryLeavesItOutWhenNothingWasRecorded) {
     test_support::LivePlayer live(5, true, "dumps.txt");
     bool watched = false;
     live.game().context.watch_last_game = [&watched] { watched = true; };
     live.game().context.last_game_watchable = [] { return bm::offer_watching("", ""); };
-    live.key("ENTER", 2);
-    live.send("text Over\nkey ENTER\nframes 12\nkey 5\nframes 2\n");
-    bm::World& world = live.game().world;
-    while (!world.kobolds.empty()) world.kobolds.pop_back();
-    live.send("frames 3\n");
+    reach_the_summary(live);
     ASSERT_NE(live.row(0).find("The Last Kobold Has Fallen"), std::string::npos);
     EXPECT_EQ(live.row(23).find("watch it again"), std::string::npos) << live.row(23);
     live.key("R", 3);
@@ -143,11 +148,7 @@ TEST(WatchLastGame, TheGameOverSummaryPlaysItAndLeavesToTheTitle) {
         bm::watch_newest_recording(live.game().platform, version);
     };
     live.game().context.last_game_watchable = [] { return bm::offer_watching("", ""); };
-    live.key("ENTER", 2);
-    live.send("text Over\nkey ENTER\nframes 12\nkey 5\nframes 2\n");
-    bm::World& world = live.game().world;
-    while (!world.kobolds.empty()) world.kobolds.pop_back();
-    live.send("frames 3\n");
+    reach_the_summary(live);
     ASSERT_NE(live.row(0).find("The Last Kobold Has Fallen"), std::string::npos);
     EXPECT_NE(live.row(23).find("r: watch it again."), std::string::npos) << live.row(23);
     const auto before = data_files();

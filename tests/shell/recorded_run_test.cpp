@@ -10,6 +10,7 @@
 #include "support/hand_player.h"
 #include "support/live_player.h"
 #include "support/run_game.h"
+#include "support/two_sittings.h"
 
 namespace {
 
@@ -105,14 +106,7 @@ TEST(HandPlayedRecording, WatchingItAgainFromTheSummaryReplaysAsItPlayed) {
 TEST(HandPlayedRecording, WatchingTheLastGameShowsEverySittingOfIt) {
     test_support::GameSandbox sandbox;
     sandbox.set_guided_interface(true);
-    const std::string folder = "data/save/recordings/";
-    std::filesystem::create_directories(folder);
-    const std::string save_quit = "key F10\nframes 3\nkey 2\nframes 2\nkey 2\nframes 2\nkey ENTER\nframes 5\n";
-    const std::string first = "frames 2\nkey ENTER\nframes 2\ntext First\nkey ENTER\nframes 12\n" +
-                              presses("5", 3) + save_quit;
-    const std::string again = "frames 2\nkey ENTER\nframes 10\n" + presses("5", 2) + save_quit;
-    ASSERT_EQ(sandbox.run(first, "--record " + folder + "20000101-000000.bmrec").status, 0);
-    ASSERT_EQ(sandbox.run(again, "--record " + folder + "20000101-000100.bmrec").status, 0);
+    ASSERT_TRUE(test_support::record_two_sittings(sandbox));
 
     const test_support::GameRun watched = sandbox.run(
         "frames 2\nkey DOWN\nkey DOWN\nframes 2\nkey ENTER\nframes 3\ndump\nframes 600\ndump\nkey ESCAPE\nframes 3\n");

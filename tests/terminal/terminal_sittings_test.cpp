@@ -4,23 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "support/run_game.h"
+#include "support/two_sittings.h"
 #include "terminal/tmux_session.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using test_support::shell_quote;
 using test_support::TmuxSession;
-
-std::string presses(const std::string& key, int count) {
-    std::string script;
-    for (int i = 0; i < count; ++i) script += "key " + key + "\nframes 2\n";
-    return script;
-}
 
 size_t count_of(const std::string& text, const std::string& part) {
     size_t count = 0;
@@ -43,21 +36,14 @@ TEST(TerminalSittings, ALaterSittingPlaysTheWholeGameWhenTheEarlierOnesAreBeside
         test_support::GameSandbox sandbox;
         sandbox.set_guided_interface(true);
         const std::string folder = "data/save/recordings";
-        fs::create_directories(folder);
-        const std::string save_quit = "key F10\nframes 3\nkey 2\nframes 2\nkey 2\nframes 2\nkey ENTER\nframes 5\n";
-        const std::string first = "frames 2\nkey ENTER\nframes 2\ntext First\nkey ENTER\nframes 12\n" +
-                                  presses("5", 3) + save_quit;
-        const std::string again = "frames 2\nkey ENTER\nframes 10\n" + presses("5", 2) + save_quit;
-        ASSERT_EQ(sandbox.run(first, "--record " + folder + "/20000101-000000.bmrec").status, 0);
-        ASSERT_EQ(sandbox.run(again, "--record " + folder + "/20000101-000100.bmrec").status, 0);
-        ASSERT_TRUE(fs::exists(folder + "/20000101-000100.bmrec"));
+        ASSERT_TRUE(test_support::record_two_sittings(sandbox));
         // The game's list of its own: both, or only the later one.
         sandbox.dir().write(folder + ".txt", c.beside ? "1 20000101-000000.bmrec\n2 20000101-000100.bmrec\n"
                                                       : "2 20000101-000100.bmrec\n");
 
         TmuxSession pane(sandbox.dir().path(),
-                         shell_quote(BURROWMIRE_EXE) + " --terminal --replay " + folder +
-                             "/20000101-000100.bmrec 2>err.txt; echo \"status=$?\"; exec sleep 600",
+                         shell_quote(BURROWMIRE_EXE) + " --terminal --replay " + test_support::SECOND_SITTING +
+                             " 2>err.txt; echo \"status=$?\"; exec sleep 600",
                          80, 25);
         ASSERT_TRUE(pane.wait_for_text(" Turn ", 30)) << pane.capture() << sandbox.dir().read("err.txt");
         pane.keys("End");
