@@ -1,8 +1,12 @@
 #include "shell/recorded_run.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <map>
 #include <memory>
+#include <typeinfo>
+#include <vector>
 
 #include "content/text.h"
 #include "persist/compressed_file.h"
@@ -14,6 +18,8 @@
 #include "record/recordings_folder.h"
 #include "record/replayer.h"
 #include "record/turn_check.h"
+#include "screens/game_screen.h"
+#include "screens/guided_game_screen.h"
 #include "shell/game.h"
 #include "shell/play_settings.h"
 #include "world/carved_caves.h"
@@ -82,6 +88,202 @@ record::Header recording_header(platform::Platform& system, const platform::Laun
 // The one line a replay leaves in the logs; the rest of what the recorded
 // game would log is that game's (play_recording keeps the logs quiet).
 void log_replay(const std::string& path) { log_game("Replay of " + log_safe(path)); }
+
+// A keyframe of a watched replay: what a game built afresh needs to go on
+// from one frame as the recorded game went on from it. Keyframes are taken
+// only at frames where everything outside the world is plain (the game
+// screen on top of the stack it had when the first game began, no throw
+// aimed, no cave being named, no key or button down, nothing waiting), so
+// the world (as a save's bytes), the random numbers and the little the
+// interface and the shell keep between frames are the whole of it.
+struct UnitCourse {
+    std::vector<int16_t> path_x, path_y;
+    int16_t goal_x = -1, goal_y = -1;
+};
+
+struct Keyframe {
+    explicit Keyframe(record::ReplayPlace at) : place(std::move(at)) {}
+
+    record::ReplayPlace place;
+    std::string stack;  // the screens from the top down
+    std::string world;
+    // The game's files as the replay had them then, shared between
+    // keyframes while they stay the same.
+    std::shared_ptr<const std::map<std::string, std::string>> files;
+    std::array<uint32_t, RandomGenerator::STATE_SIZE> random{};
+    int random_position = 0;
+    int32_t pending_sound = -1, pending_sound_priority = 0;
+    int32_t described_critter = -1;
+    uint8_t waiting_for_adventurer = 0, turn_pending = 0;
+    std::vector<GameEvent> events;
+    std::vector<std::pair<int32_t, std::string>> roll_names;
+    // What a save leaves out: where each unit is going, in the units' order,
+    // and what the kobolds have seen.
+    std::vector<UnitCourse> courses;
+    std::array<uint8_t, MAP_CELLS> visibility{};
+    InputRecord input;
+    KeyEvent current;
+    std::deque<KeyEvent> event_queue;
+    std::vector<KeyBinding> bindings;
+    int64_t last_frame = 0, now = 0;
+    std::vector<ScreenCell> cells;
+    int32_t cursor_x = 0, cursor_y = 0;
+    int16_t fg = 0, bg = 0;
+    uint8_t bright = 0;
+    std::shared_ptr<const MessageLog> log;  // the guided interface's
+};
+
+// Where a keyframe's world is written and read, among the files the replay
+// keeps in memory; no file of the game has this name.
+const char* const KEYFRAME_PATH = "<keyframe>";
+
+// The screens of the stack from the top down, or empty when the frame is
+// not one a keyframe may be taken or restored at.
+std::string plain_stack(Game& game) {
+    ViewScreen* top = game.interface.top_screen();
+    if (!dynamic_cast<GameScreen*>(top) || top->state != Active) return "";
+    const World& world = game.world;
+    if (!world.game_open() || world.kobolds.empty() || world.hurl_mode || world.naming_mode) return "";
+    // The keys (waiting, down, repeating) are kept whole; the button's
+    // press is the interface's own between frames.
+    const Interface& interface = game.interface;
+    const InputRecord& input = game.shell.input;
+    if (input.left_button || input.press_unseen || input.release_pending || input.close_request) return "";
+    std::string stack;
+    for (ViewScreen* screen = top; screen && screen != &interface.root; screen = screen->below) {
+        if (screen->state != Active) return "";
+        stack += typeid(*screen).name();
+        stack += '|';
+    }
+    return stack;
+}
+
+GuidedGame* guided_overlay(Game& game) {
+    auto* screen = dynamic_cast<GameScreen*>(game.interface.top_screen());
+    return screen ? dynamic_cast<GuidedGame*>(screen->overlay()) : nullptr;
+}
+
+bool take_keyframe(Game& game, std::map<std::string, std::string>& files,
+                   const Keyframe* previous, Keyframe& keyframe) {
+    keyframe.stack = plain_stack(game);
+    if (keyframe.stack.empty()) return false;
+    std::string problem;
+    if (!save_game(game.world, KEYFRAME_PATH, zlib_failure_ends_program(game.platform), &problem)) return false;
+    keyframe.world = std::move(files[KEYFRAME_PATH]);
+    files.erase(KEYFRAME_PATH);
+    keyframe.files = previous && *previous->files == files ? previous->files
+                                                            : std::make_shared<const std::map<std::string, std::string>>(files);
+    keyframe.random = game.random.state();
+    keyframe.random_position = game.random.position();
+    keyframe.pending_sound = game.sound_requests.pending_sound;
+    keyframe.pending_sound_priority = game.sound_requests.pending_sound_priority;
+    const World& world = game.world;
+    keyframe.described_critter = world.described_critter;
+    keyframe.waiting_for_adventurer = world.waiting_for_adventurer;
+    keyframe.turn_pending = world.turn_pending;
+    keyframe.events = world.events;
+    keyframe.roll_names = world.roll_names;
+    for (const auto& unit : world.units)
+        keyframe.courses.push_back({unit->path_x, unit->path_y, unit->goal_x, unit->goal_y});
+    keyframe.visibility = world.map.visibility;
+    keyframe.input = game.shell.input;
+    keyframe.current = game.interface.current;
+    keyframe.event_queue = game.interface.event_queue;
+    keyframe.bindings = game.interface.bindings;
+    keyframe.last_frame = game.shell.last_frame;
+    keyframe.now = game.shell.now;
+    const ScreenBuffer& screen = game.screen;
+    keyframe.cells.assign(std::begin(screen.screen_cells), std::end(screen.screen_cells));
+    keyframe.cursor_x = screen.cursor_x;
+    keyframe.cursor_y = screen.cursor_y;
+    keyframe.fg = screen.fg;
+    keyframe.bg = screen.bg;
+    keyframe.bright = screen.bright;
+    if (GuidedGame* guided = guided_overlay(game)) keyframe.log = std::make_shared<const MessageLog>(guided->log);
+    return true;
+}
+
+// Puts the keyframe's state into a game built afresh, at a plain frame with
+// the same stack; false when its world cannot be read back.
+bool restore_keyframe(Game& game, record::ReplayPlatform& replay, std::map<std::string, std::string>& files,
+                      const Keyframe& keyframe) {
+    files = *keyframe.files;
+    // The world is opened as the game opens a saved one, from the keyframe's bytes.
+    files[game.store.reading_save_path()] = keyframe.world;
+    game.world.open_game();
+    files = *keyframe.files;
+    if (!game.world.game_open() || game.world.naming_mode) return false;
+    World& world = game.world;
+    world.described_critter = keyframe.described_critter;
+    world.waiting_for_adventurer = keyframe.waiting_for_adventurer;
+    world.turn_pending = keyframe.turn_pending;
+    world.events = keyframe.events;
+    world.roll_names = keyframe.roll_names;
+    if (world.units.size() != keyframe.courses.size()) return false;
+    for (size_t i = 0; i < world.units.size(); ++i) {
+        Unit& unit = *world.units[i];
+        const UnitCourse& course = keyframe.courses[i];
+        unit.path_x = course.path_x;
+        unit.path_y = course.path_y;
+        unit.goal_x = course.goal_x;
+        unit.goal_y = course.goal_y;
+    }
+    world.map.visibility = keyframe.visibility;
+    game.random.set_state(keyframe.random, keyframe.random_position);
+    game.sound_requests.pending_sound = keyframe.pending_sound;
+    game.sound_requests.pending_sound_priority = keyframe.pending_sound_priority;
+    game.shell.input = keyframe.input;
+    game.interface.current = keyframe.current;
+    game.interface.event_queue = keyframe.event_queue;
+    game.interface.bindings = keyframe.bindings;
+    game.shell.last_frame = keyframe.last_frame;
+    game.shell.now = keyframe.now;
+    ScreenBuffer& screen = game.screen;
+    std::copy(keyframe.cells.begin(), keyframe.cells.end(), std::begin(screen.screen_cells));
+    screen.cursor_x = keyframe.cursor_x;
+    screen.cursor_y = keyframe.cursor_y;
+    screen.set_colour(keyframe.fg, keyframe.bg, keyframe.bright);
+    GuidedGame* guided = guided_overlay(game);
+    if (guided && keyframe.log) guided->log = *keyframe.log;
+    replay.resume_at(keyframe.place);
+    return true;
+}
+
+// The keyframes of one watched replay, one every `spacing` turns; past
+// MAX_KEYFRAMES every other one goes and the spacing doubles, so their
+// memory stays bounded however long the recording.
+class KeyframeSchedule {
+public:
+    explicit KeyframeSchedule(uint32_t spacing) : spacing_(spacing) {}
+    bool due(uint32_t turns) const {
+        return spacing_ > 0 && turns >= (keyframes_.empty() ? spacing_ : keyframes_.back().place.turns + spacing_);
+    }
+    const Keyframe* last() const { return keyframes_.empty() ? nullptr : &keyframes_.back(); }
+    void add(Keyframe keyframe) {
+        keyframes_.push_back(std::move(keyframe));
+        if (keyframes_.size() <= MAX_KEYFRAMES) return;
+        size_t kept = 0;
+        for (size_t i = 1; i < keyframes_.size(); i += 2) keyframes_[kept++] = std::move(keyframes_[i]);
+        keyframes_.erase(keyframes_.begin() + static_cast<std::ptrdiff_t>(kept), keyframes_.end());
+        spacing_ *= 2;
+    }
+    // The newest keyframe before `turn` (a viewer's target), if any.
+    const Keyframe* before(int64_t turn) const {
+        const Keyframe* found = nullptr;
+        for (const Keyframe& keyframe : keyframes_)
+            if (static_cast<int64_t>(keyframe.place.turns) < turn) found = &keyframe;
+        return found;
+    }
+    // No more keyframes in this replay: one of them could not be restored.
+    void clear() {
+        keyframes_.clear();
+        spacing_ = 0;
+    }
+
+private:
+    uint32_t spacing_;
+    std::vector<Keyframe> keyframes_;
+};
 
 }  // namespace
 
@@ -216,13 +418,16 @@ int run_replay(const platform::LaunchOptions& options, const std::string& game_v
 }
 
 int play_recording(platform::Platform& system, const record::Recording& recording, bool watched,
-                   std::FILE* dump_out, bool inside_game) {
+                   std::FILE* dump_out, bool inside_game, uint32_t keyframe_turns) {
     int status = 0;
     const QuietLogs quiet;
     record::ReplayPlatform replay(system, recording, dump_out);
     if (inside_game) replay.watch_inside_game();
     // Kept across the games played again from the start, which carve the same caves.
     CarvedCaves carved;
+    // Only a watched replay goes back; one played to its end needs none.
+    KeyframeSchedule schedule(watched ? keyframe_turns : 0);
+    const Keyframe* restoring = nullptr;
     for (;;) {
         // The saved game and the roll the recorded game started from, where
         // the game will look for them, and only in memory.
@@ -238,6 +443,28 @@ int play_recording(platform::Platform& system, const record::Recording& recordin
         game.world.turn_ended = [&game, &replay] {
             replay.turn_ended(replay.check_wanted() ? record::turn_check(game.random, game.world) : 0);
         };
+        replay.frame_starting = [&] {
+            const uint32_t turns = replay.turns_played();
+            if (restoring) {
+                // The first plain frame of the game begun afresh stands for
+                // the keyframe's, when its screens are the same.
+                if (turns >= restoring->place.turns) {
+                    restoring = nullptr;
+                } else if (plain_stack(game) == restoring->stack) {
+                    const Keyframe* keyframe = restoring;
+                    restoring = nullptr;
+                    if (!restore_keyframe(game, replay, files, *keyframe)) {
+                        schedule.clear();
+                        replay.restart();
+                    }
+                }
+                return;
+            }
+            if (schedule.due(turns)) {
+                Keyframe keyframe{replay.place()};
+                if (take_keyframe(game, files, schedule.last(), keyframe)) schedule.add(std::move(keyframe));
+            }
+        };
         if (watched) {
             replay.watch([&game](const platform::CellGrid& grid) {
                 if (!game.platform.has_window()) return;
@@ -247,10 +474,12 @@ int play_recording(platform::Platform& system, const record::Recording& recordin
             });
         }
         status = game.run();
+        replay.frame_starting = nullptr;
         // The recorded game is over; its last frame waits for the viewer.
         if (watched) replay.hold_at_end();
         keep_files_in_memory(nullptr);
         if (!replay.restart_wanted()) break;
+        restoring = schedule.before(replay.target());
         replay.rewind();
     }
     return status;
