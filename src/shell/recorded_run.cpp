@@ -131,6 +131,7 @@ struct Keyframe {
     int16_t fg = 0, bg = 0;
     uint8_t bright = 0;
     std::shared_ptr<const MessageLog> log;  // the guided interface's
+    size_t bytes = 0;  // what it takes in memory, near enough
 };
 
 // Where a keyframe's world is written and read, among the files the replay
@@ -260,12 +261,16 @@ public:
     }
     const Keyframe* last() const { return keyframes_.empty() ? nullptr : &keyframes_.back(); }
     void add(Keyframe keyframe) {
+        keyframe.bytes = keyframe_bytes(keyframe, last());
         keyframes_.push_back(std::move(keyframe));
-        if (keyframes_.size() <= MAX_KEYFRAMES) return;
-        size_t kept = 0;
-        for (size_t i = 1; i < keyframes_.size(); i += 2) keyframes_[kept++] = std::move(keyframes_[i]);
-        keyframes_.erase(keyframes_.begin() + static_cast<std::ptrdiff_t>(kept), keyframes_.end());
-        spacing_ *= 2;
+        // A long game thins them by count; a huge roll of adventurers (in
+        // every save's bytes) by their memory.
+        while (keyframes_.size() > 1 && (keyframes_.size() > MAX_KEYFRAMES || total_bytes() > MAX_KEYFRAME_BYTES)) {
+            size_t kept = 0;
+            for (size_t i = 1; i < keyframes_.size(); i += 2) keyframes_[kept++] = std::move(keyframes_[i]);
+            keyframes_.erase(keyframes_.begin() + static_cast<std::ptrdiff_t>(kept), keyframes_.end());
+            spacing_ *= 2;
+        }
     }
     // The newest keyframe before `turn` (a viewer's target), if any.
     const Keyframe* before(int64_t turn) const {
@@ -281,6 +286,24 @@ public:
     }
 
 private:
+    // What a keyframe holds beyond its fixed parts; files it shares with
+    // the one before count once (thinning may leave them counted twice,
+    // which only thins sooner).
+    static size_t keyframe_bytes(const Keyframe& keyframe, const Keyframe* previous) {
+        size_t bytes = sizeof keyframe + keyframe.world.size() + keyframe.cells.size() * sizeof(ScreenCell);
+        for (const UnitCourse& course : keyframe.courses) bytes += sizeof course + course.path_x.size() * 4;
+        if (!previous || previous->files != keyframe.files)
+            for (const auto& [path, file] : *keyframe.files) bytes += path.size() + file.size();
+        if (keyframe.log)
+            for (const LoggedMessage& message : keyframe.log->history()) bytes += sizeof message + message.text.size();
+        return bytes;
+    }
+    size_t total_bytes() const {
+        size_t total = 0;
+        for (const Keyframe& keyframe : keyframes_) total += keyframe.bytes;
+        return total;
+    }
+
     uint32_t spacing_;
     std::vector<Keyframe> keyframes_;
 };

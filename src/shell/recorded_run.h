@@ -69,8 +69,10 @@ private:
 // Watched, it keeps a keyframe every `keyframe_turns` turns (none at 0), so
 // going back or jumping replays at most that many turns from the nearest.
 inline constexpr uint32_t KEYFRAME_TURNS = 250;
-// The most keyframes kept: past them every other one goes and the spacing doubles.
+// The most keyframes kept, and the most memory they take: past either every
+// other one goes and the spacing doubles.
 inline constexpr size_t MAX_KEYFRAMES = 512;
+inline constexpr size_t MAX_KEYFRAME_BYTES = size_t{32} << 20;
 int play_recording(platform::Platform& system, const record::Recording& recording, bool watched,
                    std::FILE* dump_out, bool inside_game = false, uint32_t keyframe_turns = KEYFRAME_TURNS);
 
