@@ -49,8 +49,10 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
-# The dependencies come from the libraries the game links (dpkg-shlibdeps).
+# The dependencies come from the libraries the game links (dpkg-shlibdeps),
+# and the mixer, which the game loads when sound opens.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-mixer-2.0-0")
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/deb_games.cmake)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "turn-based game of kobolds hunted in a cave")
 # CPack puts the summary first and indents each line of this by one space.

@@ -19,9 +19,9 @@
 #include "record/replayer.h"
 #include "record/turn_check.h"
 #include "screens/game_screen.h"
-#include "screens/guided_game_screen.h"
 #include "shell/game.h"
 #include "shell/play_settings.h"
+#include "shell/settings.h"
 #include "world/carved_caves.h"
 
 namespace bm {
@@ -81,9 +81,155 @@ record::Header recording_header(platform::Platform& system, const platform::Laun
     header.command_line = command_line;
     header.has_roll = carried_file(platform::write_path(SCORE_PATH), header.roll);
     header.has_saved_game = carried_file(platform::write_path(SAVE_PATH), header.saved_game);
-    header.sizable_window = system.sizable_window();
+    // Whether the game will take the window as one of any size: the back end
+    // must offer it and the settings ask for it.
+    InitSettings settings;
+    DisplaySettings display;
+    read_init_file(platform::read_path(INIT_FILE_PATH), settings, display);
+    header.sizable_window = system.sizable_window() && display.scaling.has_value();
+    header.abilities = system.live_abilities();
     return header;
 }
+
+// A saved game's bytes as a recording tells what its run left.
+uint64_t save_hash(const std::string& bytes) { return record::fnv1a64(bytes.data(), bytes.size()); }
+
+// The hash of save.dat as the run leaves it, for its recording's end; 0 for none.
+uint64_t left_save_hash() {
+    std::string bytes;
+    return carried_file(platform::write_path(SAVE_PATH), bytes) ? save_hash(bytes) : 0;
+}
+
+// What a finished recording says its run left; false for one cut short.
+bool left_save_of(const std::string& path, uint64_t& hash) {
+    // Only a regular file: a FIFO put in the folder would never answer.
+    platform::InputFile regular;
+    if (!regular.open(path)) return false;
+    regular.close();
+    // 'L', the hash, 'E': the last ten bytes of a finished recording.
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    unsigned char tail[10] = {};
+    const bool read = std::fseek(file, -10, SEEK_END) == 0 && std::fread(tail, 1, 10, file) == 10;
+    std::fclose(file);
+    if (!read || tail[0] != 'L' || tail[9] != 'E') return false;
+    hash = 0;
+    for (int i = 0; i < 8; ++i) hash |= static_cast<uint64_t>(tail[1 + i]) << (8 * i);
+    return hash != 0;
+}
+
+// The recordings of the sittings of the game that `newest` goes on with,
+// oldest first, `newest` last: each one began from the saved game the one
+// before it left (the latest such one before it among the game's own).
+std::vector<std::string> recording_chain(const std::string& folder, const std::string& newest) {
+    const std::vector<std::string> own = record::own_recordings(folder);
+    auto at = std::find(own.begin(), own.end(), newest);
+    std::vector<std::string> chain{newest};
+    while (at != own.end() && at != own.begin()) {
+        platform::InputFile file;
+        std::string bytes;
+        record::Header header;
+        size_t body = 0;
+        if (!file.open(*at) || record::read_header(file, bytes, header, body) != record::HeaderStatus::Read ||
+            !header.has_saved_game)
+            break;
+        const uint64_t began_from = save_hash(header.saved_game);
+        auto before = at;
+        uint64_t left = 0;
+        do --before;
+        while (before != own.begin() && !(left_save_of(*before, left) && left == began_from));
+        if (!(left_save_of(*before, left) && left == began_from)) break;
+        chain.insert(chain.begin(), *before);
+        at = before;
+    }
+    return chain;
+}
+
+int play_part(platform::Platform& system, const record::Recording& recording, bool watched, std::FILE* dump_out,
+              bool inside_game, bool more_follows, bool* viewer_left, uint32_t keyframe_turns);
+
+// The play settings of a running game in a form cheap to compare every
+// frame: the repeat times and every binding's key and Shift.
+std::string play_settings_mark(const Interface& interface) {
+    std::string mark = std::to_string(interface.key_hold_ms) + ":" + std::to_string(interface.key_repeat_ms) + ":";
+    for (const KeyBinding& binding : interface.bindings) {
+        mark += static_cast<char>(binding.key);
+        mark += static_cast<char>(binding.shift);
+    }
+    return mark;
+}
+
+record::PointerCellState cell_state(const PointerView& view) {
+    return {view.cell.column >= 0 && view.cell.row >= 0, view.pressed, view.cell.column, view.cell.row};
+}
+
+// Notes what the recorded game made of its input, where it changed.
+class RecordingTap final : public InputTap {
+public:
+    RecordingTap(Game& game, record::RecordingPlatform& recorder) : game_(game), recorder_(recorder) {}
+    void frame_begins(PointerView& pointer) override {
+        std::string mark = play_settings_mark(game_.interface);
+        // The first frame's are the ones the recording's header carries.
+        if (started_ && mark != settings_mark_) {
+            record::Event event;
+            event.kind = record::EventKind::Settings;
+            event.text = running_play_settings(game_.interface);
+            recorder_.note_input(event);
+        }
+        started_ = true;
+        settings_mark_ = std::move(mark);
+        const record::PointerCellState now = cell_state(pointer);
+        if (now != pointer_) {
+            record::Event event;
+            event.kind = record::EventKind::Pointer;
+            event.pointer = now;
+            recorder_.note_input(event);
+            pointer_ = now;
+        }
+    }
+    void repeats_made(std::vector<KeyEvent>& presses) override {
+        if (presses.empty()) return;
+        record::Event event;
+        event.kind = record::EventKind::Repeats;
+        for (const KeyEvent& press : presses) event.presses.push_back({press.key, press.shift, press.caps});
+        recorder_.note_input(event);
+    }
+
+private:
+    Game& game_;
+    record::RecordingPlatform& recorder_;
+    bool started_ = false;
+    std::string settings_mark_;
+    record::PointerCellState pointer_;
+};
+
+// Gives the replayed game what the recorded one made of its input.
+class ReplayTap final : public InputTap {
+public:
+    ReplayTap(Game& game, record::ReplayPlatform& replay) : game_(game), replay_(replay) {}
+    void frame_begins(PointerView& pointer) override {
+        record::Event event;
+        if (replay_.take_if(record::EventKind::Settings, event))
+            apply_running_play_settings(event.text, game_.settings, game_.interface);
+        if (replay_.take_if(record::EventKind::Pointer, event)) pointer_ = event.pointer;
+        pointer.cell = {pointer_.column, pointer_.row};
+        pointer.pressed = pointer_.pressed;
+    }
+    // The pointer as the recording last said, for a keyframe.
+    const record::PointerCellState& pointer() const { return pointer_; }
+    void set_pointer(const record::PointerCellState& pointer) { pointer_ = pointer; }
+    void repeats_made(std::vector<KeyEvent>& presses) override {
+        presses.clear();
+        record::Event event;
+        if (!replay_.take_if(record::EventKind::Repeats, event)) return;
+        for (const record::Press& press : event.presses) presses.push_back({press.key, press.shift, press.caps});
+    }
+
+private:
+    Game& game_;
+    record::ReplayPlatform& replay_;
+    record::PointerCellState pointer_;
+};
 
 // The one line a replay leaves in the logs; the rest of what the recorded
 // game would log is that game's (play_recording keeps the logs quiet).
@@ -91,11 +237,13 @@ void log_replay(const std::string& path) { log_game("Replay of " + log_safe(path
 
 // A keyframe of a watched replay: what a game built afresh needs to go on
 // from one frame as the recorded game went on from it. Keyframes are taken
-// only at frames where everything outside the world is plain (the game
-// screen on top of the stack it had when the first game began, no throw
-// aimed, no cave being named, no key or button down, nothing waiting), so
-// the world (as a save's bytes), the random numbers and the little the
-// interface and the shell keep between frames are the whole of it.
+// only at frames where everything outside the world is plain (the classic
+// game screen on top of the stack the first game began with, no throw aimed,
+// no description open, no cave being named, no button down), so the world
+// (as a save's bytes), the random numbers and the little the interface, the
+// replay's input and the shell keep between frames are the whole of it. The
+// guided game screen keeps more of its own between frames (a walk, the look
+// cursor, the pointer, the hints), so a guided replay goes back from the start.
 struct UnitCourse {
     std::vector<int16_t> path_x, path_y;
     int16_t goal_x = -1, goal_y = -1;
@@ -114,7 +262,8 @@ struct Keyframe {
     int random_position = 0;
     int32_t pending_sound = -1, pending_sound_priority = 0;
     int32_t described_critter = -1;
-    uint8_t waiting_for_adventurer = 0, turn_pending = 0;
+    WorldMode mode = WorldMode::Playing;  // playing, or waiting for adventurers
+    uint8_t turn_pending = 0;
     std::vector<GameEvent> events;
     std::vector<std::pair<int32_t, std::string>> roll_names;
     // What a save leaves out: where each unit is going, in the units' order,
@@ -122,6 +271,8 @@ struct Keyframe {
     std::vector<UnitCourse> courses;
     std::array<uint8_t, MAP_CELLS> visibility{};
     InputRecord input;
+    record::PointerCellState pointer;  // as the recording last said
+    std::string play_settings;         // as the recorded game last changed them
     KeyEvent current;
     std::deque<KeyEvent> event_queue;
     std::vector<KeyBinding> bindings;
@@ -130,7 +281,6 @@ struct Keyframe {
     int32_t cursor_x = 0, cursor_y = 0;
     int16_t fg = 0, bg = 0;
     uint8_t bright = 0;
-    std::shared_ptr<const MessageLog> log;  // the guided interface's
     size_t bytes = 0;  // what it takes in memory, near enough
 };
 
@@ -144,7 +294,9 @@ std::string plain_stack(Game& game) {
     ViewScreen* top = game.interface.top_screen();
     if (!dynamic_cast<GameScreen*>(top) || top->state != Active) return "";
     const World& world = game.world;
-    if (!world.game_open() || world.kobolds.empty() || world.hurl_mode || world.naming_mode) return "";
+    if (!world.game_open() || world.kobolds.empty() ||
+        (world.mode != WorldMode::Playing && world.mode != WorldMode::Waiting))
+        return "";
     // The keys (waiting, down, repeating) are kept whole; the button's
     // press is the interface's own between frames.
     const Interface& interface = game.interface;
@@ -159,12 +311,7 @@ std::string plain_stack(Game& game) {
     return stack;
 }
 
-GuidedGame* guided_overlay(Game& game) {
-    auto* screen = dynamic_cast<GameScreen*>(game.interface.top_screen());
-    return screen ? dynamic_cast<GuidedGame*>(screen->overlay()) : nullptr;
-}
-
-bool take_keyframe(Game& game, std::map<std::string, std::string>& files,
+bool take_keyframe(Game& game, const ReplayTap& tap, std::map<std::string, std::string>& files,
                    const Keyframe* previous, Keyframe& keyframe) {
     keyframe.stack = plain_stack(game);
     if (keyframe.stack.empty()) return false;
@@ -180,7 +327,7 @@ bool take_keyframe(Game& game, std::map<std::string, std::string>& files,
     keyframe.pending_sound_priority = game.sound_requests.pending_sound_priority;
     const World& world = game.world;
     keyframe.described_critter = world.described_critter;
-    keyframe.waiting_for_adventurer = world.waiting_for_adventurer;
+    keyframe.mode = world.mode;
     keyframe.turn_pending = world.turn_pending;
     keyframe.events = world.events;
     keyframe.roll_names = world.roll_names;
@@ -188,6 +335,8 @@ bool take_keyframe(Game& game, std::map<std::string, std::string>& files,
         keyframe.courses.push_back({unit->path_x, unit->path_y, unit->goal_x, unit->goal_y});
     keyframe.visibility = world.map.visibility;
     keyframe.input = game.shell.input;
+    keyframe.pointer = tap.pointer();
+    keyframe.play_settings = running_play_settings(game.interface);
     keyframe.current = game.interface.current;
     keyframe.event_queue = game.interface.event_queue;
     keyframe.bindings = game.interface.bindings;
@@ -200,23 +349,22 @@ bool take_keyframe(Game& game, std::map<std::string, std::string>& files,
     keyframe.fg = screen.fg;
     keyframe.bg = screen.bg;
     keyframe.bright = screen.bright;
-    if (GuidedGame* guided = guided_overlay(game)) keyframe.log = std::make_shared<const MessageLog>(guided->log);
     return true;
 }
 
 // Puts the keyframe's state into a game built afresh, at a plain frame with
 // the same stack; false when its world cannot be read back.
-bool restore_keyframe(Game& game, record::ReplayPlatform& replay, std::map<std::string, std::string>& files,
-                      const Keyframe& keyframe) {
+bool restore_keyframe(Game& game, record::ReplayPlatform& replay, ReplayTap& tap,
+                      std::map<std::string, std::string>& files, const Keyframe& keyframe) {
     files = *keyframe.files;
     // The world is opened as the game opens a saved one, from the keyframe's bytes.
     files[game.store.reading_save_path()] = keyframe.world;
     game.world.open_game();
     files = *keyframe.files;
-    if (!game.world.game_open() || game.world.naming_mode) return false;
+    if (!game.world.game_open() || game.world.naming()) return false;
     World& world = game.world;
     world.described_critter = keyframe.described_critter;
-    world.waiting_for_adventurer = keyframe.waiting_for_adventurer;
+    world.mode = keyframe.mode;
     world.turn_pending = keyframe.turn_pending;
     world.events = keyframe.events;
     world.roll_names = keyframe.roll_names;
@@ -234,6 +382,8 @@ bool restore_keyframe(Game& game, record::ReplayPlatform& replay, std::map<std::
     game.sound_requests.pending_sound = keyframe.pending_sound;
     game.sound_requests.pending_sound_priority = keyframe.pending_sound_priority;
     game.shell.input = keyframe.input;
+    tap.set_pointer(keyframe.pointer);
+    apply_running_play_settings(keyframe.play_settings, game.settings, game.interface);
     game.interface.current = keyframe.current;
     game.interface.event_queue = keyframe.event_queue;
     game.interface.bindings = keyframe.bindings;
@@ -244,8 +394,6 @@ bool restore_keyframe(Game& game, record::ReplayPlatform& replay, std::map<std::
     screen.cursor_x = keyframe.cursor_x;
     screen.cursor_y = keyframe.cursor_y;
     screen.set_colour(keyframe.fg, keyframe.bg, keyframe.bright);
-    GuidedGame* guided = guided_overlay(game);
-    if (guided && keyframe.log) guided->log = *keyframe.log;
     replay.resume_at(keyframe.place);
     return true;
 }
@@ -294,8 +442,6 @@ private:
         for (const UnitCourse& course : keyframe.courses) bytes += sizeof course + course.path_x.size() * 4;
         if (!previous || previous->files != keyframe.files)
             for (const auto& [path, file] : *keyframe.files) bytes += path.size() + file.size();
-        if (keyframe.log)
-            for (const LoggedMessage& message : keyframe.log->history()) bytes += sizeof message + message.text.size();
         return bytes;
     }
     size_t total_bytes() const {
@@ -313,22 +459,33 @@ private:
 void watch_newest_recording(platform::Platform& system, const std::string& game_version,
                             const std::string& recording_problem) {
     const std::string save_folder = platform::write_path("data/save");
-    const std::string path =
-        save_folder.empty() ? "" : record::newest_recording(save_folder + "/" + record::RECORDINGS_FOLDER);
+    const std::string folder = save_folder + "/" + record::RECORDINGS_FOLDER;
+    const std::string path = save_folder.empty() ? "" : record::newest_recording(folder);
     if (path.empty()) {
         system.message_box("Burrowmire", recording_problem.empty()
                                               ? "No game has been recorded yet."
                                               : "No recorded game can be watched: " + recording_problem + ".");
         return;
     }
-    record::Recording recording;
-    const std::string refusal = record::read_recording(path, game_version, recording);
-    if (!refusal.empty()) {
-        system.message_box("Burrowmire", refusal);
-        return;
+    // The whole game: the sittings before the newest one, each read and
+    // played in turn; one that cannot be played starts the game after it.
+    std::vector<record::Recording> parts;
+    for (const std::string& part : recording_chain(folder, path)) {
+        parts.emplace_back();
+        const std::string refusal = record::read_recording(part, game_version, parts.back());
+        if (refusal.empty()) continue;
+        if (part == path) {
+            system.message_box("Burrowmire", refusal);
+            return;
+        }
+        parts.clear();
     }
     log_replay(path);
-    play_recording(system, recording, true, nullptr, true);
+    for (size_t i = 0; i < parts.size(); ++i) {
+        bool left = false;
+        play_part(system, parts[i], true, nullptr, true, i + 1 < parts.size(), &left, KEYFRAME_TURNS);
+        if (left) return;
+    }
 }
 
 int run_game_recorded(platform::Platform& system, const platform::LaunchOptions& options,
@@ -351,9 +508,12 @@ int run_game_recorded(platform::Platform& system, const platform::LaunchOptions&
         writer.cave_namer = record::cave_recording_path;
         writer.new_file_only = true;
     }
+    writer.left_save = left_save_hash;
     record::RecordingPlatform recorder(system, writer);
     Game game(recorder, command_line);
     game.context.watch_last_game = watch;
+    RecordingTap tap(game, recorder);
+    game.interface.tap = &tap;
     game.world.turn_ended = [&game, &recorder, &writer, problem] {
         recorder.turn_ended(record::turn_check(game.random, game.world), game.world.map.cave_name);
         if (problem->empty() && !writer.problem().empty()) {
@@ -385,8 +545,11 @@ RecordedGame::RecordedGame(platform::Platform& system, const platform::LaunchOpt
         writer_->cave_namer = record::cave_recording_path;
         writer_->new_file_only = true;
     }
+    writer_->left_save = left_save_hash;
     recorder_ = std::make_unique<record::RecordingPlatform>(system, *writer_);
     game_ = std::make_unique<Game>(*recorder_, command_line);
+    tap_ = std::make_unique<RecordingTap>(*game_, *recorder_);
+    game_->interface.tap = tap_.get();
     game_->world.turn_ended = [this] {
         recorder_->turn_ended(record::turn_check(game_->random, game_->world), game_->world.map.cave_name);
     };
@@ -442,10 +605,18 @@ int run_replay(const platform::LaunchOptions& options, const std::string& game_v
 
 int play_recording(platform::Platform& system, const record::Recording& recording, bool watched,
                    std::FILE* dump_out, bool inside_game, uint32_t keyframe_turns) {
+    return play_part(system, recording, watched, dump_out, inside_game, false, nullptr, keyframe_turns);
+}
+
+namespace {
+
+int play_part(platform::Platform& system, const record::Recording& recording, bool watched, std::FILE* dump_out,
+              bool inside_game, bool more_follows, bool* viewer_left, uint32_t keyframe_turns) {
     int status = 0;
     const QuietLogs quiet;
     record::ReplayPlatform replay(system, recording, dump_out);
     if (inside_game) replay.watch_inside_game();
+    replay.set_more_follows(more_follows);
     // Kept across the games played again from the start, which carve the same caves.
     CarvedCaves carved;
     // Only a watched replay goes back; one played to its end needs none.
@@ -463,6 +634,11 @@ int play_recording(platform::Platform& system, const record::Recording& recordin
         game.replaying = true;
         game.recorded_play_settings = &recording.header.play_settings;
         game.world.map.carved = &carved;
+        ReplayTap tap(game, replay);
+        game.interface.tap = &tap;
+        // The recorded game watched a recording here on its own back end,
+        // unrecorded; the summary it left closes all the same.
+        game.context.watch_last_game = [] {};
         game.world.turn_ended = [&game, &replay] {
             replay.turn_ended(replay.check_wanted() ? record::turn_check(game.random, game.world) : 0);
         };
@@ -476,7 +652,7 @@ int play_recording(platform::Platform& system, const record::Recording& recordin
                 } else if (plain_stack(game) == restoring->stack) {
                     const Keyframe* keyframe = restoring;
                     restoring = nullptr;
-                    if (!restore_keyframe(game, replay, files, *keyframe)) {
+                    if (!restore_keyframe(game, replay, tap, files, *keyframe)) {
                         schedule.clear();
                         replay.restart();
                     }
@@ -485,7 +661,7 @@ int play_recording(platform::Platform& system, const record::Recording& recordin
             }
             if (schedule.due(turns)) {
                 Keyframe keyframe{replay.place()};
-                if (take_keyframe(game, files, schedule.last(), keyframe)) schedule.add(std::move(keyframe));
+                if (take_keyframe(game, tap, files, schedule.last(), keyframe)) schedule.add(std::move(keyframe));
             }
         };
         if (watched) {
@@ -498,14 +674,18 @@ int play_recording(platform::Platform& system, const record::Recording& recordin
         }
         status = game.run();
         replay.frame_starting = nullptr;
-        // The recorded game is over; its last frame waits for the viewer.
-        if (watched) replay.hold_at_end();
+        // The recorded game is over; its last frame waits for the viewer,
+        // unless the next sitting of the game follows.
+        if (watched && !more_follows) replay.hold_at_end();
         keep_files_in_memory(nullptr);
         if (!replay.restart_wanted()) break;
         restoring = schedule.before(replay.target());
         replay.rewind();
     }
+    if (viewer_left) *viewer_left = replay.viewer_left();
     return status;
 }
+
+}  // namespace
 
 }  // namespace bm

@@ -1,7 +1,7 @@
 // Seeking in the replay viewer lands on exactly the screen that playing
 // forward to the same turn shows: back from the end, back across a resumed
 // game's start, to turn 0, and to the end again; whether the viewer goes
-// back from a keyframe or from the start, in the classic and the guided
+// back from a keyframe or from the start; in the guided interface too.
 // interface.
 
 #include <gtest/gtest.h>
@@ -144,13 +144,13 @@ TEST(ReplaySeek, EverySeekShowsWhatPlayingForwardShows) {
                 {0, 1, 7, 40});
 }
 
-TEST(ReplaySeek, TheGuidedInterfaceSeeksFromKeyframesToWhatPlayingForwardShows) {
+TEST(ReplaySeek, TheGuidedInterfaceSeeksToWhatPlayingForwardShows) {
     test_support::GameSandbox sandbox;
     sandbox.set_guided_interface(true);
     std::string text = "frames 1\nkey ENTER\nframes 2\ntext Seeker\nkey ENTER\nframes 12\n";
     for (int i = 0; i < 50; ++i) text += "key 5\nframes 1\n";
     // A wait for adventurers long enough for two messages; the end shows
-    // the history of messages, all the keyframes kept of it.
+    // the history of messages, all that going back kept of it.
     text += "key W\nframes 400\nkey M\nframes 3\n";
     bm::record::Recording recording;
     ASSERT_NO_FATAL_FAILURE(record_and_read(text, recording));

@@ -367,10 +367,15 @@ void SdlPlatform::wait_for_event(uint32_t timeout_ms) {
         SDL_WaitEventTimeout(nullptr, 250);
         return;
     }
-    // A plain sleep: the wait is at most a frame, and SDL's timed wait, which
-    // input would cut short, costs an idle title a third more processor time
-    // (display_idle_bench).
-    SDL_Delay(timeout_ms);
+    // A wait of a frame or less is a plain sleep: SDL's timed wait, which
+    // input cuts short, costs an idle title a third more processor time
+    // (display_idle_bench). An idle screen's longer wait must end with the
+    // first key, so it is SDL's.
+    if (timeout_ms <= 10) {
+        SDL_Delay(timeout_ms);
+        return;
+    }
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(timeout_ms));
 }
 
 void SdlPlatform::translate(const SDL_Event& event) {
