@@ -2,7 +2,6 @@
 // forward to the same turn shows: back from the end, back across a resumed
 // game's start, to turn 0, and to the end again; whether the viewer goes
 // back from a keyframe or from the start; in the guided interface too.
-// interface.
 
 #include <gtest/gtest.h>
 
