@@ -26,7 +26,7 @@ def body_start(data):
         at += 4 + max(length - 1, 0)
     at += 1 + 1 + 4
     # The optional account block of a resumed sitting: tag, blob, checksum.
-    if data[at:at + 1] == b"W":
+    if data[at:at + 1] == b"H":
         length = int.from_bytes(data[at + 1:at + 5], "little")
         at += 1 + 4 + max(length - 1, 0) + 4
     return at

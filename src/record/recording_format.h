@@ -13,7 +13,7 @@
 //           change while playing (bit 0 the window's size, 1 full screen,
 //           2 the volume, 3 held keys), u32 checksum of all the bytes before it;
 //           then, only when the sitting began from a saved game that had
-//           one, 'W', blob account (save.dat.account as it was), u32
+//           one, 'H', blob account (save.dat.account as it was), u32
 //           checksum of all the bytes before it
 //   events  one tag byte each, then its fields (numbers as LEB128 varints):
 //           'M' a message taken from the window, 'F' a frame begins,
@@ -28,7 +28,9 @@
 //           changed while playing (a varint length and the text), 'L' just
 //           before the end mark: the saved game the run left (u64 hash of
 //           save.dat, 0 for none), so the recording of the sitting that
-//           takes it up again is known to follow this one.
+//           takes it up again is known to follow this one; 'W' whether a
+//           menu found a recorded game to offer for watching (u8 1 or 0;
+//           a recording without one was made when it was always offered).
 // A string is a u16 length and its bytes; a blob a u32 length plus one and
 // its bytes, or a u32 0 for a file that was not there. A pointer message
 // carries no position: the cell the game took it for is recorded instead.
@@ -92,7 +94,7 @@ struct Header {
 };
 
 // The tag of the header's optional account block; no event begins with it.
-inline constexpr char ACCOUNT_TAG = 'W';
+inline constexpr char ACCOUNT_TAG = 'H';
 
 // A press as the game took it into its queue.
 struct Press {
@@ -120,13 +122,14 @@ enum class EventKind : uint8_t {
     Repeats = 'R',
     Settings = 'V',
     Left = 'L',
+    Watchable = 'W',
 };
 
 struct Event {
     EventKind kind = EventKind::End;
     platform::Message message;  // Message
     int32_t key = 0;            // KeyState
-    uint32_t value = 0;         // Tick, KeyState, Answer, Seed; the check of a Check
+    uint32_t value = 0;         // Tick, KeyState, Answer, Seed, Watchable; the check of a Check
     uint32_t turn = 0;          // Check
     PointerCellState pointer;   // Pointer
     std::vector<Press> presses; // Repeats

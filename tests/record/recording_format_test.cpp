@@ -37,19 +37,23 @@ TEST(RecordingEvents, WhatTheGameMadeOfItsInputReadsBackAsWritten) {
     Event left;
     left.kind = EventKind::Left;
     left.hash = 0xFEDCBA9876543210ull;
+    Event watchable;
+    watchable.kind = EventKind::Watchable;
+    watchable.value = 1;
     std::string bytes;
     EventEncoder encoder;
-    for (const Event& event : {pointer, outside, repeats, settings, left}) encoder.encode(event, bytes);
+    for (const Event& event : {pointer, outside, repeats, settings, left, watchable}) encoder.encode(event, bytes);
 
     EventDecoder decoder(bytes, 0, bytes.size());
     Event read;
-    for (const Event& event : {pointer, outside, repeats, settings, left}) {
+    for (const Event& event : {pointer, outside, repeats, settings, left, watchable}) {
         ASSERT_EQ(decoder.next(read), EventDecoder::Result::Event);
         EXPECT_EQ(read.kind, event.kind);
         EXPECT_EQ(read.pointer, event.pointer);
         EXPECT_EQ(read.presses, event.presses);
         EXPECT_EQ(read.text, event.text);
         EXPECT_EQ(read.hash, event.hash);
+        EXPECT_EQ(read.value, event.value);
     }
     EXPECT_EQ(decoder.next(read), EventDecoder::Result::Incomplete);
 }
@@ -66,6 +70,7 @@ TEST(RecordingEvents, ALengthOrCountBeyondTheFileIsNeverTakenOn) {
         {"more repeats than the file", "R" + varint(100) + "abc", EventDecoder::Result::Incomplete},
         {"a pointer flag no pointer has", std::string("P\x04") + varint(0) + varint(0), EventDecoder::Result::Bad},
         {"a pointer column past any grid", "P\x01" + varint(1u << 20) + varint(0), EventDecoder::Result::Bad},
+        {"a watchable answer neither yes nor no", "W\x02", EventDecoder::Result::Bad},
         {"a saved game's hash cut short", "L" + std::string(7, '\1'), EventDecoder::Result::Incomplete},
     };
     for (const auto& c : cases) {
@@ -108,10 +113,14 @@ TEST(RecordingHeader, TheAccountBlockReadsBackWholeOrIsDamage) {
     ASSERT_EQ(decode_header(without + events, header, body), HeaderStatus::Read);
     EXPECT_FALSE(header.has_account);
     EXPECT_EQ(body, without.size());
+    // The block's tag begins no event, so a body is never taken for a block.
+    const std::string tag(1, ACCOUNT_TAG);
+    Event event;
+    EXPECT_EQ(EventDecoder(tag + std::string(16, '\0'), 0, 17).next(event), EventDecoder::Result::Bad);
 
     std::string changed = with;
     changed[without.size() + 6] ^= 1;
-    std::string empty = without + "W" + std::string(4, '\0');
+    std::string empty = without + ACCOUNT_TAG + std::string(4, '\0');
     const struct {
         const char* name;
         std::string bytes;
@@ -119,7 +128,7 @@ TEST(RecordingHeader, TheAccountBlockReadsBackWholeOrIsDamage) {
         {"cut inside the account", with.substr(0, with.size() - 6)},
         {"cut inside its checksum", with.substr(0, with.size() - 1)},
         {"a byte of the account changed", changed + events},
-        {"an account longer than the file", without + "W" + std::string("\xff\xff\xff\x00", 4) + "xx"},
+        {"an account longer than the file", without + ACCOUNT_TAG + std::string("\xff\xff\xff\x00", 4) + "xx"},
         {"a block carrying nothing", empty + events},
     };
     for (const auto& c : damaged) {
