@@ -193,14 +193,20 @@ TEST(GuidedAccount, AResumedSittingReplaysWithTheGamesPast) {
         const std::string seen = last_dump(played.out);
         ASSERT_NE(seen.find(ending.shown), std::string::npos) << seen;
 
-        // Its replay, in a sandbox without the player's files.
-        const auto before = test_support::read_whole(game.dir().path() / "data/save/score.dat");
+        // Its replay plays in memory: the player's files stay as they are.
+        auto player_files = [&game] {
+            std::string bytes;
+            for (const std::string file : {std::string(bm::SAVE_PATH), ACCOUNT, std::string(bm::SCORE_PATH)})
+                bytes += (fs::exists(game.dir().path() / file) ? game.dir().read(file) : "(none)") + "\n";
+            return bytes;
+        };
+        const std::string before = player_files();
         ASSERT_EQ(test_support::exit_status(test_support::run_shell_command(test_support::game_command(
                       "--headless --replay " + second + " --out final.txt 2>replay_err.txt"))),
                   0)
             << game.dir().read("replay_err.txt");
         EXPECT_EQ(game.dir().read("final.txt"), seen);
-        EXPECT_EQ(test_support::read_whole(game.dir().path() / "data/save/score.dat"), before);
+        EXPECT_EQ(player_files(), before);
 
         // The whole game from the title: both sittings, ending where the game did.
         const auto watched = game.run("frames 2\nkey DOWN\nkey DOWN\nframes 2\nkey ENTER\nframes 3000\ndump\n");
