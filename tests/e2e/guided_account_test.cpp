@@ -196,7 +196,7 @@ TEST(GuidedAccount, AResumedSittingReplaysWithTheGamesPast) {
         // Its replay plays in memory: the player's files stay as they are.
         auto player_files = [&game] {
             std::string bytes;
-            for (const std::string file : {std::string(bm::SAVE_PATH), ACCOUNT, std::string(bm::SCORE_PATH)})
+            for (const std::string& file : {std::string(bm::SAVE_PATH), ACCOUNT, std::string(bm::SCORE_PATH)})
                 bytes += (fs::exists(game.dir().path() / file) ? game.dir().read(file) : "(none)") + "\n";
             return bytes;
         };
