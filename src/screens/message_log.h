@@ -9,22 +9,22 @@
 #include <string>
 #include <vector>
 
+#include "persist/game_account.h"
 #include "world/game_events.h"
 
 namespace bm {
 
 class World;
 
-struct LoggedMessage {
-    int32_t turn = 0;
-    std::string text;
-};
+// What a message means for the player, shown in its colour: a loss or a
+// threat, a win, or neither.
+enum class MessageTone : uint8_t { Neutral, Success, Danger };
 
 // What the kobolds and the adventurers did in one game.
 struct GameSummary {
     std::string cave_name;
     int32_t turns = 0;
-    bool resumed = false;  // turns count from the resumption
+    bool resumed = false;  // without its account: turns count from the resumption
     int32_t slain_by_critters = 0;
     int32_t slain_by_pits = 0;
     int32_t promotions = 0;
@@ -35,14 +35,15 @@ struct GameSummary {
 
 class MessageLog {
 public:
-    static constexpr size_t HISTORY_LIMIT = 500;
+    static constexpr size_t HISTORY_LIMIT = ACCOUNT_HISTORY_LIMIT;
     // Messages the line keeps in full; past them only how many more.
     static constexpr size_t LINE_LIMIT = 200;
 
     // Turns the world's waiting events into messages and empties its list.
     void take_events(World& world);
-    // A message of its own; the same text again is counted.
-    void add(const std::string& text);
+    // A message of its own; the same text again is counted. `rank` orders
+    // the line: lower first (see outcome_rank in message_log.cpp).
+    void add(const std::string& text, MessageTone tone = MessageTone::Neutral, int32_t rank = 6);
     // The player acted: the message line starts afresh.
     void clear_line() {
         line_.clear();
@@ -52,10 +53,18 @@ public:
     void turn_passed() { ++summary_.turns; }
 
     const std::deque<LoggedMessage>& history() const { return history_; }
+    // The turn's messages, the weightiest first (a death, a kill, a catch,
+    // a promotion, before a throw or a step), else in the order they happened.
     const std::vector<std::string>& line() const { return line_; }
+    MessageTone line_tone(size_t index) const { return groups_[index].tone; }
     // Messages of the line past LINE_LIMIT, in the history only.
     int32_t line_overflow() const { return line_overflow_; }
     GameSummary& summary() { return summary_; }
+    // What a saved game keeps of the log, and a resumed game takes up again:
+    // the history, the turns and the summary's figures.
+    GameAccount account() const;
+    void resume(const GameAccount& account);
+
     // Writes the killers of kobolds into the summary. Called after the game
     // was left (World::leave_game), by the names the roll keeps; before, by
     // their names now. A name unlike the one the messages used shows both.
@@ -65,12 +74,6 @@ public:
     static std::string kobold_name(int32_t kobold_id);
 
 private:
-    struct Killer {
-        int32_t adventurer = -1;  // record id
-        int32_t kobolds = 0;
-        std::string told_as;  // the name the latest kill message gave
-    };
-
     enum class Wording : uint8_t { Generic, Arrivals, Spotting, Dodges };
     // One message of the line and the events it counts.
     struct Group {
@@ -82,6 +85,8 @@ private:
         std::vector<int32_t> hunters;   // spotting: each adventurer once
         int32_t kobold = -1;
         uint64_t serial = 0;  // of its history entry
+        MessageTone tone = MessageTone::Neutral;
+        int32_t rank = 6;
     };
 
     std::string describe(const GameEvent& event, World& world);
@@ -95,7 +100,7 @@ private:
     std::vector<Group> groups_;  // beside line_, one for one
     int32_t line_overflow_ = 0;
     GameSummary summary_;
-    std::vector<Killer> killers_;
+    std::vector<KoboldKiller> killers_;
 };
 
 }  // namespace bm

@@ -39,6 +39,7 @@ class RecordingWriter;
 class RecordingPlatform;
 }  // namespace record
 class Game;
+class InputTap;
 
 // The same recorded run for a driver that owns the loop (a web page): one
 // step at a time, never waiting. Records where run_game_recorded would.
@@ -61,6 +62,7 @@ private:
     std::unique_ptr<record::RecordingWriter> writer_;
     std::unique_ptr<record::RecordingPlatform> recorder_;
     std::unique_ptr<Game> game_;
+    std::unique_ptr<InputTap> tap_;
 };
 
 // Plays a recording read whole on `system`: watched (the viewer's controls

@@ -196,8 +196,9 @@ protected:
         palette[0] = {0.2f, 0.1f, 0.3f};  // the background, borders too
         palette[15] = {1.0f, 0.5f, 0.0f};
         show(width, height);
-        // Smaller and of another shape, on the screen still.
-        const int resized_w = std::max(360, width * 4 / 5 + 7), resized_h = std::max(200, height * 4 / 5 + 3);
+        // Of another shape, on the screen still, and no smaller than the
+        // window may be (one whole grid).
+        const int resized_w = std::max(640, width * 4 / 5 + 7), resized_h = std::max(300, height * 4 / 5 + 3);
         platform_->resize_window(resized_w, resized_h);
         show(resized_w, resized_h);
         cells[4 * 3] = 'Z';
@@ -227,10 +228,10 @@ TEST_F(DrawingRoads, BothRoadsShowThePixelRepeatedImageAtEverySizeAndScaling) {
     };
     const Case cases[] = {
         {GridScaling::WholeMultiples, 1366, 768},
-        {GridScaling::WholeMultiples, 500, 250},  // not even once: fitted
+        {GridScaling::WholeMultiples, 1000, 650},  // once, with wide borders
         {GridScaling::ShapeTrueFit, 1000, 700},
         {GridScaling::Stretch, 800, 600},  // pixel centres exactly on texel edges
-        {GridScaling::Stretch, 333, 777},
+        {GridScaling::Stretch, 701, 777},
     };
     const char* steps[] = {"first frame", "one cell", "palette", "resized", "a cell after the resize",
                            "full screen", "back from full screen"};

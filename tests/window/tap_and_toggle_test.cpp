@@ -11,6 +11,7 @@
 #include "platform/graphics.h"
 #include "platform/sdl/sdl_platform.h"
 #include "shell/game.h"
+#include "real_pointer.h"
 #include "support/run_game.h"
 #include "support/window_spy_platform.h"
 
@@ -53,6 +54,7 @@ void push_button(Uint32 type, int x, int y) {
 }
 
 void push_motion(int x, int y) {
+    window_input::pin_real_pointer(x, y);
     SDL_Event event{};
     event.type = SDL_MOUSEMOTION;
     event.motion.x = x;
