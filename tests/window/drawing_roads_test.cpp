@@ -36,7 +36,7 @@ using platform::WindowDrawing;
 using x_shot::Shot;
 
 // The one window the back end has open.
-SDL_Window* open_window() {
+SDL_Window* the_window() {
     for (Uint32 id = 1; id < 1000; ++id)
         if (SDL_Window* window = SDL_GetWindowFromID(id)) return window;
     return nullptr;
@@ -80,14 +80,11 @@ std::string first_difference(const Shot& a, const Shot& b) {
     return std::to_string(count) + " pixels differ, the first " + first;
 }
 
-class DrawingRoads : public testing::Test {
+class DrawingRoads : public window_pixels::WindowFixture {
 protected:
     void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display) GTEST_SKIP() << "no X display (run under xvfb-run)";
-        std::string error;
-        platform_ = platform::make_sdl_platform(error);
-        ASSERT_TRUE(platform_) << error;
+        WindowFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         font_ = bm::read_bmp_rgba(window_pixels::ART + "curses.bmp");
         ASSERT_TRUE(font_);
         const std::optional<bm::Bitmap> title = bm::read_bmp_rgba(window_pixels::ART + "title.bmp");
@@ -98,10 +95,9 @@ protected:
         reference_.set_font(&*font_, 16, 16);
     }
     void TearDown() override {
-        if (platform_) {
-            platform_->destroy_window();
-            platform_->set_frame_presenter(nullptr);
-        }
+        // A session that stopped early leaves its presenter gone.
+        if (platform_) platform_->set_frame_presenter(nullptr);
+        WindowFixture::TearDown();
     }
 
     struct Step {
@@ -133,7 +129,7 @@ protected:
         // each road's own pixels are read instead: the window's surface, or
         // the frame drawn again into the back buffer.
         auto show = [&](int w, int h, bool own_pixels = false) {
-            SDL_Window* window = open_window();
+            SDL_Window* window = the_window();
             platform::Message message;
             int now_w = 0, now_h = 0;
             for (int i = 0; i < 200 && (now_w != w || now_h != h); ++i) {
@@ -214,7 +210,6 @@ protected:
         return steps;
     }
 
-    std::unique_ptr<platform::Platform> platform_;
     std::optional<bm::Bitmap> font_;
     bm::PictureImage title_;
     platform::ImageView title_view_;
