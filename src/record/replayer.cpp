@@ -158,7 +158,7 @@ bool ReplayPlatform::bar_shown() const {
 
 std::string ReplayPlatform::overlay() const {
     return (controls_.showing_keys() ? "keys|" : "|") +
-           (bar_shown() ? controls_.status_line(turns_, ended_, out_of_step_turn_) : std::string());
+           (bar_shown() ? controls_.status_line(turns_before_ + turns_, ended_, out_of_step_turn_ ? turns_before_ + out_of_step_turn_ : 0) : std::string());
 }
 
 void ReplayPlatform::hold_at_end() {
@@ -191,6 +191,20 @@ void ReplayPlatform::rewind() {
     restart_ = false;
     frame_wanted_ = true;
     shown_status_.clear();
+}
+
+ReplayPlace ReplayPlatform::place() const {
+    return ReplayPlace{decoder_, next_, has_next_, turns_, frames_, last_tick_, counter_};
+}
+
+void ReplayPlatform::resume_at(const ReplayPlace& place) {
+    decoder_ = place.decoder;
+    next_ = place.next;
+    has_next_ = place.has_next;
+    turns_ = place.turns;
+    frames_ = place.frames;
+    last_tick_ = place.last_tick;
+    counter_ = place.counter;
 }
 
 void ReplayPlatform::watch_inside_game() {
@@ -416,6 +430,7 @@ uint32_t ReplayPlatform::seed_tick_count() {
 }
 
 void ReplayPlatform::frame_started() {
+    if (frame_starting) frame_starting();
     Event event;
     if (take(EventKind::Frame, event)) ++frames_;
     last_frame_at_ = inner_.counter();
@@ -500,7 +515,7 @@ std::vector<platform::Cell> ReplayPlatform::with_status(const platform::CellGrid
             put(left, top + row, std::string(width + 4, ' '), {0, 7, 1, 1});
         for (size_t i = 0; i < lines.size(); ++i) put(left + 2, top + 1 + int(i), lines[i], {0, 7, 1, 1});
     }
-    if (bar_shown()) put(0, grid.rows - 1, controls_.status_line(turns_, ended_, out_of_step_turn_), {0, 0, 7, 0});
+    if (bar_shown()) put(0, grid.rows - 1, controls_.status_line(turns_before_ + turns_, ended_, out_of_step_turn_ ? turns_before_ + out_of_step_turn_ : 0), {0, 0, 7, 0});
     return cells;
 }
 

@@ -80,6 +80,18 @@ private:
     bool opened_ = false;                     // current_ was given graphics_
 };
 
+// Where a replay stands in its recording: enough, with the game's own state
+// kept beside it, to take the replay up again there in a game built afresh.
+struct ReplayPlace {
+    EventDecoder decoder;
+    Event next;
+    bool has_next = false;
+    uint32_t turns = 0;
+    int frames = 0;
+    uint32_t last_tick = 0;
+    int64_t counter = 0;
+};
+
 class ReplayPlatform final : public platform::ForwardingPlatform {
 public:
     // `dump_out` (when set) receives the final screen as a headless dump does.
@@ -123,6 +135,18 @@ public:
     // turn the viewer asked for. rewind() readies the recording for that.
     bool restart_wanted() const { return restart_; }
     void rewind();
+    // The turn the viewer asked to go to (ReplayControls' target).
+    int64_t target() const { return controls_.target(); }
+    // Played again from a keyframe rather than from turn 0: where the replay
+    // stood there, and taking it up there.
+    ReplayPlace place() const;
+    void resume_at(const ReplayPlace& place);
+    // Asks for the game to be played again from the start (a keyframe that
+    // could not be restored), to the same turn.
+    void restart() { restart_ = true; }
+    // Told as each frame starts, before its recorded frame is taken: the one
+    // moment a keyframe is taken or restored.
+    std::function<void()> frame_starting;
     // Watched from inside a running game: the game's window, its drawing
     // and its sound device are that game's, so the replay keeps the window
     // open, leaves the drawing as it is and plays no sound.
@@ -130,6 +154,10 @@ public:
     // Watched, a recording that another follows (the next sitting of the
     // same game) ends at its end instead of waiting there for the viewer.
     void set_more_follows(bool more) { more_follows_ = more; }
+    // The turns the game's earlier sittings played before this recording
+    // began: the status line counts on from them, so a game watched across
+    // its sittings shows its turns going on.
+    void set_turns_before(uint32_t turns) { turns_before_ = turns; }
     // The viewer left (Escape, the window closed): nothing after is watched.
     bool viewer_left() const { return controls_.leaving(); }
 
@@ -219,6 +247,7 @@ private:
     bool keep_window_ = false;
     bool inside_game_ = false;
     bool more_follows_ = false;
+    uint32_t turns_before_ = 0;
     platform::SilentAudio silence_;
     PresenterRelay relay_;
     bool relay_given_ = false;

@@ -109,6 +109,8 @@ TEST(WindowInput, BackFromFullScreenTheFirstFrameHasTheTitlePicture) {
     sandbox.dir().write("data/init/init.txt", WINDOWED_INIT);
     HookedPlatform hooked(*real);
     hooked.shot_window = 3;  // the first window, full screen, then the window again
+    // The display's own pointer may rest on the menu and light it: away first.
+    SDL_WarpMouseGlobal(0, 0);
     bm::Game game(hooked, "");
     hooked.on_frame = [&](int frame) {
         if (frame == 5 || frame == 40) {
