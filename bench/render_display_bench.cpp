@@ -16,13 +16,17 @@
 //   soft floor     the software road's floor: the image's changed part
 //                  copied, each pixel repeated, into a window's own surface
 //                  (SDL's window surface, shared memory with the X server),
-//                  and only that part shown.
+//                  and only that part shown;
+//   soft busy, soft one cell
+//                  the game's software road (surface_presenter.h) for the
+//                  same two screens: composed, copied, shown.
 // The kinds take turns a few frames at a time, so that the machine's load
 // falls on all alike. Needs an X display big enough for the largest size:
 //   xvfb-run -a -s "-screen 0 3840x2160x24" build/bench/render_display_bench
 // It ends with one line per size and road: "floor ratio WxH: busy R1, one
-// cell R2" for the road the game draws on (GL), and the software floor
-// against the GL road's frames.
+// cell R2", the GL road's against the GL floor and then the software road's
+// against the software floor, and the software floor against the GL road's
+// frames.
 
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -50,6 +54,7 @@
 #include "render/grid_image.h"
 #include "render/grid_scaling.h"
 #include "render/image_presenter.h"
+#include "render/surface_presenter.h"
 
 namespace {
 
@@ -74,9 +79,22 @@ struct Size {
 };
 constexpr Size SIZES[] = {{640, 300}, {1280, 600}, {1920, 1080}, {3840, 2160}};
 
-enum Kind { GL_FLOOR_BUSY, GL_FLOOR_ONE, BUSY, ONE_CELL, PER_GLYPH, BATCHED, SOFT_FLOOR_BUSY, SOFT_FLOOR_ONE, KINDS };
-constexpr const char* KIND_NAMES[KINDS] = {"GL floor busy", "GL floor one cell", "busy", "one cell",
-                                           "per-glyph", "batched", "soft floor busy", "soft floor one cell"};
+enum Kind {
+    GL_FLOOR_BUSY,
+    GL_FLOOR_ONE,
+    BUSY,
+    ONE_CELL,
+    PER_GLYPH,
+    BATCHED,
+    SOFT_FLOOR_BUSY,
+    SOFT_FLOOR_ONE,
+    SOFT_BUSY,
+    SOFT_ONE_CELL,
+    KINDS
+};
+constexpr const char* KIND_NAMES[KINDS] = {"GL floor busy",   "GL floor one cell",   "busy",     "one cell",
+                                           "per-glyph",       "batched",             "soft floor busy",
+                                           "soft floor one cell", "soft busy", "soft one cell"};
 
 // The X server of DISPLAY, found by its command line (Xvfb or Xorg with the
 // display's name among its arguments); 0 when it is not ours to see.
@@ -225,6 +243,25 @@ int main() {
             return image.compose({cells.data(), 80, 25}, palette, std::span(&placed, 1));
         };
 
+        // The game's software road on the same window surface.
+        bm::SurfacePresenter surface_presenter;
+        std::vector<platform::SurfaceRect> surface_changed;
+        std::vector<SDL_Rect> surface_shown;
+        auto soft_road = [&](const bm::PixelRect& changed) {
+            if (!soft_surface) return;
+            if (SDL_MUSTLOCK(soft_surface)) SDL_LockSurface(soft_surface);
+            const SDL_PixelFormat& f = *soft_surface->format;
+            const platform::PixelSurface pixels{static_cast<uint8_t*>(soft_surface->pixels), soft_surface->w,
+                                                soft_surface->h, soft_surface->pitch, f.Rshift, f.Gshift, f.Bshift};
+            surface_presenter.draw(image, changed, bm::GridScaling::WholeMultiples, pixels, {0, 0, 0},
+                                   surface_changed);
+            if (SDL_MUSTLOCK(soft_surface)) SDL_UnlockSurface(soft_surface);
+            surface_shown.clear();
+            for (const platform::SurfaceRect& r : surface_changed) surface_shown.push_back({r.x, r.y, r.width, r.height});
+            if (!surface_shown.empty())
+                SDL_UpdateWindowSurfaceRects(soft_window, surface_shown.data(), int(surface_shown.size()));
+        };
+
         // The floors' images, composed once: the two busy screens, and the
         // one-cell screen both ways with the rectangle that changes.
         std::vector<uint8_t> floor_images[4];
@@ -249,6 +286,7 @@ int main() {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image_width, image_height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      floor_images[0].data());
+        bool soft_fresh = true;
         const bm::PixelRect d =
             bm::grid_destination(bm::GridScaling::WholeMultiples, width, height, image_width, image_height);
         const int scale = std::max(1, bm::whole_multiple(d, image_width, image_height));
@@ -277,7 +315,6 @@ int main() {
             glDisable(GL_TEXTURE_2D);
             SDL_GL_SwapWindow(gl_window);
         };
-        bool soft_fresh = true;
         auto soft_floor = [&](const std::vector<uint8_t>& pixels, const bm::PixelRect& part) {
             if (!soft_surface) return;
             if (soft_fresh) {
@@ -336,25 +373,37 @@ int main() {
             },
             floor_frame(soft_floor, false),
             floor_frame(soft_floor, true),
+            [&] {
+                ++frame_number;
+                soft_road(compose(screens[frame_number % 2], 300 + frame_number % 2));
+            },
+            [&] {
+                ++frame_number;
+                one_cell[1017].glyph = uint8_t(frame_number % 2 ? 'A' : 'B');
+                soft_road(compose(one_cell, 300));
+            },
         };
         // The kinds take turns a few frames at a time; the first frame of
         // each turn pays for the change of kind and is not counted. A turn's
         // processor time (ours and the X server's) is shared by its frames.
         constexpr int FRAMES_A_TURN = 4;
+        // A software one-cell frame takes some 50 microseconds, about what
+        // the machine's load moves a turn by: those turns are longer.
+        auto frames_a_turn = [](int kind) { return kind == SOFT_FLOOR_ONE || kind == SOFT_ONE_CELL ? 64 : FRAMES_A_TURN; };
         std::vector<double> times[KINDS];
         for (int round = 0; round < 15; ++round) {
             for (int kind = 0; kind < KINDS; ++kind) {
-                if ((kind == SOFT_FLOOR_BUSY || kind == SOFT_FLOOR_ONE) && !soft_surface) continue;
+                if (kind >= SOFT_FLOOR_BUSY && !soft_surface) continue;
                 frames[kind]();
                 // The X server catches up with what was sent before the count starts.
                 glFinish();
                 settle_x(x_server);
                 const double ours = process_ms(), theirs = x_server_ms(x_server);
-                for (int i = 0; i < FRAMES_A_TURN; ++i) frames[kind]();
+                for (int i = 0; i < frames_a_turn(kind); ++i) frames[kind]();
                 glFinish();
                 settle_x(x_server);
                 const double spent = process_ms() - ours + x_server_ms(x_server) - theirs;
-                times[kind].push_back(spent / FRAMES_A_TURN);
+                times[kind].push_back(spent / frames_a_turn(kind));
             }
         }
         std::printf("%4dx%-4d", width, height);
@@ -373,10 +422,17 @@ int main() {
     }
 
     std::puts("");
+    std::puts("GL road:");
     for (size_t s = 0; s < std::size(SIZES); ++s) {
         if (best[s][GL_FLOOR_BUSY] <= 0) continue;
         std::printf("floor ratio %dx%d: busy %.2f, one cell %.2f\n", SIZES[s].width, SIZES[s].height,
                     best[s][BUSY] / best[s][GL_FLOOR_BUSY], best[s][ONE_CELL] / best[s][GL_FLOOR_ONE]);
+    }
+    std::puts("software road:");
+    for (size_t s = 0; s < std::size(SIZES); ++s) {
+        if (best[s][SOFT_FLOOR_BUSY] <= 0) continue;
+        std::printf("floor ratio %dx%d: busy %.2f, one cell %.2f\n", SIZES[s].width, SIZES[s].height,
+                    best[s][SOFT_BUSY] / best[s][SOFT_FLOOR_BUSY], best[s][SOFT_ONE_CELL] / best[s][SOFT_FLOOR_ONE]);
     }
     for (size_t s = 0; s < std::size(SIZES); ++s) {
         if (best[s][SOFT_FLOOR_BUSY] <= 0) continue;

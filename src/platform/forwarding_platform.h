@@ -47,6 +47,8 @@ public:
     void present_frame(const Frame& frame) override { inner_.present_frame(frame); }
     void set_frame_presenter(FramePresenter* presenter) override { inner_.set_frame_presenter(presenter); }
     Graphics* window_graphics() override { return inner_.window_graphics(); }
+    void set_window_drawing(WindowDrawing drawing) override { inner_.set_window_drawing(drawing); }
+    std::string window_drawing_note() const override { return inner_.window_drawing_note(); }
     AudioDevice& audio() override { return inner_.audio(); }
     void set_session_keeper(std::function<void()> keep) override { inner_.set_session_keeper(std::move(keep)); }
     int exit_status(int game_status) override { return inner_.exit_status(game_status); }

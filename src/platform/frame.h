@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "platform/cells.h"
 
@@ -69,6 +70,24 @@ struct Frame {
     bool show = false;
 };
 
+// A window's own pixels in memory (the software road to the screen): 32 bits
+// a pixel, each colour channel a byte at the given shift.
+struct PixelSurface {
+    uint8_t* pixels = nullptr;
+    int width = 0, height = 0;
+    int pitch = 0;  // bytes from one row to the next
+    int red_shift = 16, green_shift = 8, blue_shift = 0;
+    // Its pixels are not what was drawn last (a new surface, a window
+    // uncovered): everything is drawn.
+    bool lost = false;
+};
+
+// A rectangle of a surface's pixels, x and y its top-left corner.
+struct SurfaceRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const SurfaceRect&) const = default;
+};
+
 // Draws frames on a window's drawing device. The window back end is given
 // one by whoever puts the program together and calls it as its window comes
 // and goes; it never knows how the grid is drawn.
@@ -82,6 +101,17 @@ public:
     // Draws the frame; answers false when the screen already shows exactly
     // this (nothing drawn, nothing to swap).
     virtual bool draw(const Frame& frame, Graphics& graphics) = 0;
+
+    // Whether the frames can be drawn into a window's own pixels as well
+    // (draw_pixels), so the window may do without OpenGL.
+    virtual bool draws_pixels() const { return false; }
+    // Draws the frame into the surface, answering the rectangles that changed
+    // (to be shown); false when the screen already shows exactly this. A new
+    // surface, or one of another size, is drawn whole.
+    virtual bool draw_pixels(const Frame& /*frame*/, PixelSurface& /*surface*/,
+                             std::vector<SurfaceRect>& /*changed*/) {
+        return false;
+    }
 };
 
 }  // namespace platform

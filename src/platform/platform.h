@@ -15,6 +15,7 @@
 #include "core/virtual_keys.h"
 #include "platform/cells.h"
 #include "platform/frame.h"
+#include "platform/window_drawing.h"
 
 namespace platform {
 
@@ -162,6 +163,11 @@ public:
     // The drawing device of the current window, for tools and tests that
     // draw or read pixels themselves; null without a window back end.
     virtual Graphics* window_graphics() { return nullptr; }
+    // The road the next window's frames take to the screen.
+    virtual void set_window_drawing(WindowDrawing /*drawing*/) {}
+    // How the last window made draws, in a line for the error log; empty
+    // without a window back end.
+    virtual std::string window_drawing_note() const { return {}; }
 
     // The sound output of this back end.
     virtual AudioDevice& audio() = 0;

@@ -67,6 +67,11 @@ public:
     void window_opened(platform::Graphics& graphics) override;
     void window_closing(platform::Graphics& graphics) override;
     bool draw(const platform::Frame& frame, platform::Graphics& graphics) override;
+    bool draws_pixels() const override { return current_ && current_->draws_pixels(); }
+    bool draw_pixels(const platform::Frame& frame, platform::PixelSurface& surface,
+                     std::vector<platform::SurfaceRect>& changed) override {
+        return current_ && current_->draw_pixels(frame, surface, changed);
+    }
     void hand_over(platform::FramePresenter* next);
 
 private:

@@ -173,24 +173,41 @@ void GridImage::mark_cells_under(int x, int y, int width, int height) {
 PixelRect GridImage::compose(const platform::CellGrid& grid, const PaletteBytes& palette,
                              std::span<const PicturePlacement> pictures) {
     const size_t count = std::min(size_t(columns_) * rows_, size_t(grid.count()));
-    const bool same_cells = !full_ && last_cells_.size() == count &&
-                            std::equal(grid.cells, grid.cells + count, last_cells_.begin()) &&
-                            palette == last_palette_;
-    if (!same_cells) {
-        last_cells_.assign(grid.cells, grid.cells + count);
-        last_palette_ = palette;
-        for (size_t i = 0; i < count; ++i) {
-            const platform::Cell& cell = grid.cells[i];
-            const auto [fg, bg] = platform::cell_colours(cell);
-            const uint32_t new_fg =
-                platform::is_palette_entry(fg) ? pack(palette[fg][0], palette[fg][1], palette[fg][2], 255) : fg_[i];
-            const uint32_t new_bg =
-                platform::is_palette_entry(bg) ? pack(palette[bg][0], palette[bg][1], palette[bg][2], 255) : bg_[i];
-            if (glyphs_[i] != cell.glyph || fg_[i] != new_fg || bg_[i] != new_bg) {
-                glyphs_[i] = cell.glyph, fg_[i] = new_fg, bg_[i] = new_bg;
-                dirty_[i] = 1;
+    // A cell as it was last time, with the same palette, shows the same: only
+    // the cells that differ are looked at then (a frame where one changed
+    // costs that cell, not a pass over the grid).
+    const bool same_grounds = !full_ && last_cells_.size() == count && palette == last_palette_;
+    auto take = [&](size_t i) {
+        const platform::Cell& cell = grid.cells[i];
+        const auto [fg, bg] = platform::cell_colours(cell);
+        const uint32_t new_fg =
+            platform::is_palette_entry(fg) ? pack(palette[fg][0], palette[fg][1], palette[fg][2], 255) : fg_[i];
+        const uint32_t new_bg =
+            platform::is_palette_entry(bg) ? pack(palette[bg][0], palette[bg][1], palette[bg][2], 255) : bg_[i];
+        if (glyphs_[i] != cell.glyph || fg_[i] != new_fg || bg_[i] != new_bg) {
+            glyphs_[i] = cell.glyph, fg_[i] = new_fg, bg_[i] = new_bg;
+            dirty_[i] = 1;
+        }
+    };
+    if (same_grounds) {
+        static_assert(sizeof(platform::Cell) == 4);
+        for (size_t i = 0; i < count;) {
+            // Whole runs of unchanged cells compared at once.
+            const size_t run = std::min<size_t>(64, count - i);
+            if (std::memcmp(&grid.cells[i], &last_cells_[i], run * sizeof(platform::Cell)) == 0) {
+                i += run;
+                continue;
+            }
+            for (const size_t end = i + run; i < end; ++i) {
+                if (grid.cells[i] == last_cells_[i]) continue;
+                take(i);
+                last_cells_[i] = grid.cells[i];
             }
         }
+    } else {
+        last_cells_.assign(grid.cells, grid.cells + count);
+        last_palette_ = palette;
+        for (size_t i = 0; i < count; ++i) take(i);
     }
     const bool same_pictures = !full_ && std::equal(pictures.begin(), pictures.end(), last_pictures_.begin(),
                                                     last_pictures_.end());
@@ -209,12 +226,14 @@ PixelRect GridImage::compose(const platform::CellGrid& grid, const PaletteBytes&
     full_ = false;
 
     int c0 = columns_, c1 = -1, r0 = rows_, r1 = -1;
-    for (int c = 0; c < columns_; ++c) {
-        for (int r = 0; r < rows_; ++r) {
-            if (!dirty_[size_t(c) * rows_ + r]) continue;
-            compose_cell(c, r);
-            c0 = std::min(c0, c), c1 = std::max(c1, c), r0 = std::min(r0, r), r1 = std::max(r1, r);
-        }
+    // The cells are in column order, as dirty_ is: a search for the next
+    // marked one skips the quiet runs quickly.
+    for (auto at = std::find(dirty_.begin(), dirty_.end(), 1); at != dirty_.end();
+         at = std::find(at + 1, dirty_.end(), 1)) {
+        const size_t i = size_t(at - dirty_.begin());
+        const int c = int(i / size_t(rows_)), r = int(i % size_t(rows_));
+        compose_cell(c, r);
+        c0 = std::min(c0, c), c1 = std::max(c1, c), r0 = std::min(r0, r), r1 = std::max(r1, r);
     }
     if (c1 < 0) return {};
     for (const PicturePlacement& placement : last_pictures_) {

@@ -41,12 +41,7 @@ const PictureImage* ImageFramePresenter::kept_picture(const platform::ImageView&
     return &kept.image;
 }
 
-bool ImageFramePresenter::draw(const platform::Frame& frame, platform::Graphics& graphics) {
-    if (!presenter_) window_opened(graphics);
-    const int width = frame.surface_width > 0 ? frame.surface_width : frame.viewport_width;
-    const int height = frame.surface_height > 0 ? frame.surface_height : frame.viewport_height;
-    if (width <= 0 || height <= 0) return false;
-
+PixelRect ImageFramePresenter::compose(const platform::Frame& frame, PaletteBytes& bytes) {
     placements_.clear();
     for (int i = 0; i < frame.picture_count; ++i) {
         const platform::FramePicture& picture = frame.pictures[i];
@@ -54,10 +49,18 @@ bool ImageFramePresenter::draw(const platform::Frame& frame, platform::Graphics&
             placements_.push_back({image, picture.x, picture.y});
     }
     static const platform::Palette black{};
-    const platform::Palette& palette = frame.palette ? *frame.palette : black;
-    const PaletteBytes bytes = palette_bytes(palette);
-    const PixelRect changed = image_.compose(frame.grid, bytes, placements_);
+    bytes = palette_bytes(frame.palette ? *frame.palette : black);
+    return image_.compose(frame.grid, bytes, placements_);
+}
 
+bool ImageFramePresenter::draw(const platform::Frame& frame, platform::Graphics& graphics) {
+    if (!presenter_) window_opened(graphics);
+    const int width = frame.surface_width > 0 ? frame.surface_width : frame.viewport_width;
+    const int height = frame.surface_height > 0 ? frame.surface_height : frame.viewport_height;
+    if (width <= 0 || height <= 0) return false;
+
+    PaletteBytes bytes;
+    const PixelRect changed = compose(frame, bytes);
     const bool resized = width != surface_width_ || height != surface_height_;
     if (changed.empty() && !resized && !fresh_) return false;
     if (resized) {
@@ -68,6 +71,14 @@ bool ImageFramePresenter::draw(const platform::Frame& frame, platform::Graphics&
     fresh_ = false;
     presenter_->draw(image_, changed, scaling, width, height, bytes[0]);
     return true;
+}
+
+bool ImageFramePresenter::draw_pixels(const platform::Frame& frame, platform::PixelSurface& surface,
+                                      std::vector<platform::SurfaceRect>& changed) {
+    PaletteBytes bytes;
+    const PixelRect part = compose(frame, bytes);
+    surface_presenter_.draw(image_, part, scaling, surface, bytes[0], changed);
+    return !changed.empty();
 }
 
 }  // namespace bm

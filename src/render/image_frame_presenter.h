@@ -15,6 +15,7 @@
 #include "render/grid_image.h"
 #include "render/grid_scaling.h"
 #include "render/image_presenter.h"
+#include "render/surface_presenter.h"
 
 namespace bm {
 
@@ -32,10 +33,18 @@ public:
     // Draws into the frame's surface (its viewport when no surface is given);
     // the frame's pictures are placed in image pixels.
     bool draw(const platform::Frame& frame, platform::Graphics& graphics) override;
+    // The same pixels into a window's own surface, the frame's surface size
+    // being the surface's.
+    bool draws_pixels() const override { return true; }
+    bool draw_pixels(const platform::Frame& frame, platform::PixelSurface& surface,
+                     std::vector<platform::SurfaceRect>& changed) override;
 
     // The next frame is drawn even if nothing in it changed (the window's
     // pixels were damaged).
-    void invalidate() { fresh_ = true; }
+    void invalidate() {
+        fresh_ = true;
+        surface_presenter_.invalidate();
+    }
 
     // The image's size in pixels: the viewport the game lays frames out on.
     int image_width() const { return image_.width(); }
@@ -47,10 +56,13 @@ private:
         PictureImage image;
     };
     const PictureImage* kept_picture(const platform::ImageView& view);
+    // Brings the image up to the frame: the part that changed.
+    PixelRect compose(const platform::Frame& frame, PaletteBytes& palette);
 
     std::optional<Bitmap> font_;
     GridImage image_;
     std::unique_ptr<ImagePresenter> presenter_;
+    SurfacePresenter surface_presenter_;
     std::map<uint32_t, KeptPicture> pictures_;
     std::vector<PicturePlacement> placements_;
     // What the last drawn frame was shown on, to redraw when it changes.

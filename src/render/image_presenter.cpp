@@ -20,7 +20,6 @@ void ImagePresenter::upload(const GridImage& image, const PixelRect& changed) {
         texture_ = graphics_.create_texture(image.pixels(), width, height, platform::PixelLayout::Rgba);
         if (texture_ == 0) return;
         texture_width_ = width, texture_height_ = height;
-        smooth_ = false;
         return;
     }
     // Only the changed part, clipped to the image.
@@ -68,17 +67,21 @@ void ImagePresenter::draw(const GridImage& image, const PixelRect& changed, Grid
     }
     if (texture_ == 0 || d.empty()) return;
 
-    const bool smooth = scaling != GridScaling::Stretch && whole_multiple(d, image.width(), image.height()) == 0;
-    if (smooth != smooth_) graphics_.set_texture_smoothing(texture_, smooth);
-    smooth_ = smooth;
-
+    // Every scale samples the nearest texel, as the software road copies
+    // pixels (surface_presenter.h): both roads give the same bytes. A pixel
+    // centre's texel position is a multiple of 1 / (2 x span) texels; moved on
+    // by half of that, one falling exactly on a texel edge takes the texel
+    // after it whatever the rounding, as image_pixel_at does.
+    (void)scaling;
     graphics_.enable(Capability::Texture2D);
     graphics_.set_colour(1, 1, 1, 1);
     graphics_.set_texture_replaces_colour(true);
     graphics_.bind_texture(texture_);
     const float x0 = float(d.x), y0 = float(d.y), x1 = float(d.x + d.width), y1 = float(d.y + d.height);
+    const float ds = 0.25f / (float(d.width) * float(image.width()));
+    const float dt = 0.25f / (float(d.height) * float(image.height()));
     // The image's first row is its top.
-    graphics_.draw_quad({{x0, y0, 0, 0}, {x1, y0, 1, 0}, {x1, y1, 1, 1}, {x0, y1, 0, 1}});
+    graphics_.draw_quad({{x0, y0, ds, dt}, {x1, y0, 1 + ds, dt}, {x1, y1, 1 + ds, 1 + dt}, {x0, y1, ds, 1 + dt}});
     graphics_.set_texture_replaces_colour(false);
     graphics_.disable(Capability::Texture2D);
 }

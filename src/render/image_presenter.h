@@ -23,9 +23,9 @@ public:
     // Draws `image` on a surface configured for drawable_width x
     // drawable_height pixels, after uploading the part `changed` (what the
     // image's last compose answered). The whole image is uploaded when the
-    // texture is new or the image changed size. Whole multiples and the
-    // stretch sample the nearest texel; any other scale is smoothed, so that
-    // every cell comes out the same size. The caller shows the frame.
+    // texture is new or the image changed size. Every scale samples the
+    // nearest texel, the pixel-repeating copy of the software road
+    // (surface_presenter.h). The caller shows the frame.
     void draw(const GridImage& image, const PixelRect& changed, GridScaling scaling, int drawable_width,
               int drawable_height, std::array<uint8_t, 3> border = {0, 0, 0});
 
@@ -42,7 +42,6 @@ private:
     platform::Graphics& graphics_;
     platform::TextureId texture_ = 0;
     int texture_width_ = 0, texture_height_ = 0;
-    bool smooth_ = false;
     PixelRect destination_;
     std::vector<platform::ArrayVertex> border_quads_;
 };

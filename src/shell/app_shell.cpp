@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "content/text.h"
+
 namespace bm {
 
 using platform::Message;
@@ -158,6 +160,11 @@ bool AppShell::create_window() {
         }
     }
     if (!platform.create_window(request)) return false;
+    if (!drawing_noted_) {
+        // Which road the frames take to the screen, once a run.
+        log_error(platform.window_drawing_note());
+        drawing_noted_ = true;
+    }
     window.active = 1;
     configure_surface(window.width, window.height);
     clear_key_down();

@@ -158,6 +158,7 @@ private:
     // The drawable's pixels of a window of any size.
     int32_t surface_width_ = 0, surface_height_ = 0;
     bool sized_ = false;
+    bool drawing_noted_ = false;  // the road to the screen went to the error log
     // Frames still drawn after the window's size changed, quiet or not.
     int settling_frames_ = 0;
     // The pointer is over the border around the grid.

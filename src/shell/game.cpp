@@ -90,6 +90,7 @@ bool Game::start_up() {
         shell.image_presenter.scaling = display.scaling.value_or(GridScaling::WholeMultiples);
         shell.image_presenter.set_font(read_bmp_rgba(platform::read_path(display.font_path)));
         shell.exclusive_fullscreen = display.exclusive_fullscreen;
+        platform.set_window_drawing(display.window_drawing);
         shell.placed = display.placed;
         shell.placement = {display.left, display.top, display.windowed_size[0], display.windowed_size[1],
                            display.maximised, false};

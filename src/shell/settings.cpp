@@ -44,6 +44,10 @@ void apply_setting(const std::string& key, const std::string& value, InitSetting
         if (value == "WHOLE") display.scaling = GridScaling::WholeMultiples;
         else if (value == "FIT") display.scaling = GridScaling::ShapeTrueFit;
         else if (value == "STRETCH") display.scaling = GridScaling::Stretch;
+    } else if (key == "WINDOW_DRAWING") {
+        if (value == "GL") display.window_drawing = platform::WindowDrawing::Gl;
+        else if (value == "SOFTWARE") display.window_drawing = platform::WindowDrawing::Software;
+        else if (value == "AUTO") display.window_drawing = platform::WindowDrawing::Automatic;
     } else if (key == "FULLSCREEN_MODE") {
         display.exclusive_fullscreen = value == "EXCLUSIVE";
     } else if (key == "WINDOW_LEFT") {

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/window_drawing.h"
 #include "render/display.h"
 #include "render/grid_scaling.h"
 #include "render/palettes.h"
@@ -60,6 +61,9 @@ struct DisplaySettings {
     // Full screen by switching the display mode (the classic way) rather
     // than at the desktop's resolution.
     bool exclusive_fullscreen = false;
+    // The window's road to the screen (a window of any size only: the
+    // classic window always draws through OpenGL).
+    platform::WindowDrawing window_drawing = platform::WindowDrawing::Automatic;
     // Where the window was when the game last ended.
     bool placed = false;
     int32_t left = 0, top = 0;

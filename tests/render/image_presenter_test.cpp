@@ -70,14 +70,13 @@ TEST(ImagePresenter, OneQuadFillsTheDestinationAndTheBordersTakeTheBackground) {
         GridScaling scaling;
         int width, height;
         PixelRect destination;
-        bool smooth;
     };
     const Case cases[] = {
-        {GridScaling::WholeMultiples, 1366, 768, {43, 84, 1280, 600}, false},
-        {GridScaling::WholeMultiples, 640, 300, {0, 0, 640, 300}, false},
-        {GridScaling::ShapeTrueFit, 1366, 768, {0, 64, 1366, 640}, true},
-        {GridScaling::ShapeTrueFit, 1280, 700, {0, 50, 1280, 600}, false},
-        {GridScaling::Stretch, 800, 600, {0, 0, 800, 600}, false},
+        {GridScaling::WholeMultiples, 1366, 768, {43, 84, 1280, 600}},
+        {GridScaling::WholeMultiples, 640, 300, {0, 0, 640, 300}},
+        {GridScaling::ShapeTrueFit, 1366, 768, {0, 64, 1366, 640}},
+        {GridScaling::ShapeTrueFit, 1280, 700, {0, 50, 1280, 600}},
+        {GridScaling::Stretch, 800, 600, {0, 0, 800, 600}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.scaling) << ": " << c.width << " x " << c.height);
@@ -85,7 +84,8 @@ TEST(ImagePresenter, OneQuadFillsTheDestinationAndTheBordersTakeTheBackground) {
         p.frame(c.scaling, c.width, c.height, {0, 0, 128});
         EXPECT_EQ(p.presenter.destination(), c.destination);
         const platform::TextureId texture = p.graphics.textures.begin()->first;
-        EXPECT_EQ(p.graphics.smooth.count(texture) && p.graphics.smooth[texture], c.smooth);
+        // Never smoothed: the nearest texel, as the software road copies them.
+        EXPECT_FALSE(p.graphics.smooth.count(texture) && p.graphics.smooth[texture]);
 
         double border_area = 0;
         int textured = 0;
@@ -101,11 +101,12 @@ TEST(ImagePresenter, OneQuadFillsTheDestinationAndTheBordersTakeTheBackground) {
             EXPECT_FALSE(quad.blend);
             EXPECT_EQ((PixelRect{int(k[0].x), int(k[0].y), int(k[2].x - k[0].x), int(k[2].y - k[0].y)}),
                       c.destination);
-            // The image's top-left texel at the top-left corner.
-            EXPECT_EQ(k[0].s, 0.0f);
-            EXPECT_EQ(k[0].t, 0.0f);
-            EXPECT_EQ(k[2].s, 1.0f);
-            EXPECT_EQ(k[2].t, 1.0f);
+            // The image's top-left texel at the top-left corner (moved on by
+            // far less than a texel, to settle ties).
+            EXPECT_NEAR(k[0].s, 0.0f, 1e-4);
+            EXPECT_NEAR(k[0].t, 0.0f, 1e-4);
+            EXPECT_NEAR(k[2].s, 1.0f, 1e-4);
+            EXPECT_NEAR(k[2].t, 1.0f, 1e-4);
         }
         EXPECT_EQ(textured, 1);
         EXPECT_EQ(border_area, double(c.width) * c.height - double(c.destination.width) * c.destination.height);

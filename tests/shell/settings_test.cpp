@@ -93,6 +93,11 @@ TEST(Settings, LinesAreReadAsTheGameReadsThem) {
         {"[MUSIC_VOLUME:-5]\n[EFFECTS_VOLUME:99999999999]",
          [](const Read& r) { return r.settings.music_volume == 0 && r.settings.effects_volume == 100; }},
         {"[FULLSCREEN_MODE:EXCLUSIVE]", [](const Read& r) { return r.display.exclusive_fullscreen; }},
+        {"[WINDOW_DRAWING:GL]", [](const Read& r) { return r.display.window_drawing == platform::WindowDrawing::Gl; }},
+        {"[WINDOW_DRAWING:SOFTWARE]",
+         [](const Read& r) { return r.display.window_drawing == platform::WindowDrawing::Software; }},
+        {"[WINDOW_DRAWING:gl]",
+         [](const Read& r) { return r.display.window_drawing == platform::WindowDrawing::Automatic; }},
         {"[FULLSCREEN_MODE:DESKTOP]", [](const Read& r) { return !r.display.exclusive_fullscreen; }},
         {"[WINDOW_LEFT:-20]\n[WINDOW_TOP:35]\n[WINDOW_MAXIMISED:YES]", [](const Read& r) {
              return r.display.placed && r.display.left == -20 && r.display.top == 35 && r.display.maximised;

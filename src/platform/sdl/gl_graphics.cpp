@@ -35,6 +35,11 @@ GLenum gl_capability(Capability capability) {
 
 }  // namespace
 
+std::string current_gl_renderer() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name ? std::string(name) : std::string();
+}
+
 void GlGraphics::configure_surface(int width, int height) {
     for (GLenum capability : {GL_ALPHA_TEST, GL_BLEND, GL_DEPTH_TEST, GL_DITHER, GL_FOG, GL_LIGHTING,
                               GL_LOGIC_OP, GL_STENCIL_TEST, GL_TEXTURE_1D, GL_TEXTURE_2D})

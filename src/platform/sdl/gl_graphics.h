@@ -2,9 +2,14 @@
 // The drawing device of an OpenGL window: OpenGL 1.1 calls on the context
 // that is current when they are made.
 
+#include <string>
+
 #include "platform/graphics.h"
 
 namespace platform {
+
+// The name of the current context's renderer (GL_RENDERER); empty without one.
+std::string current_gl_renderer();
 
 class GlGraphics final : public Graphics {
 public:

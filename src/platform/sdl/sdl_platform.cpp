@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "platform/sdl/gl_graphics.h"
 #include "platform/sdl/mixer_audio.h"
@@ -84,10 +85,20 @@ public:
     AudioDevice& audio() override { return audio_; }
     void present_frame(const Frame& frame) override;
     void set_frame_presenter(FramePresenter* presenter) override { presenter_ = presenter; }
-    Graphics* window_graphics() override { return &graphics_; }
+    // The software road has no OpenGL device.
+    Graphics* window_graphics() override { return software_ ? nullptr : &graphics_; }
+    void set_window_drawing(WindowDrawing drawing) override { drawing_ = drawing; }
+    std::string window_drawing_note() const override { return drawing_note_; }
     void set_session_keeper(std::function<void()> keep) override { keeper_ = std::move(keep); }
 
 private:
+    // Makes the window, with an OpenGL context or without one (its own
+    // pixels are drawn into then); false leaves nothing made.
+    bool open_window(const WindowRequest& request, Uint32 flags, int left, int top, bool gl);
+    // Whether this window should do without OpenGL: asked to, or OpenGL is
+    // a software renderer (the window just made tells; it is taken down).
+    bool choose_software(const WindowRequest& request, Uint32 flags, int left, int top);
+    void present_pixels(const Frame& frame);
     void swap_buffers();
     void leave_fullscreen();
     void note_placement();
@@ -125,6 +136,17 @@ private:
     GlGraphics graphics_;
     FramePresenter* presenter_ = nullptr;
     MixerAudio audio_;
+    // The road to the screen: asked for, and the one this window takes.
+    WindowDrawing drawing_ = WindowDrawing::Automatic;
+    bool software_ = false;
+    std::string drawing_note_;
+    std::string software_renderer_;  // OpenGL's, once found to be one
+    // The software road: the surface drawn last, and whether its pixels were
+    // lost since (a new size, a window uncovered).
+    SDL_Surface* last_surface_ = nullptr;
+    bool surface_lost_ = true;
+    std::vector<SurfaceRect> changed_;
+    std::vector<SDL_Rect> shown_;
 };
 
 SdlPlatform::~SdlPlatform() {
@@ -134,6 +156,67 @@ SdlPlatform::~SdlPlatform() {
     session_end_done();
     release_session_end();
     SDL_Quit();
+}
+
+bool SdlPlatform::open_window(const WindowRequest& request, Uint32 flags, int left, int top, bool gl) {
+    if (gl) {
+        SDL_GL_ResetAttributes();
+#ifndef __EMSCRIPTEN__
+        // Compatibility profile: the renderer draws with OpenGL 1.1 immediate mode.
+        // (In a page that is WebGL under emscripten's emulation, which takes no
+        // profile.)
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+#endif
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+        flags |= SDL_WINDOW_OPENGL;
+    }
+    window_ = SDL_CreateWindow(request.title.c_str(), left, top, request.width, request.height, flags);
+    bool made = window_ != nullptr;
+    // A hidden full-screen window takes its mode when it is shown.
+    if (made && request.fullscreen && have_mode_)
+        made = SDL_SetWindowDisplayMode(window_, &mode_) == 0;
+    if (made && gl) {
+        context_ = SDL_GL_CreateContext(window_);
+        made = context_ && SDL_GL_MakeCurrent(window_, context_) == 0;
+    }
+    if (!made) {
+        std::fprintf(stderr, "cannot create the %s window: %s\n", gl ? "OpenGL" : "software", SDL_GetError());
+        destroy_window();
+    }
+    return made;
+}
+
+bool SdlPlatform::choose_software(const WindowRequest& request, Uint32 flags, int left, int top) {
+#ifdef __EMSCRIPTEN__
+    // The browser's WebGL is a GPU's.
+    (void)request, (void)flags, (void)left, (void)top;
+    drawing_note_ = "Window drawing: OpenGL";
+    return false;
+#else
+    // Only a presenter that can draw pixels can do without OpenGL.
+    const bool can = presenter_ && presenter_->draws_pixels();
+    if (can && drawing_ == WindowDrawing::Software) {
+        drawing_note_ = "Window drawing: software (asked for)";
+        return true;
+    }
+    // The renderer does not change while the program runs.
+    if (can && drawing_ == WindowDrawing::Automatic && !software_renderer_.empty()) return true;
+    if (!open_window(request, flags, left, top, true)) {
+        if (!can || drawing_ == WindowDrawing::Gl) return false;
+        drawing_note_ = "Window drawing: software (no OpenGL window)";
+        return true;
+    }
+    const std::string renderer = current_gl_renderer();
+    if (can && drawing_ == WindowDrawing::Automatic && software_renderer(renderer)) {
+        destroy_window();
+        software_renderer_ = renderer;
+        drawing_note_ = "Window drawing: software (OpenGL is " + renderer + ")";
+        return true;
+    }
+    drawing_note_ = "Window drawing: OpenGL (" + renderer + ")";
+    return false;
+#endif
 }
 
 namespace {
@@ -173,17 +256,7 @@ bool SdlPlatform::create_window(const WindowRequest& request_in) {
 #endif
     if (request.width <= 0 || request.height <= 0) return false;
 
-    SDL_GL_ResetAttributes();
-#ifndef __EMSCRIPTEN__
-    // Compatibility profile: the renderer draws with OpenGL 1.1 immediate mode.
-    // (In a page that is WebGL under emscripten's emulation, which takes no
-    // profile.)
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-#endif
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+    Uint32 flags = SDL_WINDOW_HIDDEN;
     if (request.fullscreen) flags |= SDL_WINDOW_FULLSCREEN;
     int left = 0, top = 0;
     if (request.resizable) {
@@ -193,23 +266,17 @@ bool SdlPlatform::create_window(const WindowRequest& request_in) {
         left = top = static_cast<int>(SDL_WINDOWPOS_CENTERED);
         if (request.placed) left = request.left, top = request.top;
     }
-    window_ = SDL_CreateWindow(request.title.c_str(), left, top, request.width, request.height, flags);
-    bool made = window_ != nullptr;
-    // A hidden full-screen window takes its mode when it is shown.
-    if (made && request.fullscreen && have_mode_)
-        made = SDL_SetWindowDisplayMode(window_, &mode_) == 0;
-    if (made) {
-        context_ = SDL_GL_CreateContext(window_);
-        made = context_ && SDL_GL_MakeCurrent(window_, context_) == 0;
-    }
-    if (!made) {
-        std::fprintf(stderr, "cannot create the OpenGL window: %s\n", SDL_GetError());
-        destroy_window();
+    software_ = choose_software(request, flags, left, top);
+    if (software_) {
+        if (!open_window(request, flags, left, top, false)) return false;
+        last_surface_ = nullptr;
+        surface_lost_ = true;
+    } else if (!window_) {
         return false;
     }
     // The shell paces frames itself (100 a second); waiting for the vertical
     // blank in the swap would hold turns to the screen's refresh rate.
-    SDL_GL_SetSwapInterval(0);
+    if (!software_) SDL_GL_SetSwapInterval(0);
 
     window_id_ = SDL_GetWindowID(window_);
     width_ = request.width;
@@ -228,7 +295,7 @@ bool SdlPlatform::create_window(const WindowRequest& request_in) {
     minimised_ = false;
     watch_window_session_end(window_, keeper_, [this] { return in_frame_; });
     SDL_ShowWindow(window_);
-    if (presenter_) presenter_->window_opened(graphics_);
+    if (presenter_ && !software_) presenter_->window_opened(graphics_);
     // The shell sized its drawing for the size it asked.
     if (request.width != request_in.width || request.height != request_in.height) push_size();
     return true;
@@ -236,6 +303,7 @@ bool SdlPlatform::create_window(const WindowRequest& request_in) {
 
 void SdlPlatform::destroy_window() {
     if (context_ && presenter_) presenter_->window_closing(graphics_);
+    last_surface_ = nullptr;
     if (context_) {
         SDL_GL_MakeCurrent(window_, nullptr);
         SDL_GL_DeleteContext(context_);
@@ -331,7 +399,39 @@ void SdlPlatform::present_frame(const Frame& frame) {
     web::keep_cells(frame.grid);
 #endif
     if (!frame.show || !window_ || !presenter_) return;
+    if (software_) {
+        present_pixels(frame);
+        return;
+    }
     if (presenter_->draw(frame, graphics_)) swap_buffers();
+}
+
+void SdlPlatform::present_pixels(const Frame& frame) {
+    // SDL makes the surface again whenever the window's size changes.
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface || surface->format->BytesPerPixel != 4) return;
+    if (surface != last_surface_) surface_lost_ = true;
+    last_surface_ = surface;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    PixelSurface pixels;
+    pixels.pixels = static_cast<uint8_t*>(surface->pixels);
+    pixels.width = surface->w;
+    pixels.height = surface->h;
+    pixels.pitch = surface->pitch;
+    pixels.red_shift = surface->format->Rshift;
+    pixels.green_shift = surface->format->Gshift;
+    pixels.blue_shift = surface->format->Bshift;
+    pixels.lost = surface_lost_;
+    Frame sized = frame;
+    sized.surface_width = surface->w;
+    sized.surface_height = surface->h;
+    const bool drawn = presenter_->draw_pixels(sized, pixels, changed_);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    surface_lost_ = false;
+    if (!drawn) return;
+    shown_.clear();
+    for (const SurfaceRect& rect : changed_) shown_.push_back({rect.x, rect.y, rect.width, rect.height});
+    SDL_UpdateWindowSurfaceRects(window_, shown_.data(), static_cast<int>(shown_.size()));
 }
 
 bool SdlPlatform::change_display_mode(int width, int height, int colour_bits) {
@@ -465,6 +565,7 @@ void SdlPlatform::translate_window_event(const SDL_WindowEvent& event) {
             push_size();
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            surface_lost_ = true;
             note_placement();
             if (!minimised_) push_size();
             break;
@@ -477,6 +578,7 @@ void SdlPlatform::translate_window_event(const SDL_WindowEvent& event) {
             // some window managers map an iconified window again without
             // saying it was restored (the shell would wait for ever).
             minimised_ = false;
+            surface_lost_ = true;
             push_size();
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -609,6 +711,9 @@ std::unique_ptr<Platform> make_sdl_platform(std::string& error, bool seed_given,
     // The end signals are ours (see session_end.h): SDL's would leave a
     // hang-up to end the program unsaved.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // A window drawn in its own pixels shows them through the X server's
+    // shared memory, not through an OpenGL texture SDL would make of them.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
     // SDL reads its driver choice from the environment as a hint.
     bool driver_chosen = has_text(SDL_GetHint(SDL_HINT_VIDEODRIVER));
