@@ -16,6 +16,9 @@
 #ifdef BURROWMIRE_TERMINAL
 #include "platform/terminal/terminal_platform.h"
 #endif
+#ifdef BURROWMIRE_WEB
+#include "platform/web/web_platform.h"
+#endif
 
 namespace platform {
 
@@ -152,6 +155,11 @@ bool parse_launch_options(const std::vector<std::string>& args, LaunchOptions& o
 std::unique_ptr<Platform> make_platform(const LaunchOptions& options, KeyTokenResolver resolver,
                                         std::string& error) {
     // A seed given on the command line makes the same cave on every back end.
+#ifdef BURROWMIRE_WEB
+    // The page is the browser's back end whatever it is asked: it has no
+    // terminal or script, and its canvas is its window.
+    return make_web_platform(error, options.seed_given, options.seed);
+#endif
     if (options.terminal) {
 #ifdef BURROWMIRE_TERMINAL
         return make_terminal_platform(options.seed, options.seed_given, error);

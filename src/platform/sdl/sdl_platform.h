@@ -10,8 +10,19 @@
 
 namespace platform {
 
+// Where the window goes, as the back end that opens it knows.
+struct SdlDisplay {
+    // A display is there whatever the environment says (a page's canvas);
+    // otherwise one must be named in DISPLAY or WAYLAND_DISPLAY.
+    bool always_present = false;
+    // OpenGL's compatibility profile, for the renderer's immediate mode on a
+    // desktop driver; WebGL under emulation takes no profile.
+    bool compatibility_profile = true;
+};
+
 // Initialises SDL; on failure returns null and says why in `error`. With
 // `seed_given`, `seed` replaces the clock as the random seed.
-std::unique_ptr<Platform> make_sdl_platform(std::string& error, bool seed_given = false, uint32_t seed = 0);
+std::unique_ptr<Platform> make_sdl_platform(std::string& error, bool seed_given = false, uint32_t seed = 0,
+                                            SdlDisplay display = {});
 
 }  // namespace platform
