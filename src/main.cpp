@@ -148,6 +148,13 @@ int run_in_browser(const platform::LaunchOptions& options, const std::string& co
 extern "C" EMSCRIPTEN_KEEPALIVE void burrowmire_page_hidden() {
     if (browser_run.game) browser_run.game->game().keep_for_later();
 }
+
+// Another tab takes the game over: this one keeps the game being played, as
+// when hidden, and runs no more (the page then writes what it kept).
+extern "C" EMSCRIPTEN_KEEPALIVE void burrowmire_stop_here() {
+    if (browser_run.game) browser_run.game->game().keep_for_later();
+    platform::web::stop_running();
+}
 #endif
 
 int main(int argc, char** argv) {

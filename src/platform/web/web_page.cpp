@@ -1,5 +1,6 @@
 #include "platform/web/web_page.h"
 
+#include <SDL.h>
 #include <emscripten.h>
 
 #include <algorithm>
@@ -31,20 +32,7 @@ std::string text_for_page;
 
 // clang-format off
 EM_JS(void, mount_storage_js, (const char* folder), {
-    var path = UTF8ToString(folder);
-    var state = Module.burrowmireStorage = { ready: false, busy: false, again: false };
-    try {
-        FS.mkdirTree(path);
-        FS.mount(IDBFS, {}, path);
-    } catch (e) {
-        console.warn("Burrowmire: no storage in this browser; nothing will be kept", e);
-        state.ready = true;
-        return;
-    }
-    FS.syncfs(true, function(error) {
-        if (error) console.warn("Burrowmire: the browser's storage could not be read", error);
-        state.ready = true;
-    });
+    Module.burrowmireStore.open(UTF8ToString(folder));
 });
 
 EM_JS(int, fullscreen_allowed_js, (), {
@@ -52,24 +40,11 @@ EM_JS(int, fullscreen_allowed_js, (), {
 });
 
 EM_JS(int, storage_ready_js, (), {
-    return Module.burrowmireStorage && Module.burrowmireStorage.ready ? 1 : 0;
+    return Module.burrowmireStore.usable() ? 1 : 0;
 });
 
 EM_JS(void, keep_storage_js, (), {
-    var state = Module.burrowmireStorage;
-    if (!state || !state.ready) return;
-    if (state.busy) { state.again = true; return; }
-    var copy = function() {
-        state.busy = true;
-        state.again = false;
-        FS.syncfs(false, function(error) {
-            if (error) console.warn("Burrowmire: the browser's storage could not be written", error);
-            state.busy = false;
-            if (state.again) copy();
-            else if (Module.onStorageKept) Module.onStorageKept();
-        });
-    };
-    copy();
+    Module.burrowmireStore.copy();
 });
 // clang-format on
 
@@ -109,6 +84,12 @@ std::string screen_text() {
 }
 
 uint64_t frames_shown() { return frame_count; }
+
+void stop_running() {
+    emscripten_pause_main_loop();
+    // A sound left looping would go on in a page that plays nothing.
+    SDL_PauseAudio(1);
+}
 
 bool fullscreen_allowed() { return fullscreen_allowed_js() != 0; }
 

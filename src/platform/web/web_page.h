@@ -19,9 +19,11 @@ inline constexpr const char* STORAGE_FOLDER = "/home/web_user/burrowmire";
 // player's settings and the logs under the storage folder.
 GameFolders browser_folders();
 
-// Mounts the storage folder and reads it back from IndexedDB; the game may
-// start once storage_ready() says so (also when the browser has no storage:
-// the game then plays without keeping anything).
+// Mounts the storage folder and reads it back from IndexedDB, with what a
+// page that went left in its journal (web_storage.js); the game may start
+// once storage_ready() says so (also when the browser has no storage: the
+// game then plays without keeping anything), never in a tab that gave the
+// game to another.
 void open_storage();
 bool storage_ready();
 // Copies the storage folder to IndexedDB; a copy asked for while one runs
@@ -36,6 +38,9 @@ std::string screen_text();
 // Frames run so far (each frame the game started, as the scripted run
 // counts them).
 uint64_t frames_shown();
+// Another tab has the game: no more frames run here, and no sound plays.
+void stop_running();
+
 // A frame starts: counted, and the held tick count set to it.
 void frame_started();
 
