@@ -49,6 +49,7 @@ const TYPES = {
   '.js': 'text/javascript',
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
+  '.txt': 'text/plain; charset=utf-8',
 };
 const PAGE_PATH = '/play/';
 
@@ -276,7 +277,9 @@ async function openPage(t, query = '', options = {}) {
     assert.deepEqual(strays, [], 'requests outside the page folder');
     assert.deepEqual(problems, [], 'errors in the page');
   });
-  await page.goto(`${origin}${PAGE_PATH}index.html${query}`);
+  // blank: another page of the same origin, without the game (about:blank
+  // may not frame a local page).
+  await page.goto(`${origin}${PAGE_PATH}${options.blank ? 'licenses/font-LICENSE.txt' : `index.html${query}`}`);
   return page;
 }
 
@@ -416,18 +419,18 @@ describe('the browser build', () => {
     assert.match(screen, /XP|No Kobold Selected/, screen);
   });
 
-  // The guided help names the full-screen key only where the page may go
-  // full screen: not in a frame that was refused it.
+  // The browser keeps F11, so the help never offers it in the page; the
+  // page's own button goes full screen, where the page may.
   for (const allowed of [true, false]) {
-    test(`the help ${allowed ? 'offers' : 'leaves out'} the full-screen key in a frame ${allowed ? 'allowed' : 'refused'} it`, async (t) => {
-      const page = await openPage(t);
-      await waitForGame(page);
+    test(`the help leaves out F11 and the page ${allowed ? 'offers' : 'hides'} its full-screen button in a frame ${allowed ? 'allowed' : 'refused'} it`, async (t) => {
+      const page = await openPage(t, '', { blank: true });
       await page.setContent(
         `<iframe src="${origin}${PAGE_PATH}index.html" width="${WINDOW.width}" height="${WINDOW.height + 20}"` +
         ` allow="fullscreen${allowed ? '' : " 'none'"}"></iframe>`);
       const frame = await (await page.waitForSelector('iframe')).contentFrame();
       await frame.waitForFunction(() => window.burrowmireTest && burrowmireTest.ready(), null, { timeout: 30000 });
       assert.equal(await frame.evaluate(() => document.fullscreenEnabled), allowed);
+      assert.equal(await frame.locator('#full').isVisible(), allowed);
       const shows = (text) => frame.waitForFunction((t) => burrowmireTest.screenText().includes(t), text,
         { timeout: 30000 });
       await shows('Play');
@@ -438,8 +441,12 @@ describe('the browser build', () => {
       await page.keyboard.press('F1');
       await shows('this help');
       const help = await frame.evaluate(() => burrowmireTest.screenText());
-      assert.equal(help.includes('window or full screen'), allowed, help);
-      assert.equal(help.includes('F11'), allowed, help);
+      assert.ok(!help.includes('window or full screen') && !help.includes('F11'), help);
+      if (allowed) {
+        await frame.locator('#full').click();
+        await frame.waitForFunction(() => document.fullscreenElement !== null);
+        assert.equal(await frame.locator('#full').isVisible(), false, 'the button hides in full screen');
+      }
     });
   }
 
@@ -456,10 +463,16 @@ describe('the browser build', () => {
     }
     await page.waitForFunction(() => burrowmireTest.ended());
     await page.waitForFunction(() => burrowmireTest.storageIdle());
+    const lastScreen = await page.evaluate(() => burrowmireTest.screenText());
+    // The page says the game has ended and offers another, not a dead page.
+    assert.match(await page.textContent('#words'), /Burrowmire has ended/);
     const names = await page.evaluate(() => burrowmireTest.listed('save/recordings'));
     assert.equal(names.length, 1, `one recording in save/recordings: ${names}`);
     const bytes = await page.evaluate((n) => Array.from(burrowmireTest.stored(`save/recordings/${n}`)), names[0]);
-    const lastScreen = await page.evaluate(() => burrowmireTest.screenText());
+    await page.getByRole('button', { name: 'Play again' }).click();
+    await page.waitForFunction(() => window.burrowmireTest && burrowmireTest.started && burrowmireTest.started(),
+      null, { timeout: 30000 });
+    assert.equal(await page.locator('#canvas').isVisible(), true, 'the grid again after Play again');
 
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'burrowmire-web-'));
     t.after(() => fs.rmSync(folder, { recursive: true, force: true }));
@@ -480,5 +493,128 @@ describe('the browser build', () => {
     const at = dumped.findIndex((line) => /^=== frame \d+ ===$/.test(line));
     assert.ok(at >= 0, `a screen in the replay's output: ${run.stdout.slice(0, 200)}`);
     assert.equal(dumped.slice(at + 1, at + 26).join('\n') + '\n', lastScreen);
+  });
+});
+
+// --- what the page keeps, whatever ends it ----------------------------------------
+
+// A seeded generator of play, so a failing run can be played again: the seed
+// is in the failure's message, and BURROWMIRE_WEB_SEED sets it.
+const PLAY_SEED = Number(process.env.BURROWMIRE_WEB_SEED || Date.now() % 1000000);
+function generator(seed) {
+  let state = seed >>> 0 || 1;
+  return () => {
+    state = (Math.imul(state, 1103515245) + 12345) >>> 0;
+    return state / 2 ** 32;
+  };
+}
+const MOVES = ['Digit1', 'Digit2', 'Digit3', 'Digit4', 'Digit6', 'Digit7', 'Digit8', 'Digit9', 'Tab'];
+const PAGE = () => `${origin}${PAGE_PATH}index.html`;
+
+// The screen once the game has drawn what it was last given.
+async function settledScreen(page) {
+  await page.evaluate(() => new Promise((resolve) => {
+    let left = 4;
+    const next = () => (--left > 0 ? requestAnimationFrame(next) : resolve());
+    requestAnimationFrame(next);
+  }));
+  return page.evaluate(() => burrowmireTest.screenText());
+}
+
+// The cave and its status rows: what a kept game must give back.
+const caveRows = (screen) => screen.split('\n').slice(0, 24).join('\n');
+
+// From the title into the game: the kept one, or a new cave named Ash.
+async function intoGame(page) {
+  await page.waitForFunction(() => window.burrowmireTest && burrowmireTest.ready() &&
+    burrowmireTest.screenText().includes('Play'), null, { timeout: 30000 });
+  const box = await page.locator('#canvas').boundingBox();
+  await page.mouse.click(box.x + (38.5 * box.width) / 80, box.y + (18.5 * box.height) / 25);
+  await page.waitForFunction(() => /Name your cave|XP/.test(burrowmireTest.screenText()), null, { timeout: 10000 });
+  if ((await page.evaluate(() => burrowmireTest.screenText())).includes('Name your cave')) {
+    for (const key of ['Shift+KeyA', 'KeyS', 'KeyH', 'Enter']) await page.keyboard.press(key);
+    await page.waitForFunction(() => /XP/.test(burrowmireTest.screenText()), null, { timeout: 10000 });
+    return null;
+  }
+  return caveRows(await settledScreen(page));
+}
+
+// A few random turns, then a random wait, so the page goes while copies to
+// IndexedDB may be running; returns the cave as the player last saw it.
+async function playAWhile(page, random) {
+  for (let turns = 1 + Math.floor(random() * 5); turns > 0; --turns) {
+    await page.keyboard.press(MOVES[Math.floor(random() * MOVES.length)]);
+    await page.waitForTimeout(Math.floor(random() * 40));
+  }
+  const seen = caveRows(await settledScreen(page));
+  await page.waitForTimeout(Math.floor(random() * 120));
+  return seen;
+}
+
+async function newTab(context) {
+  const page = await context.newPage();
+  page.on('dialog', (dialog) => dialog.dismiss());
+  if (process.env.BURROWMIRE_WEB_CONSOLE) page.on('console', (message) => console.error(`page: ${message.text()}`));
+  await page.goto(PAGE());
+  return page;
+}
+
+describe('what the page keeps', () => {
+  // The real tab closed, or the real page reloaded, in a real browser, at a
+  // random moment of play: the next page plays on from what was seen.
+  const ROUNDS = 20;
+  for (const ending of ['closed', 'reloaded']) {
+    test(`a game is kept when its tab is ${ending} at a random moment, ${ROUNDS} times in ${ROUNDS}`, async (t) => {
+      const seed = PLAY_SEED + (ending === 'closed' ? 0 : 1);
+      const random = generator(seed);
+      const context = await browser.newContext({ viewport: { width: WINDOW.width, height: WINDOW.height + 40 } });
+      t.after(() => context.close());
+      let page = await newTab(context);
+      assert.equal(await intoGame(page), null, 'a new cave first');
+      const lost = [];
+      for (let round = 1; round <= ROUNDS; ++round) {
+        const seen = await playAWhile(page, random);
+        if (ending === 'closed') {
+          await page.close();
+          page = await newTab(context);
+        } else {
+          await page.reload();
+        }
+        const resumed = await intoGame(page);
+        if (resumed !== seen) lost.push(`round ${round}: ${resumed === null ? 'a new cave' : 'another cave'}`);
+      }
+      assert.deepEqual(lost, [], `kept ${ROUNDS - lost.length} of ${ROUNDS} (BURROWMIRE_WEB_SEED=${seed})`);
+    });
+  }
+
+  test('a second tab offers to take the game over, and the first keeps its game and stops', async (t) => {
+    const context = await browser.newContext({ viewport: { width: WINDOW.width, height: WINDOW.height + 40 } });
+    t.after(() => context.close());
+    const first = await newTab(context);
+    await intoGame(first);
+    const random = generator(PLAY_SEED + 2);
+    const firstSaw = await playAWhile(first, random);
+
+    // The second tab says so in one sentence and never opens the storage.
+    const second = await newTab(context);
+    await second.waitForSelector('#words:not([hidden])');
+    assert.match(await second.textContent('#sentence'), /^Burrowmire is already open in another tab[^.]*\.$/);
+    assert.equal(await second.evaluate(() => document.querySelector('script[src="burrowmire.js"]')), null);
+    assert.equal(await first.evaluate(() => burrowmireTest.screenText()).then(caveRows), firstSaw, 'the first plays on');
+
+    // Taking over: the first keeps its game and stops; the second plays it on.
+    await second.getByRole('button', { name: 'Play here' }).click();
+    await first.waitForSelector('#words:not([hidden])');
+    assert.match(await first.textContent('#sentence'), /now played in another tab/);
+    assert.equal(await intoGame(second), firstSaw);
+    const framesThen = await first.evaluate(() => burrowmireTest.frames());
+    const secondSaw = await playAWhile(second, random);
+    // The stopped tab runs no frame and writes nothing, even as it goes.
+    for (const key of MOVES.slice(0, 3)) await first.keyboard.press(key);
+    assert.equal(await first.evaluate(() => burrowmireTest.frames()), framesThen, 'the first tab stopped');
+    await first.close();
+    await second.close();
+    const third = await newTab(context);
+    assert.equal(await intoGame(third), secondSaw, 'the game as the second tab left it');
   });
 });

@@ -35,10 +35,6 @@ EM_JS(void, mount_storage_js, (const char* folder), {
     Module.burrowmireStore.open(UTF8ToString(folder));
 });
 
-EM_JS(int, fullscreen_allowed_js, (), {
-    return typeof document !== "undefined" && document.fullscreenEnabled ? 1 : 0;
-});
-
 EM_JS(int, storage_ready_js, (), {
     return Module.burrowmireStore.usable() ? 1 : 0;
 });
@@ -90,8 +86,6 @@ void stop_running() {
     // A sound left looping would go on in a page that plays nothing.
     SDL_PauseAudio(1);
 }
-
-bool fullscreen_allowed() { return fullscreen_allowed_js() != 0; }
 
 void frame_started() {
     held_tick = static_cast<uint32_t>(frame_count) * 10u;

@@ -44,10 +44,6 @@ void stop_running();
 // A frame starts: counted, and the held tick count set to it.
 void frame_started();
 
-// Whether the browser lets the page go full screen (a frame of another page
-// may be refused it).
-bool fullscreen_allowed();
-
 // The browser's frames pace the game: before each of them the page allows the
 // frames due since the last (10 ms each, as the window runs them), and the
 // game's frame counter moves on only while some are allowed and none is due,

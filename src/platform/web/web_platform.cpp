@@ -28,10 +28,10 @@ public:
     }
     LiveAbilities live_abilities() const override {
         LiveAbilities abilities = inner_.live_abilities();
-        // The page decides the canvas's size, and a page may be kept from
-        // full screen (a frame without the permission).
+        // The page decides the canvas's size, and the browser keeps F11 (and
+        // may refuse a frame full screen): the page offers its own button.
         abilities.window_size = false;
-        abilities.full_screen = web::fullscreen_allowed();
+        abilities.full_screen = false;
         return abilities;
     }
     // Held by the page's tests, the tick count is theirs too.
