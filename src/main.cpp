@@ -123,6 +123,7 @@ void browser_frame(void* argument) {
         if (!platform::web::frames_wanted() || result.wait_ms == platform::WAIT_FOR_MESSAGE) break;
         platform::web::advance_frame_counter();
     }
+    platform::web::rest_if_quiet();
 }
 
 BrowserRun browser_run;

@@ -30,8 +30,9 @@ bool storage_ready();
 // follows it.
 void keep_storage();
 
-// The grid the last frame left, for the page's script.
-void keep_cells(const CellGrid& grid);
+// The grid the last frame left, for the page's script; true when it differs
+// from the one before.
+bool keep_cells(const CellGrid& grid);
 // The grid as the scripted dumps write it: 25 lines of 80 characters in
 // UTF-8, glyph 0 as a space.
 std::string screen_text();
@@ -59,6 +60,13 @@ void advance_frame_counter();
 // Before a browser frame on the real clock: the frames due by `now_ms`
 // (the page's clock), a few at most, so a page that was hidden does not race.
 void allow_frames_due(double now_ms);
+// A frame was presented, showing something anew or not (a frame may be drawn
+// again with nothing changed).
+void frame_presented(bool showed);
+// After a browser frame: a page that has shown nothing anew for a while rests
+// (a few browser frames a second) until wake() or something shown.
+void rest_if_quiet();
+void wake();
 // Whether frames are allowed that have not run. With none, the game still
 // takes its messages, as the scripted run does between its frames, but no
 // frame runs.

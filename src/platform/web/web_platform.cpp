@@ -4,8 +4,10 @@
 #include <emscripten.h>
 
 #include <utility>
+#include <vector>
 
 #include "platform/forwarding_platform.h"
+#include "platform/later_audio.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/web/web_page.h"
 
@@ -16,7 +18,8 @@ namespace {
 class WebPlatform final : public ForwardingPlatform {
 public:
     WebPlatform(std::unique_ptr<Platform> window, bool seed_given, uint32_t seed)
-        : ForwardingPlatform(*window), window_(std::move(window)), seed_given_(seed_given), seed_(seed) {}
+        : ForwardingPlatform(*window), window_(std::move(window)), seed_given_(seed_given), seed_(seed),
+          audio_(inner_.audio()) {}
 
     bool create_window(const WindowRequest& request) override {
         if (!inner_.create_window(request)) return false;
@@ -45,14 +48,40 @@ public:
     }
     void present_frame(const Frame& frame) override {
         // The page's script reads the grid as text.
-        web::keep_cells(frame.grid);
+        const bool cells_changed = web::keep_cells(frame.grid);
+        web::frame_presented(frame.show && (cells_changed || pictures_changed(frame)));
         inner_.present_frame(frame);
+        // The sounds are decoded once the page shows something (see later_audio.h).
+        audio_.frame_shown();
     }
+    AudioDevice& audio() override { return audio_; }
 
 private:
+    // Whether the palette or the pictures differ from the last frame's.
+    bool pictures_changed(const Frame& frame) {
+        std::vector<PictureSeen> seen;
+        for (int i = 0; i < frame.picture_count; ++i) {
+            const FramePicture& picture = frame.pictures[i];
+            seen.push_back({picture.image.id, picture.image.version, picture.x, picture.y});
+        }
+        const Palette palette = frame.palette ? *frame.palette : Palette{};
+        const bool changed = seen != pictures_ || palette != palette_;
+        pictures_ = std::move(seen);
+        palette_ = palette;
+        return changed;
+    }
+    struct PictureSeen {
+        uint32_t id, version;
+        int x, y;
+        bool operator==(const PictureSeen&) const = default;
+    };
+
     std::unique_ptr<Platform> window_;
+    std::vector<PictureSeen> pictures_;
+    Palette palette_{};
     bool seed_given_ = false;
     uint32_t seed_ = 0;
+    LaterAudio audio_;
 };
 
 }  // namespace
