@@ -233,6 +233,7 @@ LiveAbilities SdlPlatform::live_abilities() const {
     abilities.volume = true;
     abilities.held_keys = true;
     abilities.window_size = true;
+    abilities.scaling = true;
     abilities.full_screen = true;
     return abilities;
 }
