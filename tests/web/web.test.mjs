@@ -50,6 +50,8 @@ const TYPES = {
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
   '.txt': 'text/plain; charset=utf-8',
+  '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 const PAGE_PATH = '/play/';
 
@@ -339,6 +341,75 @@ describe('the browser build', () => {
     await page.waitForFunction(() => burrowmireTest.screenText().includes('Play'), null, { timeout: 30000 });
     await page.touchscreen.tap(...(await new PagePlayer(page).cellCentre(39, 18)));
     await page.waitForFunction(() => burrowmireTest.screenText().includes('Name your cave'), null, { timeout: 10000 });
+  });
+
+  // The largest grid the page holds, shape kept; a whole multiple when one
+  // fills most of the page. A click lands on its cell at any scale.
+  for (const [width, height, grid] of [[1280, 640, [1280, 600]], [1350, 640, [1280, 600]], [800, 450, [800, 375]],
+    [1000, 700, [1000, 468]], [500, 900, [500, 234]]]) {
+    test(`a page of ${width} x ${height} shows the grid at ${grid.join(' x ')}`, async (t) => {
+      const page = await openPage(t, '', { viewport: { width, height } });
+      await waitForGame(page);
+      await page.waitForFunction(() => burrowmireTest.screenText().includes('Play'), null, { timeout: 30000 });
+      const box = await page.locator('#canvas').boundingBox();
+      assert.deepEqual([box.width, box.height], grid);
+      await page.mouse.click(box.x + (38.5 * box.width) / 80, box.y + (18.5 * box.height) / 25);
+      await page.waitForFunction(() => burrowmireTest.screenText().includes('Name your cave'), null, { timeout: 10000 });
+    });
+  }
+
+  // A phone: the grid as wide as the screen with the command bar below it
+  // in portrait, beside it in landscape; taps and the bar's text field play.
+  for (const [width, height, where] of [[390, 844, 'below'], [844, 390, 'beside']]) {
+    test(`on a touch screen of ${width} x ${height} the command bar sits ${where} the grid and plays`, async (t) => {
+      const page = await openPage(t, '', { viewport: { width, height }, hasTouch: true, isMobile: true });
+      const shows = (pattern) => page.waitForFunction((p) => new RegExp(p).test(burrowmireTest.screenText()),
+        pattern, { timeout: 15000 });
+      await waitForGame(page);
+      await shows('Play');
+      const grid = await page.locator('#canvas').boundingBox();
+      const bar = await page.locator('#bar').boundingBox();
+      if (where === 'below') {
+        assert.equal(grid.width, width, 'the grid as wide as the screen');
+        assert.ok(bar.y >= grid.y + grid.height, `the bar below the grid: ${JSON.stringify({ grid, bar })}`);
+      } else {
+        assert.ok(bar.x >= grid.x + grid.width, `the bar beside the grid: ${JSON.stringify({ grid, bar })}`);
+      }
+      assert.ok(bar.x + bar.width <= width + 0.5 && bar.y + bar.height <= height + 0.5,
+        `the bar within the screen: ${JSON.stringify(bar)}`);
+      const tapButton = (name) => page.locator(`#bar button[data-command="${name}"]`).tap();
+
+      await page.touchscreen.tap(grid.x + (38.5 * grid.width) / 80, grid.y + (18.5 * grid.height) / 25);
+      await shows('Name your cave');
+      await page.locator('#typed').tap();
+      await page.keyboard.type('Ash Hollow');
+      await shows('Ash Hollow');
+      await tapButton('Enter');
+      await shows('XP');
+      const before = await page.evaluate(() => burrowmireTest.screenText());
+      for (const name of ['Next', '8', '8', '6', '2', 'Wait']) await tapButton(name);
+      await page.waitForFunction((b) => burrowmireTest.screenText() !== b, before, { timeout: 10000 });
+      await tapButton('Help');
+      await shows('this help');
+      await tapButton('Back');
+      await shows('XP');
+    });
+  }
+
+  test('once loaded, the page starts and plays without a network', async (t) => {
+    const page = await openPage(t);
+    await waitForGame(page);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    // The worker takes the page over as it starts (it claims its clients).
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    await page.context().setOffline(true);
+    await page.reload();
+    await waitForGame(page);
+    await page.waitForFunction(() => burrowmireTest.screenText().includes('Play'), null, { timeout: 30000 });
+    const box = await page.locator('#canvas').boundingBox();
+    await page.mouse.click(box.x + (38.5 * box.width) / 80, box.y + (18.5 * box.height) / 25);
+    await page.waitForFunction(() => burrowmireTest.screenText().includes('Name your cave'), null, { timeout: 10000 });
+    assert.equal(await page.evaluate(() => navigator.onLine), false);
   });
 
   test('without WebGL the page says so in words', async (t) => {
