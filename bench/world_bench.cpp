@@ -11,7 +11,7 @@
 
 #include "content/definitions.h"
 #include "content/word_list.h"
-#include "platform/headless/headless_platform.h"
+#include "platform/silent_audio.h"
 #include "sound/sound_system.h"
 #include "world/cave_map.h"
 #include "core/random.h"

@@ -10,6 +10,7 @@
 #include "content/definitions.h"
 #include "content/word_list.h"
 #include "fuzz_input.h"
+#include "interface/commands.h"
 #include "interface/interface.h"
 #include "interface/interface_file.h"
 #include "interface/key_names.h"
@@ -96,7 +97,7 @@ void interface_file(const uint8_t* data, size_t size) {
     test_support::put_file("interface.txt", bm::merged_interface_file_text(as_text(data, size), interface));
     test_support::ScreenFixture again;
     bm::read_interface_file(again.interface, "interface.txt");
-    for (int16_t k = 0; k < bm::INTERFACE_KEY_COUNT; ++k)
+    for (int16_t k = 0; k < bm::command_count(); ++k)
         if (again.interface.bindings[k].key != interface.bindings[k].key ||
             again.interface.bindings[k].shift != interface.bindings[k].shift) {
             std::fprintf(stderr, "The merged file binds %s otherwise.\n", bm::command_token(k).c_str());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/text.h"
+#include "core/game_version.h"
 #include "interface/key_names.h"
 #include "platform/entry.h"
 #include "system/paths.h"
@@ -22,10 +23,6 @@
 #include "system/atomic_file.h"
 #include "platform/web/web_page.h"
 #include "shell/game.h"
-#endif
-
-#ifndef BURROWMIRE_VERSION
-#define BURROWMIRE_VERSION "unknown"
 #endif
 
 namespace {
@@ -52,7 +49,7 @@ std::string folders_text(const platform::FolderChoice& choice) {
 // a message box. Nothing has been written.
 int refuse_to_start(const platform::LaunchOptions& options, const std::string& sentence) {
     std::fprintf(stderr, "%s\n", sentence.c_str());
-    if (!options.headless) platform::show_error_box("Burrowmire", sentence);
+    platform::show_error_box(options, "Burrowmire", sentence);
     return 1;
 }
 
@@ -82,7 +79,7 @@ bool start_in_browser(BrowserRun& run) {
     }
     if (!unsaved.empty()) run.system->message_box("Burrowmire", unsaved);
     // Recorded into the kept folder's recordings/, as a window records.
-    run.game = std::make_unique<bm::RecordedGame>(*run.system, run.options, run.command_line, BURROWMIRE_VERSION);
+    run.game = std::make_unique<bm::RecordedGame>(*run.system, run.options, run.command_line, core::GAME_VERSION);
     return true;
 }
 
@@ -170,7 +167,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.version) {
-        std::printf("burrowmire %s\n", BURROWMIRE_VERSION);
+        std::printf("burrowmire %s\n", core::GAME_VERSION);
         return 0;
     }
 #ifdef __EMSCRIPTEN__
@@ -186,7 +183,7 @@ int main(int argc, char** argv) {
     platform::use_game_folders(choice.folders);
     if (std::string problem = bm::check_game_data(); !problem.empty()) return refuse_to_start(options, problem);
     // Playing back writes nothing, so it needs neither the folders made nor the lock.
-    if (!options.replay_path.empty()) return bm::run_replay(options, BURROWMIRE_VERSION, bm::resolve_script_key_token);
+    if (!options.replay_path.empty()) return bm::run_replay(options, core::GAME_VERSION, bm::resolve_script_key_token);
 
     // One copy per save folder: a second one leaves every file alone.
     const std::string unsaved = platform::prepare_write_folders(choice.folders);
@@ -200,8 +197,7 @@ int main(int argc, char** argv) {
     auto system = platform::make_platform(options, bm::resolve_script_key_token, error);
     if (!system) {
         std::fprintf(stderr, "burrowmire: %s\n", error.c_str());
-        // A scripted or terminal run that cannot start is a usage error.
-        return options.headless || options.terminal ? 2 : 1;
+        return platform::back_end_traits(options).failed_start_status;
     }
     // Folders other than the player's own are never used in silence.
     if (!choice.notice.empty()) {
@@ -209,5 +205,5 @@ int main(int argc, char** argv) {
         system->message_box("Burrowmire", choice.notice);
     }
     if (!unsaved.empty()) system->message_box("Burrowmire", unsaved);
-    return bm::run_game_recorded(*system, options, command_line, BURROWMIRE_VERSION);
+    return bm::run_game_recorded(*system, options, command_line, core::GAME_VERSION);
 }

@@ -1,12 +1,16 @@
 #include "interface/interface.h"
 
+#include "interface/commands.h"
 #include "platform/platform.h"
 #include "render/screen_buffer.h"
 
 namespace bm {
 
 Interface::Interface(InputRecord& input, platform::Platform& system, DisplayControls& display)
-    : input_(input), system_(system), display_(display) {}
+    : bindings(static_cast<size_t>(command_count())), input_(input), system_(system), display_(display) {
+    for (int16_t command = 0; command < command_count(); ++command)
+        if (command_row(command).repeats) repeating_.push_back(command);
+}
 
 Interface::~Interface() {
     while (ViewScreen* top = top_screen()) remove_screen(top);
@@ -140,7 +144,7 @@ void Interface::draw_pointer() {
 }
 
 bool Interface::command_fired(int16_t command) const {
-    if (command < 0 || command >= INTERFACE_KEY_COUNT) return false;
+    if (command < 0 || static_cast<size_t>(command) >= bindings.size()) return false;
     const KeyBinding& binding = bindings[command];
     if (current.key != binding.key) return false;
     // Caps Lock swaps the meaning of Shift for letters only.
@@ -169,7 +173,7 @@ void Interface::repeat_scan() {
         }
         const uint8_t folded = fold_key(static_cast<uint8_t>(code));
         const bool letter = folded >= core::VKEY_A && folded <= core::VKEY_Z;
-        for (int16_t i = FIRST_REPEAT_COMMAND; i <= LAST_REPEAT_COMMAND; ++i) {
+        for (int16_t i : repeating_) {
             KeyBinding& binding = bindings[i];
             if (binding.key != folded || (letter && binding.shift != shift)) continue;
             binding.held = 1;

@@ -3,7 +3,6 @@
 // per frame, handles the two commands that work on every screen, and runs the
 // screen on top of the stack.
 
-#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -65,7 +64,8 @@ public:
     KeyDisplayOverrides key_display_overrides;
     ViewScreen root;
     std::deque<KeyEvent> event_queue;
-    std::array<KeyBinding, INTERFACE_KEY_COUNT> bindings{};
+    // One for each row of the command table, by number.
+    std::vector<KeyBinding> bindings;
 
     // From the settings file: how long a held command waits between repeats,
     // and whether the pointer is drawn as a picture instead of the system's.
@@ -97,6 +97,8 @@ private:
 
     // Every screen in the stack; the order is the above/below links'.
     std::vector<std::unique_ptr<ViewScreen>> screens_;
+    // The commands that fire again while their key is held, in number order.
+    std::vector<int16_t> repeating_;
     InputRecord& input_;
     platform::Platform& system_;
     DisplayControls& display_;

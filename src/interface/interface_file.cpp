@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/text.h"
+#include "interface/commands.h"
 #include "interface/interface.h"
 #include "system/atomic_file.h"
 #include "system/files.h"
@@ -17,16 +18,6 @@ namespace {
 // A file of nothing but unknown tokens would otherwise add a line to the
 // error log for each of them at every start.
 constexpr int MAX_REPORTS_PER_FILE = 100;
-
-int16_t find_command(const std::string& token) {
-    static const std::unordered_map<std::string, int16_t> commands = [] {
-        std::unordered_map<std::string, int16_t> map;
-        for (int16_t k = 0; k < INTERFACE_KEY_COUNT; ++k) map.emplace(command_token(k), k);
-        return map;
-    }();
-    auto found = commands.find(token);
-    return found == commands.end() ? int16_t{-1} : found->second;
-}
 
 void apply_entries(Interface& interface, const std::string& line, int& reports) {
     for (size_t scan = 0; scan < line.size(); ++scan) {
@@ -58,22 +49,40 @@ void apply_entries(Interface& interface, const std::string& line, int& reports) 
     }
 }
 
+// The export leaves a guided command out of a classic file while it keeps
+// its usual key (its default, or none).
+bool written_by_export(const Interface& interface, int16_t k) {
+    if (k < CLASSIC_KEY_COUNT || interface.guided) return true;
+    const KeyBinding& binding = interface.bindings[k];
+    const KeyChoice standard = command_row(k).guided_key;
+    const bool usual = (binding.key == standard.key && binding.shift == standard.shift) ||
+                       (binding.key == UNBOUND_KEY.key && binding.shift == UNBOUND_KEY.shift);
+    return !usual;
+}
+
+std::string binding_entry(const Interface& interface, int16_t k) {
+    const KeyBinding& binding = interface.bindings[k];
+    return "[" + command_token(k) + ":" + key_token(binding.key, binding.shift) + "]\n";
+}
+
 }  // namespace
 
 // A guided command the file left alone takes its default key, unless a
 // command of the game screen (where it fires) already answers to that key.
 void apply_guided_defaults(Interface& interface) {
-    auto on_game_screen = [](int16_t command) {
-        return command < STANDARDSCROLL_UP ? command != SAVE_BINDINGS && command != CHANGE_BINDINGS
-                                           : command >= CURSOR_UP && command < STRING_A;
+    auto fires_in_game = [](int16_t command) {
+        const CommandGroup group = command_row(command).group;
+        return command >= CLASSIC_KEY_COUNT || group == CommandGroup::Playing || group == CommandGroup::Everywhere;
     };
-    for (int16_t command = CLASSIC_KEY_COUNT; command < INTERFACE_KEY_COUNT; ++command) {
+    const int16_t count = command_count();
+    for (int16_t command = 0; command < count; ++command) {
+        const KeyChoice wanted = command_row(command).guided_key;
         KeyBinding& binding = interface.bindings[command];
-        if (binding.key != core::VKEY_F10 || binding.shift != 1) continue;
-        const DefaultKey wanted = guided_default_key(command);
+        if (wanted.key == UNBOUND_KEY.key && wanted.shift == UNBOUND_KEY.shift) continue;
+        if (binding.key != UNBOUND_KEY.key || binding.shift != UNBOUND_KEY.shift) continue;
         bool taken = false;
-        for (int16_t other = 0; other < INTERFACE_KEY_COUNT && !taken; ++other) {
-            if (other == command || (!on_game_screen(other) && other < CLASSIC_KEY_COUNT)) continue;
+        for (int16_t other = 0; other < count && !taken; ++other) {
+            if (other == command || !fires_in_game(other)) continue;
             taken = interface.bindings[other].key == wanted.key && interface.bindings[other].shift == wanted.shift;
         }
         if (taken) continue;
@@ -103,7 +112,7 @@ void apply_interface_text(Interface& interface, const std::string& text) {
     }
 }
 
-std::string interface_file_text(const Interface& interface) {
+std::string interface_file_text(const Interface& interface, bool every_command) {
     std::string text;
     for (int code = 1; code < core::VKEY_COUNT; ++code) {
         for (uint8_t shift = 0; shift <= 1; ++shift) {
@@ -114,18 +123,9 @@ std::string interface_file_text(const Interface& interface) {
         }
     }
     text += "\n";
-    for (int16_t k = 0; k < INTERFACE_KEY_COUNT; ++k) {
-        const KeyBinding& binding = interface.bindings[k];
-        // The classic file stays as it was: a guided command is written when
-        // the guided interface is on, or when the player bound it elsewhere.
-        if (k >= CLASSIC_KEY_COUNT && !interface.guided) {
-            const DefaultKey standard = guided_default_key(k);
-            const bool usual = (binding.key == standard.key && binding.shift == standard.shift) ||
-                               (binding.key == core::VKEY_F10 && binding.shift == 1);
-            if (usual) continue;
-        }
-        text += "[" + command_token(k) + ":" + key_token(binding.key, binding.shift) + "]\n";
-    }
+    const int16_t count = command_count();
+    for (int16_t k = 0; k < count; ++k)
+        if (every_command || written_by_export(interface, k)) text += binding_entry(interface, k);
     return text;
 }
 
@@ -151,17 +151,6 @@ namespace {
 // merged into (nor replaced), so nothing in it is lost.
 constexpr size_t MAX_MERGED_FILE_BYTES = size_t{1} << 20;
 
-// The export leaves a guided command out of a classic file while it keeps
-// its usual key; the merge adds the same commands the export writes.
-bool written_by_export(const Interface& interface, int16_t k) {
-    if (k < CLASSIC_KEY_COUNT || interface.guided) return true;
-    const KeyBinding& binding = interface.bindings[k];
-    const DefaultKey standard = guided_default_key(k);
-    const bool usual = (binding.key == standard.key && binding.shift == standard.shift) ||
-                       (binding.key == core::VKEY_F10 && binding.shift == 1);
-    return !usual;
-}
-
 }  // namespace
 
 std::string merged_interface_file_text(const std::string& existing, const Interface& interface) {
@@ -170,7 +159,8 @@ std::string merged_interface_file_text(const std::string& existing, const Interf
     text.reserve(existing.size() + 64);
     // Whether the last entry the reader applies for a command is one whose
     // key is rewritten here; otherwise the command is added at the end.
-    std::vector<bool> kept(INTERFACE_KEY_COUNT, false);
+    const int16_t count = command_count();
+    std::vector<bool> kept(count, false);
     for (size_t start = 0; start < existing.size();) {
         size_t stop = existing.find('\n', start);
         if (stop == std::string::npos) stop = existing.size();
@@ -212,7 +202,7 @@ std::string merged_interface_file_text(const std::string& existing, const Interf
         start = stop + 1;
     }
     bool added = false;
-    for (int16_t k = 0; k < INTERFACE_KEY_COUNT; ++k) {
+    for (int16_t k = 0; k < count; ++k) {
         if (kept[k] || !written_by_export(interface, k)) continue;
         if (!added && !text.empty() && text.back() != '\n') {
             // The last line ends here now: a carriage return it ends in is
@@ -221,8 +211,7 @@ std::string merged_interface_file_text(const std::string& existing, const Interf
             text += '\n';
         }
         added = true;
-        const KeyBinding& binding = interface.bindings[k];
-        text += "[" + command_token(k) + ":" + key_token(binding.key, binding.shift) + "]\n";
+        text += binding_entry(interface, k);
     }
     return text;
 }

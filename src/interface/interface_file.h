@@ -19,8 +19,9 @@ void apply_interface_text(Interface& interface, const std::string& text);
 // (when given), in words for the player. Answers whether it was written.
 bool export_interface_file(const Interface& interface, const std::string& path = INTERFACE_FILE_PATH,
                            std::string* problem = nullptr);
-// The file's text as the export writes it.
-std::string interface_file_text(const Interface& interface);
+// The file's text as the export writes it; `every_command` writes the guided
+// commands a classic file leaves out too (a recording carries every command).
+std::string interface_file_text(const Interface& interface, bool every_command = false);
 
 // The guided key-binding screen's writer: `existing` (a file's text) with
 // each command entry the reader applies given its binding now, every other

@@ -1,10 +1,10 @@
 #pragma once
-// The commands every screen reads the keyboard through, their bindings, and
-// the key codes the game accepts (the virtual-key codes of core/virtual_keys.h).
-// The first 83 are the classic ones; the guided interface's commands come
-// after them, so the numbers of the old ones never change.
+// The numbers of the commands the screens name, their bindings, and the key
+// codes the game accepts (the virtual-key codes of core/virtual_keys.h). The
+// first 83 are the classic ones; the guided interface's come after them, so
+// the numbers of the old ones never change. What each command is (its token,
+// name, keys, help, what it does) is its row in interface/commands.h.
 
-#include <array>
 #include <cstdint>
 #include <string>
 
@@ -51,25 +51,11 @@ enum InterfaceKey : int16_t {
     HELP = CLASSIC_KEY_COUNT,
     HELP_ALTERNATE,
     MESSAGE_HISTORY,
+    WATCH_AGAIN,
+    // The commands no screen names come after these (command_count()).
     INTERFACE_KEY_COUNT,
 };
 static_assert(CLASSIC_KEY_COUNT == 83);
-
-// The key a guided command gets when the bindings file does not bind it
-// (and no command of the game screen already has that key).
-struct DefaultKey {
-    uint8_t key;
-    uint8_t shift;
-};
-DefaultKey guided_default_key(int16_t command);
-
-// The commands that fire again while their key is held.
-inline constexpr int16_t FIRST_REPEAT_COMMAND = STANDARDSCROLL_UP;
-inline constexpr int16_t LAST_REPEAT_COMMAND = CURSOR_DOWNRIGHT;
-
-// A command's token in interface.txt and its label on the key-binding screen.
-const std::string& command_token(int16_t command);
-const std::string& command_display_name(int16_t command);
 
 struct KeyEvent {
     uint8_t key = 0;    // folded key code; 0 = no event

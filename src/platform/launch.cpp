@@ -4,6 +4,7 @@
 #endif
 
 #include <algorithm>
+#include <iterator>
 #include <cstdio>
 #include <memory>
 #include <utility>
@@ -29,6 +30,81 @@ bool parse_seed(const std::string& text, uint32_t& seed) {
     if (!parse_whole_number(text, 0xFFFFFFFFull, value)) return false;
     seed = static_cast<uint32_t>(value);
     return true;
+}
+
+std::unique_ptr<Platform> make_window(const LaunchOptions& options, KeyTokenResolver, std::string& error) {
+    return make_sdl_platform(error, options.seed_given, options.seed);
+}
+
+#ifdef BURROWMIRE_WEB
+std::unique_ptr<Platform> make_page(const LaunchOptions& options, KeyTokenResolver, std::string& error) {
+    return make_web_platform(error, options.seed_given, options.seed);
+}
+#endif
+
+std::unique_ptr<Platform> make_terminal(const LaunchOptions& options, KeyTokenResolver, std::string& error) {
+#ifdef BURROWMIRE_TERMINAL
+    return make_terminal_platform(options.seed, options.seed_given, error);
+#else
+    (void)options;
+    error = "this build has no terminal back end";
+    return nullptr;
+#endif
+}
+
+std::unique_ptr<Platform> make_headless(const LaunchOptions& options, KeyTokenResolver resolver,
+                                        std::string& error) {
+    // A replay answers the game from its recording and dumps its final
+    // screen itself: the back end runs no script.
+    if (!options.replay_path.empty())
+        return std::make_unique<HeadlessPlatform>(std::string(), stdout, false, options.seed, resolver);
+    // An empty file is an empty script; one that cannot be opened, or is no
+    // regular file (a folder, a FIFO), is an error.
+    auto script = std::make_unique<InputFile>();
+    if (!script->open(options.script_path)) {
+        error = "unreadable script " + options.script_path + " (" + script->error() + ")";
+        return nullptr;
+    }
+    std::FILE* out = open_dump_output(options, error);
+    if (!out) return nullptr;
+    return std::make_unique<HeadlessPlatform>(std::move(script), out, !options.out_path.empty(), options.seed,
+                                              resolver);
+}
+
+// Every back end, and what it is: the one whose option is given runs (one
+// at most), else the window.
+struct BackEnd {
+    const char* name;             // its option, for the usage errors
+    bool LaunchOptions::*option;  // null for the window
+    BackEndTraits traits;
+    std::unique_ptr<Platform> (*make)(const LaunchOptions& options, KeyTokenResolver resolver, std::string& error);
+};
+
+// A scripted or terminal run that cannot start is a usage error; the
+// window not opening is the game not starting.
+const BackEnd BACK_ENDS[] = {
+#ifdef BURROWMIRE_WEB
+    // The page, whatever it is asked: it has no terminal or script, and its
+    // canvas is its window.
+    {"the page", nullptr,
+     {.records_every_run = true, .shows_error_boxes = true, .shows_replays = true, .failed_start_status = 1},
+     make_page},
+#endif
+    {"--headless", &LaunchOptions::headless,
+     {.records_every_run = false, .shows_error_boxes = false, .shows_replays = false, .failed_start_status = 2},
+     make_headless},
+    {"--terminal", &LaunchOptions::terminal,
+     {.records_every_run = true, .shows_error_boxes = true, .shows_replays = true, .failed_start_status = 2},
+     make_terminal},
+    {"the window", nullptr,
+     {.records_every_run = true, .shows_error_boxes = true, .shows_replays = true, .failed_start_status = 1},
+     make_window},
+};
+
+const BackEnd& chosen_back_end(const LaunchOptions& options) {
+    for (const BackEnd& back_end : BACK_ENDS)
+        if (!back_end.option || options.*back_end.option) return back_end;
+    return BACK_ENDS[std::size(BACK_ENDS) - 1];
 }
 
 }  // namespace
@@ -136,9 +212,15 @@ bool parse_launch_options(const std::vector<std::string>& args, LaunchOptions& o
         }
         if (!row->apply(options, value, error)) return false;
     }
-    if (options.headless && options.terminal) {
-        error = "--headless and --terminal cannot be used together";
-        return false;
+    // One back end a run.
+    const BackEnd* chosen = nullptr;
+    for (const BackEnd& back_end : BACK_ENDS) {
+        if (!back_end.option || !(options.*back_end.option)) continue;
+        if (chosen) {
+            error = std::string(chosen->name) + " and " + back_end.name + " cannot be used together";
+            return false;
+        }
+        chosen = &back_end;
     }
     if (options.help || options.version) return true;
     if (!options.replay_path.empty() && (!options.script_path.empty() || !options.record_path.empty())) {
@@ -152,47 +234,28 @@ bool parse_launch_options(const std::vector<std::string>& args, LaunchOptions& o
     return true;
 }
 
-std::unique_ptr<Platform> make_platform(const LaunchOptions& options, KeyTokenResolver resolver,
-                                        std::string& error) {
-    // A seed given on the command line makes the same cave on every back end.
-#ifdef BURROWMIRE_WEB
-    // The page is the browser's back end whatever it is asked: it has no
-    // terminal or script, and its canvas is its window.
-    return make_web_platform(error, options.seed_given, options.seed);
-#endif
-    if (options.terminal) {
-#ifdef BURROWMIRE_TERMINAL
-        return make_terminal_platform(options.seed, options.seed_given, error);
-#else
-        error = "this build has no terminal back end";
-        return nullptr;
-#endif
-    }
-    if (!options.headless) return make_sdl_platform(error, options.seed_given, options.seed);
+const BackEndTraits& back_end_traits(const LaunchOptions& options) { return chosen_back_end(options).traits; }
 
-    // An empty file is an empty script; one that cannot be opened, or is no
-    // regular file (a folder, a FIFO), is an error.
-    auto script = std::make_unique<InputFile>();
-    if (!script->open(options.script_path)) {
-        error = "unreadable script " + options.script_path + " (" + script->error() + ")";
-        return nullptr;
-    }
-    std::FILE* out = stdout;
+std::FILE* open_dump_output(const LaunchOptions& options, std::string& error) {
 #ifdef _WIN32
     // Dumps are bytes, the same on every system: text mode would write each
     // "\n" as "\r\n".
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
-    bool owns_out = false;
-    if (!options.out_path.empty()) {
-        out = std::fopen(options.out_path.c_str(), "wb");
-        if (!out) {
-            error = "cannot write " + options.out_path;
-            return nullptr;
-        }
-        owns_out = true;
-    }
-    return std::make_unique<HeadlessPlatform>(std::move(script), out, owns_out, options.seed, resolver);
+    if (options.out_path.empty()) return stdout;
+    std::FILE* out = std::fopen(options.out_path.c_str(), "wb");
+    if (!out) error = "cannot write " + options.out_path;
+    return out;
+}
+
+void show_error_box(const LaunchOptions& options, const std::string& caption, const std::string& text) {
+    if (back_end_traits(options).shows_error_boxes) show_error_box(caption, text);
+}
+
+std::unique_ptr<Platform> make_platform(const LaunchOptions& options, KeyTokenResolver resolver,
+                                        std::string& error) {
+    // A seed given on the command line makes the same cave on every back end.
+    return chosen_back_end(options).make(options, resolver, error);
 }
 
 }  // namespace platform

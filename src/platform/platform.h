@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,7 +32,7 @@ enum class MessageKind : uint8_t {
     Close,          // the close button of the window
     KeyDown,        // key, repeat, shift_state, caps_state
     KeyUp,          // key
-    MouseMove,      // x, y in client pixels
+    MouseMove,      // x, y in client pixels (a back end with a window)
     LeftButtonDown,
     LeftButtonUp,
     RightButtonDown,
@@ -42,6 +43,8 @@ enum class MessageKind : uint8_t {
     EndSession,     // the system ends the program (a signal, the desktop session
                     // ending, the terminal gone): a game being played is kept first
     ScriptEnded,    // a scripted run's script has run out: end, leaving the files alone
+    PointerCell,    // the pointer is over the grid's cell x (column), y (row): a back end
+                    // that shows cells, not pixels (the terminal, a script)
 };
 
 struct Message {
@@ -50,7 +53,7 @@ struct Message {
     bool repeat = false;      // KeyDown: the key was already down (system auto-repeat)
     uint8_t shift_state = 0;  // KeyDown: non-zero when Shift was down
     uint8_t caps_state = 0;   // KeyDown: bit 0 Caps Lock on, bit 7 Caps Lock key down
-    int x = 0, y = 0;         // MouseMove position; SizeRestored width and height
+    int x = 0, y = 0;         // MouseMove pixel, PointerCell column and row; SizeRestored size
     int active = 0;           // Activate
 };
 
@@ -211,11 +214,33 @@ std::string usage_text();
 // and a Shift flag; answers false for a token that names no key.
 using KeyTokenResolver = bool (*)(const std::string& token, int& key, bool& shift);
 
-// Shows a start-up error in a message box when a display is there to show
-// it; the caller has already printed it.
-void show_error_box(const std::string& caption, const std::string& text);
+// What a back end is, for the floors above it: they ask this of the back
+// end the options choose, never which one it is.
+struct BackEndTraits {
+    // Every run records into the save folder's recordings/; without it a run
+    // records only to --record FILE.
+    bool records_every_run = false;
+    // A start-up error or a refused recording is shown in a message box as
+    // well as said on standard error.
+    bool shows_error_boxes = false;
+    // A replay is shown to a viewer as it plays; without it the replay runs
+    // unseen and its final screen is dumped.
+    bool shows_replays = false;
+    // The exit status when the back end cannot start.
+    int failed_start_status = 1;
+};
+const BackEndTraits& back_end_traits(const LaunchOptions& options);
 
-// Makes the back end the options ask for. On failure returns null and sets `error`.
+// Where a run's dumps go: --out FILE (the caller closes it), else standard
+// output. Null, with `error` set, when FILE cannot be written.
+std::FILE* open_dump_output(const LaunchOptions& options, std::string& error);
+
+// Shows a start-up error in a message box where the back end the options
+// choose shows them and a display is there; the caller has already printed it.
+void show_error_box(const LaunchOptions& options, const std::string& caption, const std::string& text);
+
+// Makes the back end the options ask for: for a replay (--replay) one with
+// no script. On failure returns null and sets `error`.
 std::unique_ptr<Platform> make_platform(const LaunchOptions& options, KeyTokenResolver resolver,
                                         std::string& error);
 

@@ -58,7 +58,7 @@ struct HeaderReader {
     }
 };
 
-constexpr uint8_t LAST_MESSAGE_KIND = static_cast<uint8_t>(platform::MessageKind::ScriptEnded);
+constexpr uint8_t LAST_MESSAGE_KIND = static_cast<uint8_t>(platform::MessageKind::PointerCell);
 
 }  // namespace
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/cp437.h"
+#include "platform/grid_dump.h"
 #include "record/play_data.h"
 #include "system/files.h"
 
@@ -324,17 +324,7 @@ int ReplayPlatform::exit_status(int game_status) {
     if (out_of_step_turn_ != 0) return REPLAY_OUT_OF_STEP;
     if (dump_out_) {
         // The same dump a script's `dump` writes of the final screen.
-        std::string text = "=== frame " + std::to_string(frames_) + " ===\n";
-        for (int row = 0; row < 25; ++row) {
-            for (int column = 0; column < 80; ++column) {
-                uint8_t glyph = 0;
-                if (column < columns_ && row < rows_) glyph = cells_[static_cast<size_t>(column * rows_ + row)].glyph;
-                platform::append_cp437_utf8(text, glyph);
-            }
-            text += '\n';
-        }
-        std::fputs(text.c_str(), dump_out_);
-        std::fflush(dump_out_);
+        platform::write_dump(dump_out_, platform::glyph_dump(platform::CellGrid{cells_.data(), columns_, rows_}, frames_));
     }
     return game_status;
 }

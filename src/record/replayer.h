@@ -15,7 +15,7 @@
 
 #include "platform/cells.h"
 #include "platform/forwarding_platform.h"
-#include "platform/headless/headless_platform.h"
+#include "platform/silent_audio.h"
 #include "platform/platform.h"
 #include "record/recording_format.h"
 #include "record/replay_controls.h"

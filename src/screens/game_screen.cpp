@@ -63,7 +63,8 @@ void GameScreen::logic() {
     if (overlay_ && overlay_->draw_over(*this)) return;
     if (overlay_) overlay_->before_commands();
     const bool was_open = world.game_open();
-    handle_commands(world, context_.interface);
+    // Only the guided game, which has an overlay, lets the naming be left.
+    handle_commands(world, context_.interface, overlay_ != nullptr);
     if (was_open && !world.game_open()) {
         // Left before it began (the guided name prompt): back to the title.
         state = Close;

@@ -393,7 +393,9 @@ void GameOverScreen::logic() {
     print_command_key(context_, SELECT);
     screen.print(" or a click: the high scores.  ");
     print_command_key(context_, LEAVESCREEN);
-    screen.print(": the title.  R: watch it again.");
+    screen.print(": the title.  ");
+    print_command_key(context_, WATCH_AGAIN);
+    screen.print(": watch it again.");
     screen.present();
 
     if (interface.command_fired(SELECT) || interface.pointer_clicked()) {
@@ -406,7 +408,7 @@ void GameOverScreen::logic() {
         interface.consume_key_event();
         context_.request_sound(SOUND_CLICK);
         state = Close;
-    } else if (interface.current.key == core::VKEY_A + ('R' - 'A') && context_.watch_last_game) {
+    } else if (interface.command_fired(WATCH_AGAIN) && context_.watch_last_game) {
         // Watched in the viewer; leaving it comes back to the title.
         interface.consume_key_event();
         context_.watch_last_game();

@@ -1,8 +1,10 @@
 #include "screens/guided_title_screen.h"
 
 #include <memory>
+#include <string>
 #include <utility>
 
+#include "core/game_version.h"
 #include "interface/interface.h"
 #include "render/screen_buffer.h"
 #include "screens/menu_look.h"
@@ -63,7 +65,7 @@ void GuidedTitleScreen::logic() {
     screen.clear_screen();
     screen.set_colour(0, 0, 1);
     screen.move_cursor(24, 0);
-    screen.print("Version 1.02");
+    screen.print(std::string("Version ") + core::GAME_VERSION);
     for (int32_t i = 0; i < ENTRY_COUNT; ++i)
         print_menu_entry(screen, ENTRIES[i].row, ENTRIES[i].column, ENTRIES[i].text, menu_look(i == selection));
     screen.set_colour(7, 0, 0);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "interface/commands.h"
 #include "interface/interface.h"
 #include "interface/keys.h"
 #include "render/screen_buffer.h"
@@ -39,51 +40,42 @@ constexpr RuleSection RULES[] = {
       nullptr}},
 };
 
+bool can_work_here(const ScreenContext& context, CommandNeeds needs) {
+    switch (needs) {
+    case CommandNeeds::Nothing: return true;
+    case CommandNeeds::FullscreenToggle: return context.can_toggle_fullscreen();
+    }
+    return true;
+}
+
 void draw_keys_page(ScreenContext& context) {
     ScreenBuffer& screen = context.screen;
     screen.print_centred_title("  Help  ");
-    struct Line {
-        int16_t command;
-        const char* what;
-    };
-    static constexpr Line KEYS[] = {
-        {CURSOR_UP, "move up; the other ways:"},
-        {SELECT_KOBOLD_UP, "select the next kobold"},
-        {SELECT_KOBOLD_DOWN, "select the previous kobold"},
-        {WAIT, "wait a turn"},
-        {WAIT_FOR_ADVENTURER, "wait for an adventurer"},
-        {PICK_UP_CRITTER, "pick up a critter"},
-        {DROP_CRITTER, "drop the critter"},
-        {DESCRIBE_HELD_CRITTER, "look at the critter"},
-        {THROW_CRITTER, "throw it (then choose, Enter)"},
-        {COVER_TRAP, "cover the open pit"},
-        {MESSAGE_HISTORY, "message history"},
-        {HELP, "this help"},
-        {OPTIONS, "options: keys, save and quit"},
-        {TOGGLE_FULLSCREEN, "window or full screen"},
-        {LEAVESCREEN, "leave a screen, stop waiting"},
-    };
-    const bool fullscreen = context.can_toggle_fullscreen();
     int32_t row = 2;
-    for (const Line& line : KEYS) {
+    const int16_t count = command_count();
+    const int16_t* order = commands_in_table_order();
+    for (int16_t at = 0; at < count; ++at) {
+        const int16_t command = order[at];
+        const CommandRow& shown = command_row(command);
         // A key that does nothing here is not offered.
-        if (line.command == TOGGLE_FULLSCREEN && !fullscreen) continue;
+        if (shown.help.empty() || !can_work_here(context, shown.needs)) continue;
         screen.set_colour(7, 0, 1);
         screen.move_cursor(row, 1);
-        print_command_key(context, line.command);
+        print_command_key(context, command);
         screen.set_colour(7, 0, 0);
         screen.move_cursor(row, 14);
-        screen.print(line.what);
+        screen.print(shown.help);
         ++row;
-        if (line.command == CURSOR_UP) {
-            screen.move_cursor(row, 14);
-            for (int16_t direction : {CURSOR_DOWN, CURSOR_LEFT, CURSOR_RIGHT, CURSOR_UPLEFT, CURSOR_UPRIGHT,
-                                      CURSOR_DOWNLEFT, CURSOR_DOWNRIGHT}) {
-                print_command_key(context, direction);
-                screen.print(" ");
-            }
-            ++row;
+        // The moves without a line of their own follow the first one's.
+        if (shown.keypad == 0) continue;
+        screen.move_cursor(row, 14);
+        for (int16_t other = 0; other < count; ++other) {
+            const CommandRow& move = command_row(order[other]);
+            if (move.keypad == 0 || !move.help.empty()) continue;
+            print_command_key(context, order[other]);
+            screen.print(" ");
         }
+        ++row;
     }
     screen.set_colour(7, 0, 0);
     screen.move_cursor(row + 1, 1);

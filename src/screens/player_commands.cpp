@@ -1,5 +1,8 @@
 #include "screens/player_commands.h"
 
+#include <string_view>
+
+#include "interface/commands.h"
 #include "interface/interface.h"
 #include "interface/text_entry.h"
 #include "world/world.h"
@@ -10,15 +13,22 @@ namespace {
 
 constexpr int32_t CAVE_NAME_LIMIT = 50;
 
+// Runs, in number order, the operation each fired command has in this mode,
+// until one passes over the rest.
+void run_fired(World& world, const Interface& interface, int32_t actor, WorldOperation CommandRow::*mode) {
+    const int16_t count = command_count();
+    for (int16_t command = 0; command < count; ++command) {
+        const WorldOperation operation = command_row(command).*mode;
+        if (operation && interface.command_fired(command) && operation(world, actor)) return;
+    }
+}
+
 void hurl(World& world, Interface& interface, int32_t actor) {
     if (interface.pointer_pressed()) {
         const PointerCell cell = interface.pointer_cell();
         world.aim_at(cell.column, cell.row);
     }
-    if (interface.command_fired(SELECT) && world.throw_critter(actor)) return;
-    if (interface.command_fired(LEAVESCREEN)) world.cancel_throw();
-    if (interface.command_fired(SELECT_KOBOLD_UP)) world.aim_next_target();
-    if (interface.command_fired(SELECT_KOBOLD_DOWN)) world.aim_previous_target();
+    run_fired(world, interface, actor, &CommandRow::aiming);
 }
 
 void play(World& world, Interface& interface, int32_t actor) {
@@ -26,18 +36,7 @@ void play(World& world, Interface& interface, int32_t actor) {
         const PointerCell cell = interface.pointer_cell();
         world.select_kobold_at(cell.column, cell.row);
     }
-    if (interface.command_fired(SELECT_KOBOLD_UP)) world.select_next_kobold(actor);
-    if (interface.command_fired(SELECT_KOBOLD_DOWN)) world.select_previous_kobold(actor);
-    if (interface.command_fired(WAIT_FOR_ADVENTURER)) world.wait_for_adventurer();
-    if (interface.command_fired(LEAVESCREEN)) world.stop_waiting();
-
-    if (interface.command_fired(COVER_TRAP)) world.cover_pit(actor);
-    if (interface.command_fired(PICK_UP_CRITTER)) world.pick_up_critter(actor);
-    if (interface.command_fired(DROP_CRITTER)) world.drop_critter(actor);
-    if (interface.command_fired(DESCRIBE_HELD_CRITTER)) world.describe_critter(actor);
-    if (interface.command_fired(THROW_CRITTER)) world.begin_throw(actor);
-    if (interface.command_fired(WAIT)) world.wait_turn(actor);
-
+    run_fired(world, interface, actor, &CommandRow::play);
     const Step step = cursor_direction(interface);
     world.move_kobold(actor, step.dx, step.dy);
 }
@@ -45,20 +44,24 @@ void play(World& world, Interface& interface, int32_t actor) {
 }  // namespace
 
 Step cursor_direction(const Interface& interface) {
-    struct Direction {
-        int16_t command, dx, dy;
-    };
-    static constexpr Direction DIRECTIONS[] = {
-        {CURSOR_LEFT, -1, 0},     {CURSOR_RIGHT, 1, 0},     {CURSOR_UP, 0, -1},       {CURSOR_DOWN, 0, 1},
-        {CURSOR_UPLEFT, -1, -1},  {CURSOR_UPRIGHT, 1, -1},  {CURSOR_DOWNLEFT, -1, 1}, {CURSOR_DOWNRIGHT, 1, 1},
-    };
+    // The keypad digits in the order of precedence: a later one that fires wins.
+    static constexpr char PRECEDENCE[] = "46827913";
     Step step;
-    for (const Direction& direction : DIRECTIONS)
-        if (interface.command_fired(direction.command)) step = {direction.dx, direction.dy};
+    int rank = -1;
+    const int16_t count = command_count();
+    for (int16_t command = 0; command < count; ++command) {
+        const uint8_t digit = command_row(command).keypad;
+        if (digit == 0 || !interface.command_fired(command)) continue;
+        const int at = static_cast<int>(std::string_view(PRECEDENCE).find(static_cast<char>('0' + digit)));
+        if (at < rank) continue;
+        rank = at;
+        // The keypad's layout: 7 8 9 on top, 1 2 3 below.
+        step = {static_cast<int16_t>((digit - 1) % 3 - 1), static_cast<int16_t>(1 - (digit - 1) / 3)};
+    }
     return step;
 }
 
-void handle_commands(World& world, Interface& interface) {
+void handle_commands(World& world, Interface& interface, bool naming_can_be_left) {
     world.prune_hurl_targets();
     // Every action of the frame goes through the kobold selected as it
     // began, even after a click or Tab earlier in the frame chose another.
@@ -69,7 +72,7 @@ void handle_commands(World& world, Interface& interface) {
         if (interface.command_fired(SELECT)) world.finish_naming();
         // The guided game lets a player who chose Play by mistake go back;
         // the classic one waits for the name.
-        else if (interface.guided && interface.command_fired(LEAVESCREEN)) {
+        else if (naming_can_be_left && interface.command_fired(LEAVESCREEN)) {
             interface.consume_key_event();
             world.leave_unnamed_game();
         }

@@ -1,8 +1,10 @@
 #include "screens/title_screen.h"
 
 #include <memory>
+#include <string>
 #include <utility>
 
+#include "core/game_version.h"
 #include "interface/interface.h"
 #include "render/screen_buffer.h"
 
@@ -27,7 +29,7 @@ void TitleScreen::logic() {
     };
     screen.set_colour(0, 0, 1);
     screen.move_cursor(24, 0);
-    screen.print("Version 1.02");
+    screen.print(std::string("Version ") + core::GAME_VERSION);
     item("Play", PLAY_ROW, 38);
     item("View High Scores", HIGH_SCORES_ROW, 32);
     item("Quit", QUIT_ROW, 38);

@@ -182,6 +182,20 @@ void AppShell::pointer_moved(int x, int y) {
     if (input.pointer_inside == 0) input.pointer_inside = 1;
 }
 
+void AppShell::pointer_over_cell(int column, int row) {
+    if (column < 0 || column >= platform::GRID_COLUMNS || row < 0 || row >= platform::GRID_ROWS) {
+        if (input.pointer_inside) input.pointer_left_window();
+        return;
+    }
+    // The cell's centre in the pixels the game lays out in, where the
+    // pointer's picture is drawn and which map back to the same cell. (In 64
+    // bits: the window's size comes from the settings file.)
+    pointer_on_border_ = false;
+    input.pointer_x = static_cast<int32_t>((2 * int64_t{column} + 1) * input.viewport_width / (2 * platform::GRID_COLUMNS));
+    input.pointer_y = static_cast<int32_t>((2 * int64_t{row} + 1) * input.viewport_height / (2 * platform::GRID_ROWS));
+    if (input.pointer_inside == 0) input.pointer_inside = 1;
+}
+
 bool AppShell::change_display_mode(int32_t width, int32_t height, int32_t colour_bits) {
     return platform.change_display_mode(width, height, colour_bits);
 }
@@ -244,6 +258,9 @@ void AppShell::window_procedure(const Message& message) {
             break;
         case MessageKind::MouseMove:
             pointer_moved(message.x, message.y);
+            break;
+        case MessageKind::PointerCell:
+            pointer_over_cell(message.x, message.y);
             break;
         case MessageKind::LeftButtonDown:
             // A click on the border hits no cell.

@@ -132,6 +132,8 @@ private:
     // Whether the current window is one of any size.
     bool sized_window() const { return any_size && !(window.fullscreen == 1 && exclusive_fullscreen); }
     void pointer_moved(int x, int y);
+    // A back end of cells names the cell under the pointer.
+    void pointer_over_cell(int column, int row);
 
     Phase phase_ = Phase::Starting;
     // The drawable's pixels of a window of any size.

@@ -10,6 +10,7 @@
 #include "screens/guided_game_screen.h"
 #include "screens/guided_title_screen.h"
 #include "interface/interface_file.h"
+#include "screens/guided_options_screen.h"
 #include "screens/options_screen.h"
 #include "screens/title_screen.h"
 #include "screens/high_score_screen.h"
@@ -33,9 +34,6 @@ Game::Game(platform::Platform& platform_, std::string command_line)
       shell(platform_, std::move(command_line)),
       screen(&shell),
       interface(shell.input, platform_, shell) {
-    interface.open_options_screen = [this](Interface&) {
-        open_options_screen(context, [this] { world.leave_game(); }, OnTop, nullptr, [this] { open_settings(); });
-    };
     world.set_store(&store);
     platform.set_session_keeper([this] { keep_open_game(); });
 }
@@ -138,6 +136,10 @@ bool Game::start_up() {
     RollReader read_roll = [this](AdventurerList& roll) { store.read_roll(world.defs, roll); };
     TitleChoices choices;
     if (interface.guided) {
+        interface.open_options_screen = [this](Interface&) {
+            open_guided_options_screen(context, [this] { world.leave_game(); }, [this] { open_settings(); }, OnTop,
+                                       nullptr);
+        };
         auto high_scores_below = [this, read_roll](ViewScreen* anchor) {
             open_high_score_screen(context, read_roll, BelowAnchor, anchor);
         };
@@ -149,6 +151,9 @@ bool Game::start_up() {
         open_guided_title_screen(context, shell, shell.title_picture, std::move(choices),
                                  [this](std::string& cave) { return peek_saved_game(cave); }, OnTop, nullptr);
     } else {
+        interface.open_options_screen = [this](Interface&) {
+            open_options_screen(context, [this] { world.leave_game(); }, OnTop, nullptr);
+        };
         choices.play = [this] { open_game_screen(context, world, store, OnTop, nullptr); };
         choices.high_scores = [this, read_roll] { open_high_score_screen(context, read_roll, OnTop, nullptr); };
         open_title_screen(context, shell, shell.title_picture, std::move(choices), OnTop, nullptr);

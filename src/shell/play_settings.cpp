@@ -40,7 +40,7 @@ std::string current_play_settings(platform::Platform& system) {
     std::string text = "[KEY_HOLD_MS:" + std::to_string(settings.key_hold_ms) + "]\n[GUIDED_INTERFACE:" +
                        (settings.guided_interface ? "YES" : "NO") + "]\n";
     if (settings.key_repeat_ms != 0) text += "[KEY_REPEAT_MS:" + std::to_string(settings.key_repeat_ms) + "]\n";
-    return text + "\n" + interface_file_text(bindings);
+    return text + "\n" + interface_file_text(bindings, true);
 }
 
 void apply_recorded_settings(const std::string& text, InitSettings& settings) {
@@ -61,6 +61,9 @@ void apply_recorded_settings(const std::string& text, InitSettings& settings) {
 }
 
 void apply_recorded_bindings(const std::string& text, Interface& interface) {
+    // Exactly the commands and keys it was made with: a command it does not
+    // carry did not exist then, and stays unbound while it plays.
+    for (KeyBinding& binding : interface.bindings) binding = KeyBinding{};
     apply_interface_text(interface, text.substr(bindings_at(text)));
 }
 

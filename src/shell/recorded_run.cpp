@@ -6,7 +6,6 @@
 #include "persist/compressed_file.h"
 #include "persist/saved_game.h"
 #include "system/files.h"
-#include "platform/headless/headless_platform.h"
 #include "system/paths.h"
 #include "record/play_data.h"
 #include "record/recorder.h"
@@ -16,11 +15,6 @@
 #include "shell/game.h"
 #include "shell/play_settings.h"
 #include "world/carved_caves.h"
-
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
 
 namespace bm {
 
@@ -37,7 +31,7 @@ bool carried_file(const std::string& path, std::string& bytes) {
 std::string recording_path(const platform::LaunchOptions& options, bool& in_folder) {
     in_folder = false;
     if (!options.record_path.empty()) return options.record_path;
-    if (options.headless) return "";
+    if (!platform::back_end_traits(options).records_every_run) return "";
     const std::string save_folder = platform::write_path("data/save");
     if (save_folder.empty()) return "";
     const std::string folder = save_folder + "/" + record::RECORDINGS_FOLDER;
@@ -146,40 +140,28 @@ int run_replay(const platform::LaunchOptions& options, const std::string& game_v
     const std::string refusal = record::read_recording(options.replay_path, game_version, recording);
     if (!refusal.empty()) {
         std::fprintf(stderr, "%s\n", refusal.c_str());
-        if (!options.headless) platform::show_error_box("Burrowmire", refusal);
+        platform::show_error_box(options, "Burrowmire", refusal);
         return record::REPLAY_REFUSED;
     }
 
+    // Unseen, the final screen is dumped.
+    const platform::BackEndTraits& back_end = platform::back_end_traits(options);
     std::string error;
-    std::unique_ptr<platform::Platform> system;
     std::FILE* out = nullptr;
-    bool owns_out = false;
-    if (options.headless) {
-        out = stdout;
-#ifdef _WIN32
-        // Dumps are bytes, the same on every system.
-        _setmode(_fileno(stdout), _O_BINARY);
-#endif
-        if (!options.out_path.empty()) {
-            out = std::fopen(options.out_path.c_str(), "wb");
-            if (!out) {
-                std::fprintf(stderr, "burrowmire: cannot write %s\n", options.out_path.c_str());
-                return 2;
-            }
-            owns_out = true;
-        }
-        system = std::make_unique<platform::HeadlessPlatform>(std::string(), stdout, false, options.seed, resolver);
-    } else {
-        system = platform::make_platform(options, resolver, error);
-        if (!system) {
+    if (!back_end.shows_replays) {
+        out = platform::open_dump_output(options, error);
+        if (!out) {
             std::fprintf(stderr, "burrowmire: %s\n", error.c_str());
-            return options.terminal ? 2 : 1;
+            return back_end.failed_start_status;
         }
     }
-
-    const int status = play_recording(*system, recording, !options.headless, out);
-    if (owns_out) std::fclose(out);
-    return status;
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> out_file(out != stdout ? out : nullptr, std::fclose);
+    std::unique_ptr<platform::Platform> system = platform::make_platform(options, resolver, error);
+    if (!system) {
+        std::fprintf(stderr, "burrowmire: %s\n", error.c_str());
+        return back_end.failed_start_status;
+    }
+    return play_recording(*system, recording, back_end.shows_replays, out);
 }
 
 int play_recording(platform::Platform& system, const record::Recording& recording, bool watched,

@@ -63,7 +63,12 @@ TEST(GuidedKeyBindings, AChangeIsSavedAtOnceKeepingTheFileAndReadBackNextStart) 
     std::string expected = test_support::native_lines(shipped + "My own note.\n[MYSTERY_TOKEN:Q]\n");
     const std::string help = test_support::native_lines("[HELP:F1]");
     expected.replace(expected.find(help), help.size(), "[HELP:F2]");
-    EXPECT_EQ(file, expected);
+    EXPECT_EQ(file.substr(0, expected.size()), expected);
+    // After it only the commands the file did not know yet.
+    for (size_t at = expected.size(); at < file.size(); at = file.find('\n', at) + 1) {
+        const std::string entry = file.substr(at, file.find(':', at) + 1 - at);
+        EXPECT_EQ(shipped.find(entry), std::string::npos) << entry;
+    }
 
     auto again = game.run("frames 1\nkey F10\nframes 2\nkey 2\nframes 1\nkey ENTER\nframes 2\ndump\n");
     ASSERT_EQ(again.status, 0) << again.err;

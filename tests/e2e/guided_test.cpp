@@ -321,11 +321,11 @@ TEST(GuidedMenus, OptionsKeyBindingsAndHighScoresAnswerTheMouse) {
         "frames 1\nkey F10\nframes 2\npointer 31 3\nframes 1\ndump-attrs\n"  // 4: Key Bindings lit
         "click 31 3\nframes 2\ndump\n"                                       // 7: the key-binding screen
         "pointer 5 5\nframes 1\nclick 5 5\nframes 1\ndump-attrs\n"           // 10: line 5 waits for a key
-        "key Z\nframes 1\nkey 3\nframes 2\nkey 3\nframes 2\nkey 3\nframes 2\ndump\n"  // 17: the fourth page
-        "key 3\nframes 2\ndump\n"                                            // 19: the fifth
+        "key Z\nframes 1\nkey 3\nframes 2\nkey 3\nframes 2\ndump\n"  // 15: the typing page
+        "key 3\nframes 2\ndump\n"                                       // 17: a page further
         "key ESCAPE\nframes 2\nkey ESCAPE\nframes 2\n"
-        "click 32 20\nframes 2\npointer 5 4\nframes 2\ndump-attrs\n"         // 28: Ilse lit
-        "click 5 4\nframes 2\ndump\nclick 5 4\nframes 2\ndump\n");           // 31: her kills; 34: the list
+        "click 32 20\nframes 2\npointer 5 4\nframes 2\ndump-attrs\n"         // 26: Ilse lit
+        "click 5 4\nframes 2\ndump\nclick 5 4\nframes 2\ndump\n");           // 29: her kills; 32: the list
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(attr(run.out, 4, 3, 30), "07");
     EXPECT_EQ(attr(run.out, 4, 2, 30), "70");
@@ -339,15 +339,19 @@ TEST(GuidedMenus, OptionsKeyBindingsAndHighScoresAnswerTheMouse) {
     EXPECT_EQ(line(run.out, 7, 5).substr(2, 15), "Message History");
     EXPECT_EQ(line(run.out, 7, 6).substr(2, 24), "Move kobold or cursor up");
     EXPECT_EQ(attr(run.out, 10, 5, 2), "03");  // waiting for the key
-    // Typing comes last: the fourth page is letters, the fifth ends them.
-    EXPECT_EQ(line(run.out, 17, 22).substr(2, 6), "Type W");
-    EXPECT_EQ(line(run.out, 19, 2).substr(2, 6), "Type X");
-    EXPECT_EQ(line(run.out, 19, 6).substr(0, 24), " \u25baType: erase a letter");
-    EXPECT_EQ(line(run.out, 19, 11).substr(55, 11), "Page 5 of 5");
-    EXPECT_EQ(attr(run.out, 28, 4, 1), "07");  // the roll's entries start a column in
-    EXPECT_EQ(attr(run.out, 28, 2, 1), "70");
-    EXPECT_EQ(line(run.out, 31, 0).substr(0, 18), "High Scores: Ilse,");
-    EXPECT_EQ(line(run.out, 34, 0), "High Scores");
+    // Typing comes last, every key of it on one page, then the reset.
+    EXPECT_EQ(line(run.out, 15, 2).substr(0, 14), " Typing a name");
+    EXPECT_EQ(line(run.out, 15, 3).substr(0, 51), "  a     a          s     s          K     Shift + k");
+    EXPECT_EQ(line(run.out, 15, 20).substr(36, 15), "erase Backspace");
+    EXPECT_EQ(line(run.out, 15, 12).substr(55, 11), "Page 3 of 3");
+    EXPECT_EQ(line(run.out, 15, 21).substr(0, 19), "  Reset to defaults");
+    const size_t further = run.out.find("=== frame 17 ===");
+    EXPECT_NE(run.out.substr(further, run.out.find("=== frame", further + 1) - further).find("\u25ba"), std::string::npos)
+        << "a key lit a page on";
+    EXPECT_EQ(attr(run.out, 26, 4, 1), "07");  // the roll's entries start a column in
+    EXPECT_EQ(attr(run.out, 26, 2, 1), "70");
+    EXPECT_EQ(line(run.out, 29, 0).substr(0, 18), "High Scores: Ilse,");
+    EXPECT_EQ(line(run.out, 32, 0), "High Scores");
 }
 
 // The guard: a long game played by one script both ways. Without the

@@ -105,7 +105,7 @@ TEST(WatchLastGame, TheGameOverSummaryPlaysItAndLeavesToTheTitle) {
     while (!world.kobolds.empty()) world.kobolds.pop_back();
     live.send("frames 3\n");
     ASSERT_NE(live.row(0).find("The Last Kobold Has Fallen"), std::string::npos);
-    EXPECT_NE(live.row(23).find("R: watch it again."), std::string::npos) << live.row(23);
+    EXPECT_NE(live.row(23).find("r: watch it again."), std::string::npos) << live.row(23);
     const auto before = data_files();
 
     live.send("key R\nframes 60\ndump\n");

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "interface/commands.h"
 #include "interface/interface.h"
 #include "support/fake_platform.h"
 #include "support/screen_fixture.h"
@@ -125,7 +126,7 @@ TEST_F(InterfaceFileTest, ExportReadsBackToTheSameBindings) {
     std::vector<uint8_t> supported;
     for (int code = 0; code < 256; ++code)
         if (is_supported_key(code)) supported.push_back(static_cast<uint8_t>(code));
-    for (int16_t k = 0; k < INTERFACE_KEY_COUNT; ++k) {
+    for (int16_t k = 0; k < command_count(); ++k) {
         interface.bindings[k].key = supported[(k * 7) % supported.size()];
         interface.bindings[k].shift = k % 2;
     }
@@ -145,7 +146,7 @@ TEST_F(InterfaceFileTest, ExportReadsBackToTheSameBindings) {
     test_support::RecordingDisplay other_display;
     Interface other(other_input, other_platform, other_display);
     read_interface_file(other, "out.txt");
-    for (int16_t k = 0; k < INTERFACE_KEY_COUNT; ++k) {
+    for (int16_t k = 0; k < command_count(); ++k) {
         if (k == OPTIONS) continue;
         EXPECT_EQ(other.bindings[k].key, interface.bindings[k].key) << k;
         EXPECT_EQ(other.bindings[k].shift, interface.bindings[k].shift) << k;
@@ -182,11 +183,14 @@ TEST_F(InterfaceFileTest, AFailedExportIsToldAndLogged) {
 TEST_F(InterfaceFileTest, ShippedFileBindsEveryCommandToAFiringKey) {
     read_interface_file(interface, std::string(BURROWMIRE_SOURCE_DIR) + "/data/init/interface.txt");
     EXPECT_TRUE(error_log().empty()) << error_log();
-    for (int16_t k = 0; k < INTERFACE_KEY_COUNT; ++k) {
+    for (int16_t k = 0; k < command_count(); ++k) {
         const KeyBinding& binding = interface.bindings[k];
         EXPECT_TRUE(is_supported_key(binding.key)) << command_token(k);
         EXPECT_EQ(fold_key(binding.key), binding.key) << command_token(k) << " would never fire";
         EXPECT_FALSE(binding.key == core::VKEY_F10 && binding.shift == 1) << command_token(k) << " left unbound";
+        // The table's defaults are the shipped keys: a reset gives these back.
+        const KeyChoice shipped = command_row(k).classic_key;
+        EXPECT_TRUE(binding.key == shipped.key && binding.shift == shipped.shift) << command_token(k);
     }
     EXPECT_EQ(interface.bindings[TOGGLE_FULLSCREEN].key, 122);  // the start-up question promises F11
     // Game commands must not collide with each other on the game screen.
@@ -226,7 +230,7 @@ TEST_F(InterfaceFileTest, MergeSetsOnlyTheCommandsKeys) {
         InputRecord other_input;
         Interface other(other_input, platform, display);
         read_interface_file(other, "merged.txt");
-        for (int16_t k = 0; k < INTERFACE_KEY_COUNT; ++k)
+        for (int16_t k = 0; k < command_count(); ++k)
             if (other.bindings[k].key != interface.bindings[k].key || other.bindings[k].shift != interface.bindings[k].shift)
                 return command_token(k);
         return std::string();
@@ -244,7 +248,12 @@ TEST_F(InterfaceFileTest, MergeSetsOnlyTheCommandsKeys) {
     const std::string shipped = dir.read(std::string(BURROWMIRE_SOURCE_DIR) + "/data/init/interface.txt");
     const std::string merged = merged_interface_file_text(shipped, interface);
     EXPECT_EQ(reads_back(merged), "");
-    EXPECT_EQ(merged.size(), shipped.size() + 3) << "only 5 became 7 and ENTER SHIFT+F2";
+    // A command the shipped file does not know yet is added at its end.
+    std::string added;
+    for (int16_t k = 0; k < command_count(); ++k)
+        if (shipped.find("[" + command_token(k) + ":") == std::string::npos)
+            added += "[" + command_token(k) + ":" + key_token(interface.bindings[k].key, interface.bindings[k].shift) + "]\n";
+    EXPECT_EQ(merged.size(), shipped.size() + 3 + added.size()) << "only 5 became 7 and ENTER SHIFT+F2";
     EXPECT_EQ(merged.substr(0, 200), shipped.substr(0, 200)) << "the comments stay";
 }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "content/definitions.h"
-#include "platform/headless/headless_platform.h"
+#include "platform/silent_audio.h"
 #include "sound/sound_system.h"
 #include "core/random.h"
 #include "world/world.h"

@@ -74,16 +74,18 @@ TEST(HeadlessScript, TextTypesLettersDigitsAndSpaces) {
     EXPECT_EQ(presses, expected);
 }
 
-TEST(HeadlessScript, PointerAimsAtTheCentreOfItsCell) {
+// The script names cells, and so does the back end: the shell knows the
+// viewport they lie in.
+TEST(HeadlessScript, PointerNamesItsCell) {
     struct Case {
         const char* script;
         int x, y;
     };
-    for (const Case& c : {Case{"pointer 0 0\n", 4, 6}, Case{"pointer 79 24\n", 636, 294},
-                          Case{"click 40 12\n", 324, 150}}) {
+    for (const Case& c : {Case{"pointer 0 0\n", 0, 0}, Case{"pointer 79 24\n", 79, 24},
+                          Case{"click 40 12\n", 40, 12}}) {
         const ScriptRun run = play(c.script);
         ASSERT_FALSE(run.messages.empty()) << c.script;
-        EXPECT_EQ(run.messages[0].kind, MessageKind::MouseMove) << c.script;
+        EXPECT_EQ(run.messages[0].kind, MessageKind::PointerCell) << c.script;
         EXPECT_EQ(run.messages[0].x, c.x) << c.script;
         EXPECT_EQ(run.messages[0].y, c.y) << c.script;
     }

@@ -1,3 +1,4 @@
+#include "interface/commands.h"
 #include "interface/interface.h"
 
 #include <gtest/gtest.h>
@@ -53,9 +54,9 @@ protected:
 
 TEST_F(InterfaceTest, EveryCommandStartsOnShiftF10) {
     set_event(core::VKEY_F10, 1, 0);
-    for (int16_t k = 0; k < INTERFACE_KEY_COUNT; ++k) EXPECT_TRUE(interface.command_fired(k)) << k;
+    for (int16_t k = 0; k < command_count(); ++k) EXPECT_TRUE(interface.command_fired(k)) << k;
     EXPECT_FALSE(interface.command_fired(-1));
-    EXPECT_FALSE(interface.command_fired(INTERFACE_KEY_COUNT));
+    EXPECT_FALSE(interface.command_fired(command_count()));
     set_event(core::VKEY_F10, 0, 0);
     EXPECT_FALSE(interface.command_fired(SELECT));
     set_event(0, 1, 0);
@@ -374,6 +375,40 @@ TEST_F(InterfaceTest, PointerCellAndPress) {
     leave.kind = platform::MessageKind::MouseLeave;
     shell.window_procedure(leave);
     EXPECT_FALSE(interface.pointer_pressed());
+    EXPECT_EQ(interface.pointer_cell().column, -1);
+}
+
+// A back end of cells names the cell: the pointer is at its centre in the
+// viewport's pixels (where its picture is drawn), whatever the viewport.
+TEST_F(InterfaceTest, APointerCellIsAtTheCentreOfItsCell) {
+    const struct {
+        int width, height, column, row, x, y;
+    } cases[] = {
+        {640, 300, 0, 0, 4, 6},
+        {640, 300, 79, 24, 636, 294},
+        {640, 300, 40, 12, 324, 150},
+        {1000, 700, 3, 5, 43, 154},
+        {2147483647, 2147483647, 79, 24, 2134061874, 2104533974},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        shell.input.viewport_width = c.width;
+        shell.input.viewport_height = c.height;
+        platform::Message move;
+        move.kind = platform::MessageKind::PointerCell;
+        move.x = c.column;
+        move.y = c.row;
+        shell.window_procedure(move);
+        EXPECT_EQ(shell.input.pointer_x, c.x);
+        EXPECT_EQ(shell.input.pointer_y, c.y);
+        EXPECT_EQ(interface.pointer_cell().column, c.column);
+        EXPECT_EQ(interface.pointer_cell().row, c.row);
+    }
+    // A cell off the grid is off the window.
+    platform::Message off;
+    off.kind = platform::MessageKind::PointerCell;
+    off.x = 80;
+    shell.window_procedure(off);
     EXPECT_EQ(interface.pointer_cell().column, -1);
 }
 

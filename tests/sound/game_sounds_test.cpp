@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless_platform.h"
+#include "platform/silent_audio.h"
 #include "support/recording_audio.h"
 #include "sound/sound_requests.h"
 #include "sound/sound_system.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/audio.h"
-#include "platform/headless/headless_platform.h"
+#include "platform/silent_audio.h"
 #include "platform/platform.h"
 
 namespace test_support {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless_platform.h"
+#include "platform/silent_audio.h"
 #include "platform/platform.h"
 #include "render/bitmap.h"
 #include "render/grid_image.h"

@@ -53,9 +53,8 @@ TEST(TerminalRealPlay, AWindowRecordingEndsOnTheSameGridInTheTerminal) {
     EXPECT_TRUE(pane.wait_for_text("status=0", 10)) << pane.capture();
 }
 
-// The terminal counts the pointer in pixels of the window size setting; the
-// recording must carry that size, or a click replays onto another cell once
-// the setting changes.
+// The terminal reports the cell under the pointer: a click it recorded
+// replays onto the same cell whatever the window size setting is then.
 TEST(TerminalRealPlay, ATerminalRecordingWithClicksReplaysUnderAnotherWindowSize) {
     test_support::GameSandbox sandbox;
     fs::copy_file(REAL_PLAY / "classic.init.txt", sandbox.dir().path() / "data" / "init" / "init.txt",

@@ -5,51 +5,9 @@
 #include "system/files.h"
 #include "system/numbers.h"
 
-#include "platform/cp437.h"
+#include "platform/grid_dump.h"
 
 namespace platform {
-
-// --- SilentAudio ------------------------------------------------------------
-
-bool SilentAudio::open(int, std::string&) {
-    open_ = true;
-    return true;
-}
-
-void SilentAudio::close() { open_ = false; }
-
-int SilentAudio::load_sample(const std::string& path) {
-    // A folder opens as a stream on some systems but holds no sound.
-    InputFile file;
-    if (!open_ || !file.open(path)) return 0;
-    labels_.emplace_back();
-    return static_cast<int>(labels_.size());
-}
-
-void SilentAudio::free_sample(int sample) {
-    if (sample >= 1 && sample <= static_cast<int>(labels_.size())) labels_[sample - 1].clear();
-}
-
-void SilentAudio::label_sample(int sample, const std::string& label) {
-    if (sample >= 1 && sample <= static_cast<int>(labels_.size())) labels_[sample - 1] = label;
-}
-
-void SilentAudio::play(int, int sample, bool) {
-    if (open_ && sample >= 1 && sample <= static_cast<int>(labels_.size()) && !labels_[sample - 1].empty())
-        started_.push_back(labels_[sample - 1]);
-}
-
-void SilentAudio::stop(int) {}
-
-int SilentAudio::playing(int) { return 0; }
-
-std::vector<std::string> SilentAudio::take_started() {
-    std::vector<std::string> lines;
-    lines.swap(started_);
-    return lines;
-}
-
-// --- HeadlessPlatform -------------------------------------------------------
 
 namespace {
 
@@ -100,10 +58,8 @@ HeadlessPlatform::~HeadlessPlatform() {
     if (owns_out_ && out_) std::fclose(out_);
 }
 
-bool HeadlessPlatform::create_window(const WindowRequest& request) {
+bool HeadlessPlatform::create_window(const WindowRequest&) {
     window_open_ = true;
-    width_ = request.width;
-    height_ = request.height;
     return true;
 }
 
@@ -257,13 +213,13 @@ bool HeadlessPlatform::queue_message(MessageKind kind) {
 }
 
 bool HeadlessPlatform::queue_pointer(int column, int row) {
-    // Only a cell of the grid lies inside the window; the arithmetic is wide
-    // enough for any window size.
+    // Only a cell of the grid lies inside the window. The shell puts the
+    // pointer at the cell's centre in the viewport's pixels.
     if (column < 0 || column >= GRID_COLUMNS || row < 0 || row >= GRID_ROWS) return false;
     Message move;
-    move.kind = MessageKind::MouseMove;
-    move.x = static_cast<int>((2 * int64_t{column} + 1) * width_ / (2 * GRID_COLUMNS));
-    move.y = static_cast<int>((2 * int64_t{row} + 1) * height_ / (2 * GRID_ROWS));
+    move.kind = MessageKind::PointerCell;
+    move.x = column;
+    move.y = row;
     queue_.push_back(move);
     return true;
 }
@@ -403,45 +359,17 @@ bool HeadlessPlatform::run_line(const std::string& line, std::string& error) {
 }
 
 void HeadlessPlatform::dump_glyphs() {
-    std::string text = "=== frame " + std::to_string(frames_run_) + " ===\n";
-    for (int row = 0; row < GRID_ROWS; ++row) {
-        for (int column = 0; column < GRID_COLUMNS; ++column) {
-            uint8_t glyph = 0;
-            if (column < columns_ && row < rows_) glyph = cells_[static_cast<size_t>(column * rows_ + row)].glyph;
-            append_cp437_utf8(text, glyph);
-        }
-        text += '\n';
-    }
-    std::fputs(text.c_str(), out_);
-    std::fflush(out_);
+    write_dump(out_, glyph_dump(CellGrid{cells_.data(), columns_, rows_}, frames_run_));
 }
 
 void HeadlessPlatform::dump_attrs() {
-    static const char HEX[] = "0123456789abcdef";
-    auto entry = [](int value) { return is_palette_entry(value) ? HEX[value] : '?'; };
-    std::string text = "=== attrs " + std::to_string(frames_run_) + " ===\n";
-    for (int row = 0; row < GRID_ROWS; ++row) {
-        for (int column = 0; column < GRID_COLUMNS; ++column) {
-            int fg = 0, bg = 0;
-            if (column < columns_ && row < rows_) {
-                const CellColours colours = cell_colours(cells_[static_cast<size_t>(column * rows_ + row)]);
-                fg = colours.fg;
-                bg = colours.bg;
-            }
-            text += entry(fg);
-            text += entry(bg);
-        }
-        text += '\n';
-    }
-    std::fputs(text.c_str(), out_);
-    std::fflush(out_);
+    write_dump(out_, attrs_dump(CellGrid{cells_.data(), columns_, rows_}, frames_run_));
 }
 
 void HeadlessPlatform::dump_sounds() {
     std::string text = "=== sounds " + std::to_string(frames_run_) + " ===\n";
     for (const std::string& line : audio_.take_started()) text += line + "\n";
-    std::fputs(text.c_str(), out_);
-    std::fflush(out_);
+    write_dump(out_, text);
 }
 
 }  // namespace platform

@@ -10,34 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio.h"
-#include "system/files.h"
 #include "platform/platform.h"
+#include "platform/silent_audio.h"
+#include "system/files.h"
 
 namespace platform {
-
-// Sound output that plays nothing: a sample loads when its file can be read,
-// and every sound ends at once.
-class SilentAudio final : public AudioDevice {
-public:
-    bool open(int channels, std::string& error) override;
-    void close() override;
-    int load_sample(const std::string& path) override;
-    void free_sample(int sample) override;
-    void play(int channel, int sample, bool loop) override;
-    void stop(int channel) override;
-    int playing(int channel) override;
-
-    // What started since the last call, as the script's `sounds` lines.
-    std::vector<std::string> take_started();
-    // Names what a sample stands for in the `sounds` record (`song 0`, `effect 3`).
-    void label_sample(int sample, const std::string& label) override;
-
-private:
-    std::vector<std::string> labels_;  // by sample handle - 1; empty when unnamed or freed
-    std::vector<std::string> started_;
-    bool open_ = false;
-};
 
 class HeadlessPlatform final : public Platform {
 public:
@@ -151,7 +128,6 @@ private:
     uint32_t tick_ = 0;
     int64_t now_ = 0;
     bool window_open_ = false;
-    int width_ = 640, height_ = 300;
     bool ended_ = false;
     int script_status_ = 0;
     std::string script_error_;

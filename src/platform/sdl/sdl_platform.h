@@ -25,4 +25,7 @@ struct SdlDisplay {
 std::unique_ptr<Platform> make_sdl_platform(std::string& error, bool seed_given = false, uint32_t seed = 0,
                                             SdlDisplay display = {});
 
+// Shows an error in SDL's message box when a display is there to show it.
+void show_error_box(const std::string& caption, const std::string& text);
+
 }  // namespace platform
