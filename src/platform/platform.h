@@ -83,10 +83,10 @@ struct WindowPlacement {
 // an entry the running back end cannot honour is shown as not available.
 struct LiveAbilities {
     bool window_size = false;  // resize_window changes the window there and then
-    bool scaling = false;      // how the grid fills a window of any size changes there and then
     bool full_screen = false;  // the window switches to full screen and back
     bool volume = false;       // AudioDevice::set_volume is heard
     bool held_keys = false;    // keys are seen held down, so the game repeats them
+    bool scaling = false;      // how the grid fills a window of any size changes there and then
 };
 
 enum class Answer : uint8_t { Ok, Yes, No };

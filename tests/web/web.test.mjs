@@ -516,7 +516,8 @@ describe('the browser build', () => {
       if (allowed) {
         await frame.locator('#full').click();
         await frame.waitForFunction(() => document.fullscreenElement !== null);
-        assert.equal(await frame.locator('#full').isVisible(), false, 'the button hides in full screen');
+        // And the button goes while the page is full screen.
+        await frame.locator('#full').waitFor({ state: 'hidden', timeout: 5000 });
       }
     });
   }
