@@ -396,6 +396,18 @@ describe('the browser build', () => {
     });
   }
 
+  test('Settings in the page offers the scaling and names the browser\'s storage, not a path', async (t) => {
+    const page = await openPage(t);
+    await waitForGame(page);
+    await page.waitForFunction(() => burrowmireTest.screenText().includes('Play'), null, { timeout: 30000 });
+    for (const key of ['ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter']) await page.keyboard.press(key);
+    await page.waitForFunction(() => burrowmireTest.screenText().includes('Scaling'), null, { timeout: 10000 });
+    const screen = await page.evaluate(() => burrowmireTest.screenText());
+    assert.match(screen, /Scaling +< Fit, shape kept >/, screen);
+    assert.match(screen, /kept in this browser's storage\./, screen);
+    assert.doesNotMatch(screen, /web_user|\/home\//, screen);
+  });
+
   test('once loaded, the page starts and plays without a network', async (t) => {
     const page = await openPage(t);
     await waitForGame(page);

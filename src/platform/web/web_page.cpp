@@ -62,6 +62,8 @@ GameFolders browser_folders() {
     folders.logs = storage + "/logs";
     folders.settings = storage + "/settings";
     folders.installed = true;
+    // The player never sees these paths: only the storage.
+    folders.shown_as = "this browser's storage";
     return folders;
 }
 

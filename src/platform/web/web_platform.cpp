@@ -31,8 +31,9 @@ public:
     }
     LiveAbilities live_abilities() const override {
         LiveAbilities abilities = inner_.live_abilities();
-        // The page decides the canvas's size, and the browser keeps F11 (and
-        // may refuse a frame full screen): the page offers its own button.
+        // The page decides the canvas's size (the grid's scaling in it is
+        // the game's), and the browser keeps F11 (and may refuse a frame
+        // full screen): the page offers its own button.
         abilities.window_size = false;
         abilities.full_screen = false;
         return abilities;
