@@ -408,6 +408,59 @@ describe('the browser build', () => {
     assert.doesNotMatch(screen, /web_user|\/home\//, screen);
   });
 
+  test('the saved game, the roll and the recordings go out as downloads; a saved game and a roll come in after asking', async (t) => {
+    const page = await openPage(t);
+    await waitForGame(page);
+    const saved = fs.readFileSync(path.join(REPLAYS, 'save_resume.save.dat'));
+    await page.evaluate((bytes) => burrowmireTest.keep({ 'save/save.dat': new Uint8Array(bytes) }), Array.from(saved));
+    // A game played a little leaves a recording.
+    await intoGame(page);
+    await playAWhile(page, generator(PLAY_SEED + 3));
+    const recordings = await page.evaluate(() => burrowmireTest.listed('save/recordings'));
+    assert.equal(recordings.length, 1, `${recordings}`);
+    const files = page.locator('#files');
+    const openFiles = async () => {
+      if (await files.isVisible()) await page.locator('#filesButton').click();
+      await page.locator('#filesButton').click();
+    };
+    const downloaded = async (label) => {
+      await openFiles();
+      const [download] = await Promise.all([page.waitForEvent('download'), files.getByText(label).click()]);
+      return fs.readFileSync(await download.path());
+    };
+    assert.deepEqual(await downloaded('Download the saved game'), saved);
+    const recorded = await page.evaluate((n) => Array.from(burrowmireTest.stored(`save/recordings/${n}`)), recordings[0]);
+    assert.deepEqual(await downloaded(`Download the last recording: ${recordings[0]}`), Buffer.from(recorded));
+
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'burrowmire-web-'));
+    t.after(() => fs.rmSync(folder, { recursive: true, force: true }));
+    const roll = path.join(folder, 'score.dat');
+    fs.writeFileSync(roll, Buffer.from('a roll from elsewhere'));
+    const another = path.join(folder, 'save.dat');
+    fs.writeFileSync(another, Buffer.from('another saved game'));
+    const load = async (label, file, answer) => {
+      await page.evaluate((a) => { window.confirm = () => a; }, answer);
+      await openFiles();
+      const [chooser] = await Promise.all([page.waitForEvent('filechooser'), files.getByText(label).click()]);
+      await chooser.setFiles(file);
+    };
+    const storedText = (name) => page.evaluate((n) => {
+      const bytes = burrowmireTest.stored(n);
+      return bytes && new TextDecoder().decode(bytes);
+    }, name);
+    // No roll kept yet: nothing to ask.
+    await load('Load a roll', roll, false);
+    await page.waitForFunction(() => burrowmireTest.stored('save/score.dat') !== null);
+    assert.equal(await storedText('save/score.dat'), 'a roll from elsewhere');
+    // A saved game kept: replaced only when the player says so.
+    await load('Load a saved game', another, false);
+    await page.waitForTimeout(300);
+    assert.deepEqual(Buffer.from(await page.evaluate(() => Array.from(burrowmireTest.stored('save/save.dat')))), saved);
+    await load('Load a saved game', another, true);
+    await page.waitForFunction(() => new TextDecoder().decode(burrowmireTest.stored('save/save.dat')) === 'another saved game');
+    await page.waitForFunction(() => burrowmireTest.storageIdle());
+  });
+
   test('once loaded, the page starts and plays without a network', async (t) => {
     const page = await openPage(t);
     await waitForGame(page);
