@@ -20,6 +20,7 @@
 
 #include <memory>
 
+#include "record/replayer.h"
 #include "system/atomic_file.h"
 #include "platform/web/web_page.h"
 #include "shell/game.h"
@@ -63,7 +64,27 @@ struct BrowserRun {
     std::unique_ptr<platform::Platform> system;
     std::unique_ptr<bm::RecordedGame> game;
     uint32_t turns_kept = 0;
+    // "Watch the Last Game": the recording plays in the game's place, which
+    // waits until the viewer leaves it, as a window's game waits in its call.
+    std::unique_ptr<bm::record::Recording> watched;
+    std::unique_ptr<bm::RecordingPlayback> watch;
 };
+
+// One step of whatever the page shows: the game, or the recording it asked
+// to watch.
+bm::StepResult step_in_browser(BrowserRun& run) {
+    if (!run.watch && run.game->take_watch_request()) {
+        run.watched = bm::newest_recording_to_watch(*run.system, core::GAME_VERSION);
+        if (run.watched)
+            run.watch = std::make_unique<bm::RecordingPlayback>(*run.system, *run.watched, true, nullptr, true);
+    }
+    if (!run.watch) return run.game->step();
+    const bm::StepResult result = run.watch->step();
+    if (!result.finished) return result;
+    run.watch.reset();
+    run.watched.reset();
+    return {false, 0};
+}
 
 bool start_in_browser(BrowserRun& run) {
     if (std::string problem = bm::check_game_data(); !problem.empty()) {
@@ -97,7 +118,7 @@ void browser_frame(void* argument) {
     platform::web::allow_frames_due(emscripten_get_now());
     for (int steps = 0; steps < MAX_STEPS_PER_BROWSER_FRAME; ++steps) {
         const uint64_t frames_before = platform::web::frames_shown();
-        const bm::StepResult result = run.game->step();
+        const bm::StepResult result = step_in_browser(run);
         platform::web::stepped(frames_before);
         // The recording is written as each turn ends, outside the files
         // that say when they are written.

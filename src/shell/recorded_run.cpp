@@ -60,21 +60,27 @@ record::Header recording_header(platform::Platform& system, const platform::Laun
 
 }  // namespace
 
-void watch_newest_recording(platform::Platform& system, const std::string& game_version) {
+std::unique_ptr<record::Recording> newest_recording_to_watch(platform::Platform& system,
+                                                             const std::string& game_version) {
     const std::string save_folder = platform::write_path("data/save");
     const std::string path =
         save_folder.empty() ? "" : record::newest_recording(save_folder + "/" + record::RECORDINGS_FOLDER);
     if (path.empty()) {
         system.message_box("Burrowmire", "No game has been recorded yet.");
-        return;
+        return nullptr;
     }
-    record::Recording recording;
-    const std::string refusal = record::read_recording(path, game_version, recording);
+    auto recording = std::make_unique<record::Recording>();
+    const std::string refusal = record::read_recording(path, game_version, *recording);
     if (!refusal.empty()) {
         system.message_box("Burrowmire", refusal);
-        return;
+        return nullptr;
     }
-    play_recording(system, recording, true, nullptr, true);
+    return recording;
+}
+
+void watch_newest_recording(platform::Platform& system, const std::string& game_version) {
+    if (auto recording = newest_recording_to_watch(system, game_version))
+        play_recording(system, *recording, true, nullptr, true);
 }
 
 int run_game_recorded(platform::Platform& system, const platform::LaunchOptions& options,
@@ -106,12 +112,14 @@ RecordedGame::RecordedGame(platform::Platform& system, const platform::LaunchOpt
     const std::string path = recording_path(options, in_folder);
     if (path.empty()) {
         game_ = std::make_unique<Game>(system, command_line);
+        game_->context.watch_last_game = [this] { watch_wanted_ = true; };
         return;
     }
     writer_ = std::make_unique<record::RecordingWriter>(path, recording_header(system, options, command_line, game_version));
     if (in_folder) writer_->cave_namer = record::cave_recording_path;
     recorder_ = std::make_unique<record::RecordingPlatform>(system, *writer_);
     game_ = std::make_unique<Game>(*recorder_, command_line);
+    game_->context.watch_last_game = [this] { watch_wanted_ = true; };
     game_->world.turn_ended = [this] {
         recorder_->turn_ended(record::turn_check(game_->random, game_->world), game_->world.map.cave_name);
     };
@@ -164,42 +172,73 @@ int run_replay(const platform::LaunchOptions& options, const std::string& game_v
     return play_recording(*system, recording, back_end.shows_replays, out);
 }
 
+RecordingPlayback::RecordingPlayback(platform::Platform& system, const record::Recording& recording, bool watched,
+                                     std::FILE* dump_out, bool inside_game)
+    : recording_(recording),
+      watched_(watched),
+      replay_(std::make_unique<record::ReplayPlatform>(system, recording, dump_out)),
+      carved_(std::make_unique<CarvedCaves>()) {
+    if (inside_game) replay_->watch_inside_game();
+}
+
+RecordingPlayback::~RecordingPlayback() {
+    if (game_) keep_files_in_memory(nullptr);
+}
+
+void RecordingPlayback::start_game() {
+    // The saved game and the roll the recorded game started from, where
+    // the game will look for them, and only in memory.
+    files_.clear();
+    if (recording_.header.has_roll) files_[platform::write_path(SCORE_PATH)] = recording_.header.roll;
+    if (recording_.header.has_saved_game) files_[platform::write_path(SAVE_PATH)] = recording_.header.saved_game;
+    keep_files_in_memory(&files_);
+
+    game_ = std::make_unique<Game>(*replay_, recording_.header.command_line);
+    Game& game = *game_;
+    game.replaying = true;
+    game.recorded_play_settings = &recording_.header.play_settings;
+    game.world.map.carved = carved_.get();
+    record::ReplayPlatform& replay = *replay_;
+    game.world.turn_ended = [&game, &replay] {
+        replay.turn_ended(replay.check_wanted() ? record::turn_check(game.random, game.world) : 0);
+    };
+    if (watched_) {
+        replay.watch([&game] {
+            if (!game.platform.has_window()) return;
+            // The last frame again; the replay lays the status line over it.
+            game.shell.present_cells(game.screen.grid());
+            game.shell.finish_frame(game.screen.grid(), false);
+        });
+    }
+}
+
+StepResult RecordingPlayback::step() {
+    if (done_) return {true, 0};
+    if (!game_) start_game();
+    const StepResult result = game_->step();
+    if (!result.finished) return result;
+    status_ = game_->exit_status();
+    keep_files_in_memory(nullptr);
+    const bool again = replay_->restart_wanted();
+    if (again) replay_->rewind();
+    game_.reset();
+    if (!again) {
+        done_ = true;
+        return {true, 0};
+    }
+    return {false, 0};
+}
+
+void RecordingPlayback::wait(uint32_t timeout_ms) { replay_->wait_for_event(timeout_ms); }
+
 int play_recording(platform::Platform& system, const record::Recording& recording, bool watched,
                    std::FILE* dump_out, bool inside_game) {
-    int status = 0;
-    record::ReplayPlatform replay(system, recording, dump_out);
-    if (inside_game) replay.watch_inside_game();
-    // Kept across the games played again from the start, which carve the same caves.
-    CarvedCaves carved;
+    RecordingPlayback playback(system, recording, watched, dump_out, inside_game);
     for (;;) {
-        // The saved game and the roll the recorded game started from, where
-        // the game will look for them, and only in memory.
-        std::map<std::string, std::string> files;
-        if (recording.header.has_roll) files[platform::write_path(SCORE_PATH)] = recording.header.roll;
-        if (recording.header.has_saved_game) files[platform::write_path(SAVE_PATH)] = recording.header.saved_game;
-        keep_files_in_memory(&files);
-
-        Game game(replay, recording.header.command_line);
-        game.replaying = true;
-        game.recorded_play_settings = &recording.header.play_settings;
-        game.world.map.carved = &carved;
-        game.world.turn_ended = [&game, &replay] {
-            replay.turn_ended(replay.check_wanted() ? record::turn_check(game.random, game.world) : 0);
-        };
-        if (watched) {
-            replay.watch([&game] {
-                if (!game.platform.has_window()) return;
-                // The last frame again; the replay lays the status line over it.
-                game.shell.present_cells(game.screen.grid());
-                game.shell.finish_frame(game.screen.grid(), false);
-            });
-        }
-        status = game.run();
-        keep_files_in_memory(nullptr);
-        if (!replay.restart_wanted()) break;
-        replay.rewind();
+        const StepResult result = playback.step();
+        if (result.finished) return playback.exit_status();
+        if (result.wait_ms > 0) playback.wait(result.wait_ms);
     }
-    return status;
 }
 
 }  // namespace bm

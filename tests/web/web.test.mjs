@@ -724,6 +724,32 @@ describe('what the page keeps', () => {
     });
   }
 
+  test('"Watch the Last Game" plays the last recording in the page and comes back to the title', async (t) => {
+    const context = await browser.newContext({ viewport: { width: WINDOW.width, height: WINDOW.height + 40 } });
+    t.after(() => context.close());
+    let page = await newTab(context);
+    const shows = (text) => page.waitForFunction((x) => burrowmireTest.screenText().includes(x), text,
+      { timeout: 15000 });
+    const chooseWatch = async () => {
+      await shows('Watch the Last Game');
+      for (const key of ['ArrowDown', 'ArrowDown', 'Enter']) await page.keyboard.press(key);
+    };
+    // Nothing recorded yet: a box says so and the title stays.
+    const boxes = [];
+    page.on('dialog', (dialog) => boxes.push(dialog.message()));
+    await chooseWatch();
+    await shows('Watch the Last Game');
+    await intoGame(page);
+    await playAWhile(page, generator(PLAY_SEED + 4));
+    await page.close();
+    page = await newTab(context);
+    await chooseWatch();
+    await shows('Esc leave');
+    await page.keyboard.press('Escape');
+    await shows('Watch the Last Game');
+    assert.ok(boxes.some((text) => /No game has been recorded yet/.test(text)), `${boxes}`);
+  });
+
   test('a second tab offers to take the game over, and the first keeps its game and stops', async (t) => {
     const context = await browser.newContext({ viewport: { width: WINDOW.width, height: WINDOW.height + 40 } });
     t.after(() => context.close());
