@@ -68,13 +68,29 @@ struct BrowserRun {
     // waits until the viewer leaves it, as a window's game waits in its call.
     std::unique_ptr<bm::record::Recording> watched;
     std::unique_ptr<bm::RecordingPlayback> watch;
+    // A recording the page was given to watch (index.html?watch=NAME).
+    std::string watch_path;
 };
+
+// The recording asked for: the last game's, or one the page was given.
+std::unique_ptr<bm::record::Recording> recording_to_watch(BrowserRun& run) {
+    if (run.watch_path.empty()) {
+        if (!run.game->take_watch_request()) return nullptr;
+        return bm::newest_recording_to_watch(*run.system, core::GAME_VERSION);
+    }
+    auto recording = std::make_unique<bm::record::Recording>();
+    const std::string refusal = bm::record::read_recording(run.watch_path, core::GAME_VERSION, *recording);
+    run.watch_path.clear();
+    if (refusal.empty()) return recording;
+    run.system->message_box("Burrowmire", refusal);
+    return nullptr;
+}
 
 // One step of whatever the page shows: the game, or the recording it asked
 // to watch.
 bm::StepResult step_in_browser(BrowserRun& run) {
-    if (!run.watch && run.game->take_watch_request()) {
-        run.watched = bm::newest_recording_to_watch(*run.system, core::GAME_VERSION);
+    if (!run.watch) {
+        run.watched = recording_to_watch(run);
         if (run.watched)
             run.watch = std::make_unique<bm::RecordingPlayback>(*run.system, *run.watched, true, nullptr, true);
     }
@@ -167,6 +183,10 @@ int run_in_browser(const platform::LaunchOptions& options, const std::string& co
 extern "C" EMSCRIPTEN_KEEPALIVE void burrowmire_page_hidden() {
     if (browser_run.game) browser_run.game->game().keep_for_later();
 }
+
+// The page was given a recording to watch (written at `path`): it plays once
+// the game has started, or a sentence says why it cannot.
+extern "C" EMSCRIPTEN_KEEPALIVE void burrowmire_watch_file(const char* path) { browser_run.watch_path = path; }
 
 // Another tab takes the game over: this one keeps the game being played, as
 // when hidden, and runs no more (the page then writes what it kept).

@@ -54,6 +54,8 @@ const TYPES = {
   '.webmanifest': 'application/manifest+json',
 };
 const PAGE_PATH = '/play/';
+// Files served beside the page as if placed there, by name.
+const BESIDE = new Map();
 
 function serve(folder) {
   const server = http.createServer((request, response) => {
@@ -64,6 +66,10 @@ function serve(folder) {
       return;
     }
     name = name.slice(PAGE_PATH.length) || 'index.html';
+    if (BESIDE.has(name)) {
+      response.writeHead(200, { 'Content-Type': 'application/octet-stream' }).end(BESIDE.get(name));
+      return;
+    }
     const file = path.join(folder, name);
     if (!file.startsWith(folder + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       response.writeHead(404).end();
@@ -748,6 +754,38 @@ describe('what the page keeps', () => {
     await page.keyboard.press('Escape');
     await shows('Watch the Last Game');
     assert.ok(boxes.some((text) => /No game has been recorded yet/.test(text)), `${boxes}`);
+  });
+
+  // A recording placed beside the page is watched by a link; a damaged one
+  // is refused in a sentence, and only a plain name beside the page is fetched.
+  test('index.html?watch=NAME.bmrec plays a recording beside the page and refuses a damaged one', async (t) => {
+    const recording = fs.readFileSync(path.join(ROOT, 'tests/record/real_play/window_end.bmrec'));
+    BESIDE.set('shared.bmrec', recording);
+    const damaged = Buffer.from(recording);
+    for (let i = damaged.length >> 1; i < (damaged.length >> 1) + 16; ++i) damaged[i] ^= 0x5a;
+    BESIDE.set('damaged.bmrec', damaged);
+    t.after(() => BESIDE.clear());
+    const context = await browser.newContext({ viewport: { width: WINDOW.width, height: WINDOW.height + 40 } });
+    t.after(() => context.close());
+    const page = await context.newPage();
+    const boxes = [];
+    page.on('dialog', (dialog) => { boxes.push(dialog.message()); dialog.dismiss(); });
+    for (const [query, wanted] of [['shared.bmrec', null], ['damaged.bmrec', /^Burrowmire\n\ndamaged\.bmrec is damaged/],
+      ['..%2Fsecret.bmrec', /only a recording beside the page/]]) {
+      boxes.length = 0;
+      await page.goto(`${PAGE()}?watch=${query}`);
+      await page.waitForFunction(() => window.burrowmireTest && burrowmireTest.ready(), null, { timeout: 30000 });
+      if (wanted === null) {
+        await page.waitForFunction(() => burrowmireTest.screenText().includes('Esc leave'), null, { timeout: 15000 });
+        assert.deepEqual(boxes, []);
+      } else {
+        await page.waitForFunction(() => burrowmireTest.screenText().includes('Play'), null, { timeout: 15000 });
+        await page.waitForTimeout(300);
+        assert.equal(boxes.length, 1, `one sentence for ${query}: ${boxes}`);
+        assert.match(boxes[0], wanted);
+        assert.ok(!(await page.evaluate(() => burrowmireTest.screenText())).includes('Esc leave'));
+      }
+    }
   });
 
   test('a second tab offers to take the game over, and the first keeps its game and stops', async (t) => {
