@@ -419,9 +419,11 @@ describe('the browser build', () => {
     await waitForGame(page);
     const saved = fs.readFileSync(path.join(REPLAYS, 'save_resume.save.dat'));
     await page.evaluate((bytes) => burrowmireTest.keep({ 'save/save.dat': new Uint8Array(bytes) }), Array.from(saved));
-    // A game played a little leaves a recording.
+    // A game played a little (a turn waited at least) leaves a recording.
     await intoGame(page);
     await playAWhile(page, generator(PLAY_SEED + 3));
+    await page.keyboard.press('Digit5');
+    await page.waitForFunction(() => burrowmireTest.listed('save/recordings').length > 0, null, { timeout: 10000 });
     const recordings = await page.evaluate(() => burrowmireTest.listed('save/recordings'));
     assert.equal(recordings.length, 1, `${recordings}`);
     const files = page.locator('#files');
@@ -465,6 +467,24 @@ describe('the browser build', () => {
     await load('Load a saved game', another, true);
     await page.waitForFunction(() => new TextDecoder().decode(burrowmireTest.stored('save/save.dat')) === 'another saved game');
     await page.waitForFunction(() => burrowmireTest.storageIdle());
+
+    // A recording from a file is watched, by the picker or dropped onto the page.
+    await page.keyboard.press('F10');
+    await page.reload();
+    await waitForGame(page);
+    await page.waitForFunction(() => burrowmireTest.screenText().includes('Play'), null, { timeout: 15000 });
+    const watched = path.join(ROOT, 'tests/record/real_play/window_end.bmrec');
+    await load('Watch a recording from a file', watched, true);
+    await page.waitForFunction(() => burrowmireTest.screenText().includes('Esc leave'), null, { timeout: 15000 });
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => burrowmireTest.screenText().includes('Play'), null, { timeout: 15000 });
+    const bytes = Array.from(fs.readFileSync(watched));
+    await page.evaluate((b) => {
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([new Uint8Array(b)], 'dropped.bmrec'));
+      window.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    }, bytes);
+    await page.waitForFunction(() => burrowmireTest.screenText().includes('Esc leave'), null, { timeout: 15000 });
   });
 
   test('once loaded, the page starts and plays without a network', async (t) => {
