@@ -1,8 +1,14 @@
-// The processor time of an idle title screen: the shell's loop (a frame due
-// every 10 ms, a 1 ms sleep between checks) presenting the same cells and the
-// same title picture every frame, as the game runs it (frames that would
-// repeat the screen are skipped); then drawing every frame, and sleeping
-// until the next frame is due instead of 1 ms at a time, for comparison. Needs an X display: run it under
+// The processor time of an idle title screen, modelled on the shell's loop:
+// a frame due every 10 ms, presenting the same cells and the same title
+// picture; between frames the wait the shell asks for (until the next frame
+// is due, plus a millisecond). Three ways:
+//   as the game runs     frames that would repeat the screen are not drawn,
+//                        and after AppShell::QUIET_FRAMES_BEFORE_IDLE such
+//                        frames one comes every AppShell::IDLE_FRAME_MS;
+//   every frame drawn    each frame drawn again, every 10 ms, for comparison;
+//   waiting for input    no frame at all, only the wait for a message: the
+//                        floor an idle program could reach.
+// Needs an X display: run it under
 //   xvfb-run -a -s "-screen 0 1600x1200x24" build/bench/display_idle_bench [SECONDS]
 
 #include <sys/resource.h>
@@ -22,6 +28,7 @@
 #include "platform/sdl/sdl_platform.h"
 #include "render/display.h"
 #include "render/display_presenter.h"
+#include "shell/app_shell.h"
 
 namespace {
 
@@ -84,19 +91,35 @@ struct Result {
     double frame_seconds = 0;  // processor time of the frames themselves, the loop left out
 };
 
+enum class Loop { AsTheGameRuns, EveryFrameDrawn, WaitingForInput };
+
 Result run_title_screen(platform::Platform& window, bm::Display& display, int32_t title, double seconds,
-                        bool skip_unchanged, bool sleep_until_due) {
+                        Loop loop) {
     std::vector<platform::Cell> cells(2000);
     const int64_t frequency = window.counter_frequency();
-    const int64_t interval = frequency / 100;
+    int64_t interval = frequency / 100;
+    // The share is counted from the first two seconds on, once the shell
+    // would have gone idle; `seconds` more are counted.
+    const int64_t settle = 2 * frequency;
     const int64_t start = window.counter();
-    const double cpu_start = cpu_seconds();
+    double cpu_start = cpu_seconds();
+    bool settled = false;
     int64_t last_frame = start;
+    int quiet = 0;
     Result result;
-    while (window.counter() - start < int64_t(seconds * double(frequency))) {
+    while (window.counter() - start < settle + int64_t(seconds * double(frequency))) {
+        if (!settled && window.counter() - start >= settle) {
+            settled = true;
+            cpu_start = cpu_seconds();
+            result = Result{};
+        }
         platform::Message message;
         while (window.peek_message(message)) {
             if (message.kind == platform::MessageKind::SizeRestored) display.invalidate();
+        }
+        if (loop == Loop::WaitingForInput) {
+            window.wait_for_event(platform::WAIT_FOR_MESSAGE);
+            continue;
         }
         if (window.counter() > last_frame + interval) {
             const double frame_start = thread_cpu_seconds();
@@ -114,21 +137,24 @@ Result run_title_screen(platform::Platform& window, bm::Display& display, int32_
             frame.picture_count = 1;
             frame.show = true;
             last_frame = window.counter();
-            if (!skip_unchanged) display.invalidate();
+            if (loop == Loop::EveryFrameDrawn) display.invalidate();
             ++result.frames;
             const int before = drawn;
             window.present_frame(frame);
             result.rendered += drawn - before;
+            // The same screen again: after a second of them the shell idles.
+            quiet = drawn == before ? quiet + 1 : 0;
+            if (loop == Loop::AsTheGameRuns && quiet >= bm::AppShell::QUIET_FRAMES_BEFORE_IDLE)
+                interval = frequency * bm::AppShell::IDLE_FRAME_MS / 1000;
             result.frame_seconds += thread_cpu_seconds() - frame_start;
         }
-        uint32_t sleep = 1;
-        if (sleep_until_due) {
-            const int64_t left = last_frame + interval - window.counter();
-            sleep = uint32_t(std::clamp<int64_t>(left * 1000 / frequency, 1, 10));
-        }
-        window.wait_for_event(sleep);
+        // As the shell's wait_until_due.
+        const int64_t left = last_frame + interval - window.counter();
+        const int64_t longest = std::max<int64_t>(10, interval * 1000 / frequency);
+        const uint32_t wait = left <= 0 ? 1 : uint32_t(std::min<int64_t>(left * 1000 / frequency + 1, longest));
+        window.wait_for_event(wait);
     }
-    const double wall = double(window.counter() - start) / double(frequency);
+    const double wall = double(window.counter() - start - settle) / double(frequency);
     result.cpu_share = (cpu_seconds() - cpu_start) / wall;
     return result;
 }
@@ -163,16 +189,23 @@ int main(int argc, char** argv) {
 
     struct Mode {
         const char* name;
-        bool skip, sleep_until_due;
+        Loop loop;
     };
-    for (const Mode& mode : {Mode{"as the game runs", true, false}, Mode{"every frame drawn", false, false},
-                             Mode{"sleeping until due", true, true}}) {
-        const Result r = run_title_screen(*window, display, title, seconds, mode.skip, mode.sleep_until_due);
+    double shares[3] = {};
+    int m = 0;
+    for (const Mode& mode : {Mode{"as the game runs", Loop::AsTheGameRuns},
+                             Mode{"every frame drawn", Loop::EveryFrameDrawn},
+                             Mode{"waiting for input", Loop::WaitingForInput}}) {
+        const Result r = run_title_screen(*window, display, title, seconds, mode.loop);
+        shares[m++] = 100.0 * r.cpu_share;
         std::printf("idle title screen, %-18s %5.2f %% of one core (%d frames, %d drawn, over %.1f s; "
                     "%.1f us of processor time a frame in the frame itself)\n",
                     mode.name, 100.0 * r.cpu_share, r.frames, r.rendered, seconds,
                     1e6 * r.frame_seconds / std::max(1, r.frames));
     }
+    std::printf("\ngoal idle: %.2f %% of one core as the game runs (goal 0.2 %% or less; waiting for input "
+                "%.2f %%)\n",
+                shares[0], shares[2]);
     window->destroy_window();
     window->set_frame_presenter(nullptr);
     return 0;

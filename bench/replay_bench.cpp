@@ -89,7 +89,7 @@ double watch_seeks(int turns) {
     std::vector<double> best(4, 1e9);
     for (int i = 0; i < 3; ++i) {
         ScriptedViewer viewer({{"", {35}},
-                               {" END", {37}},
+                               {" End of the recording", {37}},
                                {paused_at(turns - 1), test_support::go_to_turn(uint32_t(middle))},
                                {paused_at(middle), {37}},
                                {paused_at(middle - 1), {27}}},

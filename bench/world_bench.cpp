@@ -2,12 +2,24 @@
 // across the whole cave, and one busy turn (ten kobolds, six hunting
 // adventurers, twenty critters). A turn runs after a key press, within one
 // frame; it must stay well under a millisecond.
+//
+// Then the goals of long games, as ratios of processor time measured in one
+// run (each pair takes turns, so the machine's load falls on both alike):
+// a turn with 400 adventurers against one with 100; an arrival with a roll
+// of 50,000 and 400 adventurers in the cave against 10 in it; and the worst
+// turn of a 50,000-turn game against the worst of its first thousand.
+//   build/bench/world_bench [--benchmark_filter=NONE to print the goals alone]
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
+#include <algorithm>
 #include <array>
+#include <cstdio>
 #include <deque>
 #include <utility>
+#include <vector>
 
 #include "content/definitions.h"
 #include "content/word_list.h"
@@ -45,12 +57,12 @@ struct BenchWorld {
         return n;
     }
 
-    // Tops the cave up to ten kobolds, six adventurers and twenty critters.
-    void fill() {
+    // Tops the cave up to ten kobolds, `adventurers` adventurers and twenty critters.
+    void fill(size_t adventurers = 6) {
         while (count(bm::UnitKind::Kobold) < 10) {
             world.new_unit(bm::UnitKind::Kobold, world.new_kobold().id).place_randomly(world);
         }
-        while (count(bm::UnitKind::Adventurer) < 6) {
+        while (count(bm::UnitKind::Adventurer) < adventurers) {
             world.new_unit(bm::UnitKind::Adventurer, world.new_adventurer().id).place_randomly(world);
         }
         while (count(bm::UnitKind::Critter) < 20) {
@@ -148,4 +160,128 @@ void BM_RunTurnBusy(benchmark::State& state) {
 }
 BENCHMARK(BM_RunTurnBusy)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// Processor time of this thread alone, whatever else the machine runs.
+double thread_seconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// Turns in two caves of ten kobolds, twenty critters and 100 or 400
+// adventurers, taking turns; the kobolds the hunt kills come back between turns.
+double crowded_turn_ratio() {
+    constexpr size_t CROWDS[2] = {100, 400};
+    BenchWorld caves[2] = {BenchWorld(13579), BenchWorld(13579)};
+    double seconds[2] = {};
+    for (int c = 0; c < 2; ++c) {
+        caves[c].world.arrival_countdown = 1 << 30;
+        caves[c].fill(CROWDS[c]);
+    }
+    for (int turn = 0; turn < 400; ++turn) {
+        for (int c = 0; c < 2; ++c) {
+            bm::World& world = caves[c].world;
+            world.turn_pending = 1;
+            const double start = thread_seconds();
+            world.run_turn();
+            if (turn >= 20) seconds[c] += thread_seconds() - start;
+            caves[c].fill(CROWDS[c]);
+        }
+    }
+    std::printf("turn with 100 adventurers %.1f us, with 400 %.1f us\n", seconds[0] / 380 * 1e6,
+                seconds[1] / 380 * 1e6);
+    return seconds[1] / seconds[0];
+}
+
+// A roll of 50,000 adventurers of earlier turns, all dead but those in the
+// cave: an arrival reads every entry once.
+double arrival_ratio() {
+    constexpr int32_t ROLL = 50000;
+    constexpr size_t CROWDS[2] = {10, 400};
+    BenchWorld caves[2] = {BenchWorld(24680), BenchWorld(24680)};
+    for (int c = 0; c < 2; ++c) {
+        bm::World& world = caves[c].world;
+        for (int32_t i = 0; i < ROLL; ++i) world.new_adventurer().death_text = " fell into a covered pit";
+        caves[c].fill(CROWDS[c]);
+        // Those in the cave are alive and on the roll.
+        for (const auto& unit : world.units) {
+            if (unit->kind == bm::UnitKind::Adventurer) world.find_adventurer(unit->link)->death_text.clear();
+        }
+    }
+    double seconds[2] = {};
+    for (int round = 0; round < 200; ++round) {
+        for (int c = 0; c < 2; ++c) {
+            bm::World& world = caves[c].world;
+            const double start = thread_seconds();
+            world.arrive_adventurers();
+            seconds[c] += thread_seconds() - start;
+            // The newcomers go again, so each round meets the same roll.
+            while (world.units.back()->kind == bm::UnitKind::Adventurer &&
+                   world.units.back()->link >= ROLL + int32_t(CROWDS[c])) {
+                world.units.pop_back();
+            }
+            while (world.adventurers.size() > size_t(ROLL) + CROWDS[c]) world.adventurers.pop_back();
+            world.next_adventurer_id = ROLL + int32_t(CROWDS[c]);
+        }
+    }
+    std::printf("arrival with a roll of 50,000: 10 adventurers in the cave %.1f us, 400 %.1f us\n",
+                seconds[0] / 200 * 1e6, seconds[1] / 200 * 1e6);
+    return seconds[1] / seconds[0];
+}
+
+// 50,000 turns of one game that began with a roll of 50,000 from earlier
+// games, one in ten of them alive: parties at the game's own interval, the
+// oldest of more than 100 adventurers in the cave dying in a pit, and the
+// kobolds the hunt kills coming back.
+double stress_ratio() {
+    constexpr int TURNS = 50000;
+    BenchWorld bench(97531);
+    bm::World& world = bench.world;
+    for (int32_t i = 0; i < 50000; ++i) {
+        bm::Adventurer& earlier = world.new_adventurer();
+        if (i % 10 != 0) earlier.death_text = " fell into a covered pit";
+    }
+    bench.fill(100);
+    double first_thousand = 0;
+    double worst = 0;
+    int worst_turn = 0;
+    for (int turn = 0; turn < TURNS; ++turn) {
+        world.turn_pending = 1;
+        const double start = thread_seconds();
+        world.run_turn();
+        const double spent = thread_seconds() - start;
+        if (turn < 1000) first_thousand = std::max(first_thousand, spent);
+        if (spent > worst) {
+            worst = spent;
+            worst_turn = turn;
+        }
+        if (bench.count(bm::UnitKind::Adventurer) > 100) {
+            for (const auto& unit : world.units) {
+                if (unit->kind != bm::UnitKind::Adventurer) continue;
+                if (bm::Adventurer* record = world.find_adventurer(unit->link)) record->die(world, false, "");
+                world.remove_unit(unit.get());
+                break;
+            }
+        }
+        bench.fill(0);
+    }
+    std::printf("50,000-turn game: worst of the first thousand turns %.2f ms, worst turn %.2f ms (turn %d), "
+                "roll %zu\n",
+                first_thousand * 1e3, worst * 1e3, worst_turn, world.adventurers.size());
+    return worst / first_thousand;
+}
+
 }  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    const double crowded = crowded_turn_ratio();
+    const double arrival = arrival_ratio();
+    const double stress = stress_ratio();
+    std::printf("\ngoal ratio turn 400/100 adventurers: %.2f (goal 4.5 or less)\n", crowded);
+    std::printf("goal ratio arrival 400/10 in the cave, roll of 50,000: %.2f (goal about 1)\n", arrival);
+    std::printf("goal ratio worst turn of 50,000 / of the first 1,000: %.2f (goal 2 or less)\n", stress);
+    return 0;
+}

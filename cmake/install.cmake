@@ -11,6 +11,9 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${BURROWMIRE_DATA_DESTIN
 
 install(FILES ${PACKAGING_DIR}/${BURROWMIRE_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PACKAGING_DIR}/${BURROWMIRE_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# A recording is a document the game opens: its type, for the desktop entry's MimeType.
+install(FILES ${PACKAGING_DIR}/${BURROWMIRE_APP_ID}.mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
+  RENAME ${BURROWMIRE_APP_ID}.xml)
 foreach(size 16 32 48 64 128 256)
   install(FILES ${PACKAGING_DIR}/icons/burrowmire-${size}.png
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME burrowmire.png)
@@ -46,8 +49,10 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
-# The dependencies come from the libraries the game links (dpkg-shlibdeps).
+# The dependencies come from the libraries the game links (dpkg-shlibdeps),
+# and the mixer, which the game loads when sound opens.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-mixer-2.0-0")
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/deb_games.cmake)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "turn-based game of kobolds hunted in a cave")
 # CPack puts the summary first and indents each line of this by one space.

@@ -13,11 +13,13 @@ namespace {
 
 // The logs are opened and closed for every line so that whatever was written
 // before a crash is already on disk.
+int quiet_logs = 0;
+
 void append_line(const char* name, const std::string& message) {
-    if (message.empty()) return;
+    if (message.empty() || quiet_logs > 0) return;
     const std::string path = platform::log_path(name);
     if (path.empty()) return;
-    FILE* file = std::fopen(path.c_str(), "a");
+    FILE* file = platform::open_log_file(path);
     if (!file) return;
     std::fwrite(message.data(), 1, message.size(), file);
     std::fputc('\n', file);
@@ -68,6 +70,31 @@ void log_error(const char* message) {
 void log_error(const std::string& message) { append_line(ERROR_LOG_PATH, message); }
 
 void log_game(const std::string& message) { append_line(GAME_LOG_PATH, message); }
+
+QuietLogs::QuietLogs() { ++quiet_logs; }
+QuietLogs::~QuietLogs() { --quiet_logs; }
+
+std::string log_safe(const std::string& text, size_t limit) {
+    static const char HEX[] = "0123456789ABCDEF";
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (i == limit) {
+            out += "...";
+            break;
+        }
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte == '\\') {
+            out += "\\\\";
+        } else if (byte < 0x20 || byte >= 0x7f) {
+            out += "\\x";
+            out += HEX[byte >> 4];
+            out += HEX[byte & 15];
+        } else {
+            out += static_cast<char>(byte);
+        }
+    }
+    return out;
+}
 
 void read_token_field(std::string& out, const std::string& line, size_t& position, char separator) {
     out.clear();

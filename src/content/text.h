@@ -19,6 +19,22 @@ void log_error(const std::string& message);
 // Appends one line to gamelog.txt; an empty message writes nothing.
 void log_game(const std::string& message);
 
+// While one lives, nothing is appended to either log: a replay is a game
+// from someone's recording, and what it would log is that game's, not
+// this player's (a shared file could grow the logs without bound).
+class QuietLogs {
+public:
+    QuietLogs();
+    ~QuietLogs();
+    QuietLogs(const QuietLogs&) = delete;
+    QuietLogs& operator=(const QuietLogs&) = delete;
+};
+
+// `text` fit for one line of a log: control characters, the byte 127 and
+// bytes past ASCII written as \xNN, a backslash as \\, and no more than
+// `limit` characters of the text taken ("..." marks a cut).
+std::string log_safe(const std::string& text, size_t limit = 512);
+
 // Copies characters of `line` from `position` into `out` until `separator`,
 // `]` or the end of the line; `position` ends on the stopping character.
 void read_token_field(std::string& out, const std::string& line, size_t& position, char separator);

@@ -19,6 +19,10 @@ namespace {
 // error log for each of them at every start.
 constexpr int MAX_REPORTS_PER_FILE = 100;
 
+// Larger than any bindings file a person writes; a file beyond it is not
+// merged into (nor replaced), so nothing in it is lost.
+constexpr size_t MAX_MERGED_FILE_BYTES = size_t{1} << 20;
+
 void apply_entries(Interface& interface, const std::string& line, int& reports) {
     for (size_t scan = 0; scan < line.size(); ++scan) {
         if (line[scan] != '[') continue;
@@ -133,7 +137,10 @@ bool export_interface_file(const Interface& interface, const std::string& path, 
     if (interface.replaying) return true;
     const std::string target = platform::write_path(path);
     std::string reason;
-    if (platform::write_text_file_atomically(target, interface_file_text(interface), &reason)) return true;
+    // The export replaces what the file held, but only a file that could be
+    // read whole and is not marked read-only; a link is written through.
+    auto exported = [&interface](const std::string&) { return interface_file_text(interface); };
+    if (platform::rewrite_kept_file(target, "", MAX_MERGED_FILE_BYTES, exported, reason)) return true;
     const std::string text =
         "The key bindings were not exported to " + target + " (" + reason + "). The last file is unchanged.";
     log_error("Not saved: " + text);
@@ -144,14 +151,6 @@ bool export_interface_file(const Interface& interface, const std::string& path, 
 }  // namespace bm
 
 namespace bm {
-
-namespace {
-
-// Larger than any bindings file a person writes; a file beyond it is not
-// merged into (nor replaced), so nothing in it is lost.
-constexpr size_t MAX_MERGED_FILE_BYTES = size_t{1} << 20;
-
-}  // namespace
 
 std::string merged_interface_file_text(const std::string& existing, const Interface& interface) {
     if (existing.empty()) return interface_file_text(interface);
@@ -231,19 +230,9 @@ InterfaceSave save_interface_file(const Interface& interface, const std::string&
     };
     std::string reason;
     if (!platform::make_folders(platform::folder_of(target), reason)) return fail(reason);
-    std::string existing;
-    platform::ReadStatus status = platform::read_whole_file(target, MAX_MERGED_FILE_BYTES, existing, reason);
-    if (status == platform::ReadStatus::Missing) {
-        // The first save of a player's own copy starts from the shipped file.
-        const std::string shipped = platform::read_path(path);
-        existing.clear();
-        if (shipped != target &&
-            platform::read_whole_file(shipped, MAX_MERGED_FILE_BYTES, existing, reason) != platform::ReadStatus::Read)
-            existing.clear();
-    } else if (status != platform::ReadStatus::Read) {
-        return fail(reason.empty() ? "it could not be read" : reason);
-    }
-    if (!platform::write_text_file_atomically(target, merged_interface_file_text(existing, interface), &reason))
+    // The first save of a player's own copy starts from the shipped file.
+    auto merged = [&interface](const std::string& existing) { return merged_interface_file_text(existing, interface); };
+    if (!platform::rewrite_kept_file(target, platform::read_path(path), MAX_MERGED_FILE_BYTES, merged, reason))
         return fail(reason);
     return result;
 }

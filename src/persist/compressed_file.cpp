@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -16,10 +17,12 @@ namespace bm {
 namespace {
 
 // The staging buffers are allocated once for the whole run and shared by
-// every file, so only one file may be open at a time.
+// every file, so only one file may be open at a time. Left uncleared (every
+// byte is written before it is read): clearing 3 MB cost a start-up that only
+// asks whether a saved game is there a tenth of its time.
 struct SharedBuffers {
-    std::vector<unsigned char> plain = std::vector<unsigned char>(PLAIN_CAPACITY);
-    std::vector<unsigned char> compressed = std::vector<unsigned char>(COMPRESSED_CAPACITY);
+    std::unique_ptr<unsigned char[]> plain{new unsigned char[PLAIN_CAPACITY]};
+    std::unique_ptr<unsigned char[]> compressed{new unsigned char[COMPRESSED_CAPACITY]};
     bool in_use = false;
 };
 
@@ -36,7 +39,7 @@ uint32_t read_u32(const unsigned char* p) {
 // `room` plain bytes, appending them to `plain`. Empty with the reason
 // when it is not.
 std::string inflate_one(const unsigned char* data, size_t length, size_t room, std::string& plain) {
-    unsigned char* out = shared().plain.data();
+    unsigned char* out = shared().plain.get();
     z_stream stream{};
     stream.next_in = const_cast<unsigned char*>(data);
     stream.avail_in = static_cast<uInt>(length);
@@ -178,7 +181,7 @@ bool CompressedFile::write_bytes(const void* data, size_t length) {
     while (length > 0) {
         if (plain_count_ == PLAIN_CAPACITY && !flush()) return false;
         size_t take = std::min(length, PLAIN_CAPACITY - plain_count_);
-        std::memcpy(shared().plain.data() + plain_count_, from, take);
+        std::memcpy(shared().plain.get() + plain_count_, from, take);
         plain_count_ += take;
         from += take;
         length -= take;
@@ -198,9 +201,9 @@ bool CompressedFile::flush() {
         write_failed_ = true;
         return false;
     }
-    stream.next_in = buffers.plain.data();
+    stream.next_in = buffers.plain.get();
     stream.avail_in = static_cast<uInt>(plain_count_);
-    stream.next_out = buffers.compressed.data();
+    stream.next_out = buffers.compressed.get();
     stream.avail_out = static_cast<uInt>(COMPRESSED_CAPACITY);
     while (stream.avail_in > 0 && stream.avail_out > 0) {
         result = deflate(&stream, Z_NO_FLUSH);
@@ -227,7 +230,7 @@ bool CompressedFile::flush() {
 
     if (size != 0) {
         for (int shift = 0; shift < 32; shift += 8) output_.push_back(static_cast<char>((size >> shift) & 0xFF));
-        output_.append(reinterpret_cast<const char*>(buffers.compressed.data()), size);
+        output_.append(reinterpret_cast<const char*>(buffers.compressed.get()), size);
     }
     plain_count_ = 0;
     read_position_ = 0;

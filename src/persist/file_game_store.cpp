@@ -44,13 +44,17 @@ void FileGameStore::set_aside(const std::string& path, const LoadResult& result,
     // A file that cannot even be opened is not known to be damaged; it is
     // moved aside all the same, so the next write cannot replace it.
     const bool unreadable = result.status == LoadStatus::Unreadable;
-    std::string text = path + (unreadable ? " could not be read (" : " could not be read whole (") + result.problem + ")";
     if (files_kept_in_memory()) {
-        // A replay's copy: the player's own file on disk is not this one.
+        // A replay's copy: the player's own file on disk is not this one,
+        // so the words speak of the recording's.
         remove_compressed_file(path);
-        tell("Damaged file", text + ". " + consequence);
+        const bool save = path == save_path || path == read_save_path;
+        tell("Damaged recording", std::string("The recorded game's ") + (save ? "save" : "high-score roll") +
+                                      " was damaged (" + result.problem + "): the recorded game " +
+                                      (save ? "began anew." : "began without it."));
         return;
     }
+    std::string text = path + (unreadable ? " could not be read (" : " could not be read whole (") + result.problem + ")";
     const std::string aside = damaged_file_name(path);
     std::string reason = "every name for it this second is taken";
     if (!aside.empty() && platform::rename_file(path, aside, reason)) {
@@ -85,7 +89,10 @@ void FileGameStore::record_finished_game(World& world) {
     trim_roll(world);
     std::string problem;
     if (bm::save_scores(world, score_path, on_zlib_error_, &problem)) {
-        tell("High scores", "The adventurers of the game that ended last were written to " + score_path +
+        if (files_kept_in_memory())
+            tell("High scores", "The recorded game began after a finished one, whose adventurers joined the roll.");
+        else
+            tell("High scores", "The adventurers of the game that ended last were written to " + score_path +
                                 " now; its save " + save_path + " goes.");
         delete_game();
         return;

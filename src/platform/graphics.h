@@ -63,6 +63,10 @@ public:
     // Sampling of a texture from now on: smooth (weighing the four nearest
     // texels) or, as every texture starts, the nearest texel.
     virtual void set_texture_smoothing(TextureId /*texture*/, bool /*smooth*/) {}
+    // Textured quads from now on take the texture's colours as they are
+    // rather than modulated by the current colour: the same pixels as a
+    // white colour gives, for less work where the drawing is done in software.
+    virtual void set_texture_replaces_colour(bool /*replaces*/) {}
 
     // Clears the colour buffer to transparent black.
     virtual void clear() = 0;

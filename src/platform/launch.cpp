@@ -109,6 +109,16 @@ const BackEnd& chosen_back_end(const LaunchOptions& options) {
 
 }  // namespace
 
+bool is_recording_name(const std::string& name) {
+    static const std::string EXTENSION = ".bmrec";
+    if (name.size() <= EXTENSION.size()) return false;
+    for (size_t i = 0; i < EXTENSION.size(); ++i) {
+        const char c = name[name.size() - EXTENSION.size() + i];
+        if ((c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c) != EXTENSION[i]) return false;
+    }
+    return true;
+}
+
 const std::vector<LaunchOption>& launch_option_table() {
     static const std::vector<LaunchOption> table{
         {"--headless", nullptr, "run without a window, driven by a script (needs --script or --replay)",
@@ -177,7 +187,8 @@ const std::vector<LaunchOption>& launch_option_table() {
 std::string usage_text() {
     std::string text = "Usage: burrowmire [OPTION]...\n"
                        "       burrowmire --headless --script FILE [--seed N] [--out FILE]\n"
-                       "       burrowmire [--headless] --replay FILE [--out FILE]\n\nOptions:\n";
+                       "       burrowmire [--headless] --replay FILE [--out FILE]\n"
+                       "       burrowmire [--terminal] FILE.bmrec   (watch a recording)\n\nOptions:\n";
     for (const LaunchOption& option : launch_option_table()) {
         std::string left = std::string("  ") + option.name;
         if (option.value_name) left += std::string(" ") + option.value_name;
@@ -199,6 +210,12 @@ bool parse_launch_options(const std::vector<std::string>& args, LaunchOptions& o
         auto row = std::find_if(table.begin(), table.end(),
                                 [&](const LaunchOption& option) { return arg == option.name; });
         if (row == table.end()) {
+            // A recording named alone is opened as a document is: watched
+            // (a file manager's double-click runs "burrowmire FILE").
+            if (arg.rfind("-", 0) != 0 && is_recording_name(arg) && options.replay_path.empty()) {
+                options.replay_path = arg;
+                continue;
+            }
             error = (arg.rfind("-", 0) == 0 ? "unknown option " : "unexpected argument ") + arg;
             return false;
         }

@@ -203,8 +203,10 @@ struct LaunchOption {
 };
 const std::vector<LaunchOption>& launch_option_table();
 
+// Whether a file's name says it is a recording (ends in .bmrec, any case).
+bool is_recording_name(const std::string& name);
 // Reads the launch options; on an unknown or malformed option returns false
-// and sets `error`.
+// and sets `error`. One argument that names a recording is --replay's.
 bool parse_launch_options(const std::vector<std::string>& args, LaunchOptions& options,
                           std::string& error);
 // The usage lines: the synopsis and one line per option.

@@ -4,21 +4,9 @@
 #include <cstdio>
 
 #include "platform/stderr_to_log.h"
+#include "system/files.h"
 
 namespace platform {
-
-namespace {
-
-void write_all(int fd, const char* bytes, ssize_t length) {
-    while (length > 0) {
-        const ssize_t written = ::write(fd, bytes, static_cast<size_t>(length));
-        if (written <= 0) return;
-        bytes += written;
-        length -= written;
-    }
-}
-
-}  // namespace
 
 StderrToLog::StderrToLog(const std::string& path) : path_(path) {
     // Kept aside first: a log appears only when something was said.
@@ -45,14 +33,13 @@ StderrToLog::~StderrToLog() {
         char buffer[4096];
         ssize_t got = ::read(aside_, buffer, sizeof buffer);
         if (got > 0) {
-            const int log = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-            if (log >= 0) {
+            if (std::FILE* log = open_log_file(path_)) {
                 // A driver that never stops talking is cut off at a megabyte.
                 for (ssize_t total = 0; got > 0 && total < (1 << 20); got = ::read(aside_, buffer, sizeof buffer)) {
-                    write_all(log, buffer, got);
+                    std::fwrite(buffer, 1, static_cast<size_t>(got), log);
                     total += got;
                 }
-                ::close(log);
+                std::fclose(log);
             }
         }
     }

@@ -1,5 +1,8 @@
 #include "record/recorder.h"
 
+#include <cerrno>
+#include <cstring>
+#include <string>
 #include <utility>
 
 #include "system/files.h"
@@ -27,9 +30,13 @@ bool RecordingWriter::write_pending() {
         return false;
     }
     if (!file_) {
-        file_ = std::fopen(path_.c_str(), "wb");
+        std::string reason;
+        // In the recordings folder the file is made new, never through a
+        // name someone else holds; a file named on the command line is the
+        // player's to replace.
+        file_ = new_file_only ? platform::create_new_file(path_, reason) : std::fopen(path_.c_str(), "wb");
         if (!file_) {
-            problem_ = "the recording " + path_ + " could not be made";
+            problem_ = "the recording " + path_ + " could not be made" + (reason.empty() ? "" : " (" + reason + ")");
             pending_.clear();
             return false;
         }
@@ -38,7 +45,7 @@ bool RecordingWriter::write_pending() {
     const bool ok = std::fwrite(pending_.data(), 1, pending_.size(), file_) == pending_.size() && std::fflush(file_) == 0;
     pending_.clear();
     if (!ok) {
-        problem_ = "the recording " + path_ + " could not be written";
+        problem_ = "the recording " + path_ + " could not be written (" + std::strerror(errno) + ")";
         std::fclose(file_);
         file_ = nullptr;
     }
@@ -61,8 +68,10 @@ void RecordingWriter::turn_ended(uint32_t check, const std::string& cave) {
         std::fclose(file_);
         file_ = nullptr;
         std::string reason;
-        if (platform::rename_file(path_, named, reason)) path_ = named;
-        file_ = std::fopen(path_.c_str(), "ab");
+        if (new_file_only ? platform::rename_to_new_name(path_, named, reason)
+                          : platform::rename_file(path_, named, reason))
+            path_ = named;
+        file_ = new_file_only ? platform::append_to_file(path_, reason) : std::fopen(path_.c_str(), "ab");
         if (!file_) problem_ = "the recording " + path_ + " could not be reopened";
     }
 }

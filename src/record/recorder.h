@@ -45,6 +45,9 @@ public:
     // digits after the date, or null to keep the name.
     using CaveNamer = std::string (*)(const std::string& path, const std::string& cave);
     CaveNamer cave_namer = nullptr;
+    // Set: the file is made only where nothing is, and moved only to a free
+    // name (the recordings folder); unset, a file already there is replaced.
+    bool new_file_only = false;
 
 private:
     bool write_pending();

@@ -35,6 +35,40 @@ std::string read_recording(const std::string& path, const std::string& game_vers
     return "";
 }
 
+void PresenterRelay::window_opened(platform::Graphics& graphics) {
+    graphics_ = &graphics;
+    opened_ = false;
+    if (current_) {
+        current_->window_opened(graphics);
+        opened_ = true;
+    }
+}
+
+void PresenterRelay::window_closing(platform::Graphics& graphics) {
+    if (current_ && opened_) current_->window_closing(graphics);
+    opened_ = false;
+    graphics_ = nullptr;
+}
+
+bool PresenterRelay::draw(const platform::Frame& frame, platform::Graphics& graphics) {
+    if (!current_) return false;
+    // A game begun again on the open window gets it at its first frame, by
+    // when its fonts and pictures are there to be made.
+    if (!opened_) {
+        graphics_ = &graphics;
+        current_->window_opened(graphics);
+        opened_ = true;
+    }
+    return current_->draw(frame, graphics);
+}
+
+void PresenterRelay::hand_over(platform::FramePresenter* next) {
+    if (next == current_) return;
+    if (graphics_ && current_ && opened_) current_->window_closing(*graphics_);
+    current_ = next;
+    opened_ = false;
+}
+
 ReplayPlatform::ReplayPlatform(platform::Platform& inner, const Recording& recording, std::FILE* dump_out)
     : ForwardingPlatform(inner),
       recording_(recording),
@@ -44,11 +78,57 @@ ReplayPlatform::ReplayPlatform(platform::Platform& inner, const Recording& recor
     counter_step_ = inner_.counter_frequency() / 50 + 1;
 }
 
-ReplayPlatform::~ReplayPlatform() = default;
+ReplayPlatform::~ReplayPlatform() {
+    if (relay_given_) inner_.set_frame_presenter(nullptr);
+}
 
-void ReplayPlatform::watch(std::function<void()> redraw) {
+namespace {
+
+// How long the viewer's bar stays on the bottom row after a key while the game plays.
+constexpr double BAR_SECONDS = 3.0;
+
+}  // namespace
+
+void ReplayPlatform::watch(std::function<void(const platform::CellGrid&)> redraw) {
     watched_ = true;
     redraw_ = std::move(redraw);
+    last_key_at_ = seconds();
+    frame_wanted_ = true;
+}
+
+double ReplayPlatform::seconds() const {
+    const int64_t frequency = inner_.counter_frequency();
+    return frequency > 0 ? double(inner_.counter()) / double(frequency) : 0.0;
+}
+
+bool ReplayPlatform::bar_shown() const {
+    if (controls_.typing() || out_of_step_turn_ != 0) return true;
+    if (controls_.game_row_asked()) return false;
+    return ended_ || controls_.paused() || seconds() - last_key_at_ < BAR_SECONDS;
+}
+
+std::string ReplayPlatform::overlay() const {
+    return (controls_.showing_keys() ? "keys|" : "|") +
+           (bar_shown() ? controls_.status_line(turns_, ended_, out_of_step_turn_) : std::string());
+}
+
+void ReplayPlatform::hold_at_end() {
+    if (!watched_ || controls_.leaving() || restart_) return;
+    ended_ = true;
+    has_next_ = false;
+    shown_status_.clear();
+    const std::vector<platform::Cell> last = cells_;
+    const platform::CellGrid grid{last.data(), columns_, rows_};
+    while (!controls_.leaving() && !restart_) {
+        take_viewer_input();
+        if (restart_ || controls_.leaving()) break;
+        const std::string now = overlay();
+        if (now != shown_status_ && redraw_ && inner_.has_window() && grid.count() > 0) redraw_(grid);
+        inner_.wait_for_event(10);
+        inner_.frame_started();
+    }
+    // Left: the window the recorded game no longer closes closes now.
+    if (controls_.leaving() && !inside_game_ && inner_.has_window()) inner_.destroy_window();
 }
 
 void ReplayPlatform::rewind() {
@@ -60,6 +140,7 @@ void ReplayPlatform::rewind() {
     frames_ = 0;
     last_tick_ = 0;
     restart_ = false;
+    frame_wanted_ = true;
     shown_status_.clear();
 }
 
@@ -69,7 +150,12 @@ void ReplayPlatform::watch_inside_game() {
 }
 
 void ReplayPlatform::set_frame_presenter(platform::FramePresenter* presenter) {
-    if (!inside_game_) inner_.set_frame_presenter(presenter);
+    if (inside_game_) return;
+    relay_.hand_over(presenter);
+    if (!relay_given_) {
+        relay_given_ = true;
+        inner_.set_frame_presenter(&relay_);
+    }
 }
 
 platform::AudioDevice& ReplayPlatform::audio() { return inside_game_ ? silence_ : inner_.audio(); }
@@ -92,7 +178,8 @@ bool ReplayPlatform::create_window(const platform::WindowRequest& request) {
 }
 
 void ReplayPlatform::destroy_window() {
-    if (restart_ || inside_game_) {
+    // Watched, the window outlives the recorded game: its end is held there.
+    if (restart_ || inside_game_ || (watched_ && !controls_.leaving())) {
         keep_window_ = true;
         return;
     }
@@ -103,15 +190,24 @@ void ReplayPlatform::take_viewer_input() {
     platform::Message message;
     while (!controls_.leaving() && inner_.peek_message(message)) {
         switch (message.kind) {
-            case platform::MessageKind::KeyDown: controls_.press(message.key, turns_); break;
+            case platform::MessageKind::KeyDown:
+                controls_.press(message.key, turns_);
+                last_key_at_ = seconds();
+                break;
             case platform::MessageKind::ScriptEnded:
                 // A script watching ran out: the viewer leaves, and the
                 // script's end is left for whatever runs on after it.
                 controls_.press(27, turns_);
                 inner_.post_message(message);
                 break;
-            case platform::MessageKind::Close:
             case platform::MessageKind::EndSession:
+                // The system ends the program (a signal, a hang-up, logging
+                // off): the viewer leaves, and the end goes on to whatever
+                // runs after it, a game to keep first or the program itself.
+                controls_.press(27, turns_);
+                inner_.post_message(message);
+                break;
+            case platform::MessageKind::Close:
             case platform::MessageKind::Quit: controls_.press(27, turns_); break;
             default: break;
         }
@@ -128,7 +224,7 @@ void ReplayPlatform::take_viewer_input() {
 
 bool ReplayPlatform::frame_due() {
     if (restart_ || controls_.leaving() || ended_ || out_of_step_turn_ != 0 || controls_.typing()) return false;
-    if (seeking()) return true;
+    if (seeking() || frame_wanted_) return true;
     if (controls_.paused()) return false;
     const double interval = double(inner_.counter_frequency()) / controls_.frames_per_second();
     return double(inner_.counter() - last_frame_at_) >= interval;
@@ -197,10 +293,9 @@ bool ReplayPlatform::peek_message(platform::Message& out) {
             out.kind = platform::MessageKind::EndSession;
             return true;
         }
-        const std::string status = controls_.status_line(turns_, ended_, out_of_step_turn_);
-        if (status != shown_status_ && !frame_due() && redraw_) {
-            shown_status_ = status;
-            redraw_();
+        if (overlay() != shown_status_ && !frame_due() && redraw_ && columns_ > 0) {
+            const std::vector<platform::Cell> last = cells_;
+            redraw_(platform::CellGrid{last.data(), columns_, rows_});
         }
         // The end, or a step out of it, stays on the screen until the viewer leaves.
         if (ended_ || out_of_step_turn_ != 0) return false;
@@ -303,20 +398,38 @@ void ReplayPlatform::present_frame(const platform::Frame& frame) {
     const std::vector<platform::Cell> shown = with_status(grid);
     platform::Frame overlaid = frame;
     overlaid.grid = platform::CellGrid{shown.data(), grid.columns, grid.rows};
-    const std::string status = controls_.status_line(turns_, ended_, out_of_step_turn_);
-    // A new status line is shown even on a frame that changed nothing else.
-    if (status != shown_status_ && overlaid.grid.count() > 0) overlaid.show = true;
-    shown_status_ = status;
+    // The list of keys is read on the cells alone: the pictures drawn over them go.
+    if (controls_.showing_keys()) overlaid.picture_count = 0;
+    const std::string now = overlay();
+    // A new bar, and the first frame after going back, show even when the
+    // game changed nothing.
+    if ((now != shown_status_ || frame_wanted_) && overlaid.grid.count() > 0) overlaid.show = true;
+    if (overlaid.grid.count() > 0) frame_wanted_ = false;
+    shown_status_ = now;
     inner_.present_frame(overlaid);
 }
 
 std::vector<platform::Cell> ReplayPlatform::with_status(const platform::CellGrid& grid) const {
     std::vector<platform::Cell> cells(grid.cells, grid.cells + grid.count());
     if (cells.empty()) return cells;
-    const std::string status = controls_.status_line(turns_, ended_, out_of_step_turn_);
-    const int row = grid.rows - 1;
-    for (int column = 0; column < grid.columns && column < static_cast<int>(status.size()); ++column)
-        cells[static_cast<size_t>(column * grid.rows + row)] = {static_cast<uint8_t>(status[column]), 0, 7, 0};
+    auto put = [&](int column, int row, const std::string& text, platform::Cell look) {
+        for (size_t i = 0; i < text.size() && column + int(i) < grid.columns; ++i) {
+            if (row < 0 || row >= grid.rows || column + int(i) < 0) continue;
+            look.glyph = static_cast<uint8_t>(text[i]);
+            cells[static_cast<size_t>((column + int(i)) * grid.rows + row)] = look;
+        }
+    };
+    if (controls_.showing_keys()) {
+        // A box in the middle of the screen, cleared behind.
+        const std::vector<std::string>& lines = ReplayControls::key_list();
+        size_t width = 0;
+        for (const std::string& line : lines) width = std::max(width, line.size());
+        const int left = (grid.columns - int(width) - 4) / 2, top = std::max(0, (grid.rows - int(lines.size()) - 3) / 2);
+        for (int row = 0; row < int(lines.size()) + 2; ++row)
+            put(left, top + row, std::string(width + 4, ' '), {0, 7, 1, 1});
+        for (size_t i = 0; i < lines.size(); ++i) put(left + 2, top + 1 + int(i), lines[i], {0, 7, 1, 1});
+    }
+    if (bar_shown()) put(0, grid.rows - 1, controls_.status_line(turns_, ended_, out_of_step_turn_), {0, 0, 7, 0});
     return cells;
 }
 

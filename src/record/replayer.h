@@ -35,6 +35,23 @@ struct Recording {
 // did where it was played, together with the settings it carries.
 std::string read_recording(const std::string& path, const std::string& game_version, Recording& recording);
 
+// The one presenter the real back end is given while a recording is watched:
+// it passes each frame to the presenter of the game now playing, and, as a
+// game played again from the start keeps the window, hands the window's
+// drawing device from the game that ended to the one that begins.
+class PresenterRelay final : public platform::FramePresenter {
+public:
+    void window_opened(platform::Graphics& graphics) override;
+    void window_closing(platform::Graphics& graphics) override;
+    bool draw(const platform::Frame& frame, platform::Graphics& graphics) override;
+    void hand_over(platform::FramePresenter* next);
+
+private:
+    platform::FramePresenter* current_ = nullptr;
+    platform::Graphics* graphics_ = nullptr;  // while a window is open
+    bool opened_ = false;                     // current_ was given graphics_
+};
+
 class ReplayPlatform final : public platform::ForwardingPlatform {
 public:
     // `dump_out` (when set) receives the final screen as a headless dump does.
@@ -56,13 +73,20 @@ public:
 
     // Watched in a window or a terminal: the viewer's keys (taken from the
     // real back end, never given to the game) pause, change the speed and
-    // seek; frames run at the recorded pace; the status line is drawn over
-    // the bottom row; the end of the recording waits for the viewer to
-    // leave. `redraw` hands the back end the last frame again when nothing
-    // else would (the status line changed while paused).
-    void watch(std::function<void()> redraw);
-    // The grid with the status line over its bottom row.
+    // seek; frames run at the recorded pace; the viewer's bar and the
+    // game's own bottom row (its messages) take turns on the bottom row;
+    // the end of the recording waits for the viewer to leave. `redraw`
+    // hands the back end a grid to show again when nothing else would (the
+    // bar changed while paused, the game over).
+    void watch(std::function<void(const platform::CellGrid&)> redraw);
+    // The grid with what the viewer lays over it: the bar on the bottom row
+    // when it shows, the list of keys when asked for.
     std::vector<platform::Cell> with_status(const platform::CellGrid& grid) const;
+    // Watched, the recorded game has ended (its recorded Quit, its last
+    // kobold gone): its last frame stays, with "End of the recording", until
+    // the viewer leaves or goes back (restart_wanted()). The window stays
+    // open for it.
+    void hold_at_end();
     // Going back: the game ended to be played again from the start, to the
     // turn the viewer asked for. rewind() readies the recording for that.
     bool restart_wanted() const { return restart_; }
@@ -119,6 +143,13 @@ private:
     bool seeking() const;
     // Takes the viewer's keys from the real back end.
     void take_viewer_input();
+    // Whether the viewer's bar is on the bottom row now: while paused, typing,
+    // at the end or out of step, and for a moment after each of the viewer's
+    // keys; otherwise the game's own row shows.
+    bool bar_shown() const;
+    // What the viewer lays over the game now, to tell when it changed.
+    std::string overlay() const;
+    double seconds() const;
 
     const Recording& recording_;
     EventDecoder decoder_;
@@ -137,7 +168,11 @@ private:
     int columns_ = 0, rows_ = 0;
 
     bool watched_ = false;
-    std::function<void()> redraw_;
+    std::function<void(const platform::CellGrid&)> redraw_;
+    double last_key_at_ = 0;
+    // Played again from the start: frames run until one is shown, so even
+    // turn 0 shows the game's first screen.
+    bool frame_wanted_ = false;
     ReplayControls controls_;
     std::string shown_status_;
     int64_t last_frame_at_ = 0;
@@ -145,6 +180,8 @@ private:
     bool keep_window_ = false;
     bool inside_game_ = false;
     platform::SilentAudio silence_;
+    PresenterRelay relay_;
+    bool relay_given_ = false;
 };
 
 // Exit statuses of a headless replay.

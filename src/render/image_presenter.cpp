@@ -74,10 +74,12 @@ void ImagePresenter::draw(const GridImage& image, const PixelRect& changed, Grid
 
     graphics_.enable(Capability::Texture2D);
     graphics_.set_colour(1, 1, 1, 1);
+    graphics_.set_texture_replaces_colour(true);
     graphics_.bind_texture(texture_);
     const float x0 = float(d.x), y0 = float(d.y), x1 = float(d.x + d.width), y1 = float(d.y + d.height);
     // The image's first row is its top.
     graphics_.draw_quad({{x0, y0, 0, 0}, {x1, y0, 1, 0}, {x1, y1, 1, 1}, {x0, y1, 0, 1}});
+    graphics_.set_texture_replaces_colour(false);
     graphics_.disable(Capability::Texture2D);
 }
 

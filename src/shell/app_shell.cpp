@@ -62,6 +62,7 @@ StepResult AppShell::step(ShellHooks& hooks) {
 StepResult AppShell::pump_once(ShellHooks& hooks) {
     Message message;
     if (platform.peek_message(message)) {
+        message_since_frame_ = true;
         if (message.kind == MessageKind::Quit) {
             pumping = 0;
         } else {
@@ -71,7 +72,7 @@ StepResult AppShell::pump_once(ShellHooks& hooks) {
     }
     if (window.active == 0) return {false, platform::WAIT_FOR_MESSAGE};
     now = platform.counter();
-    if (now > last_frame + frame_interval) {
+    if (now > last_frame + due_interval()) {
         platform.frame_started();
         frame_pictures_.clear();
         const bool ended = hooks.run_interface_frame();
@@ -86,18 +87,44 @@ StepResult AppShell::pump_once(ShellHooks& hooks) {
             // frame is never followed by catch-up frames.
             last_frame = platform.counter();
         }
-        finish_frame(hooks.frame_grid(), ended);
+        const platform::CellGrid grid = hooks.frame_grid();
+        finish_frame(grid, ended);
+        note_quiet_frame(hooks, grid);
     }
     if (running == 1) return {false, wait_until_due()};
     return {};
 }
 
+int64_t AppShell::due_interval() const {
+    if (quiet_frames_ < QUIET_FRAMES_BEFORE_IDLE || message_since_frame_) return frame_interval;
+    return counter_frequency * IDLE_FRAME_MS / 1000;
+}
+
+void AppShell::note_quiet_frame(ShellHooks& hooks, const platform::CellGrid& grid) {
+    pictures_now_.clear();
+    for (const platform::FramePicture& picture : frame_pictures_)
+        pictures_now_.push_back({picture.image.id, picture.image.version, picture.x, picture.y});
+    const size_t count = static_cast<size_t>(grid.count());
+    const bool same_screen = last_cells_.size() == count && pictures_now_ == last_pictures_ &&
+                             std::equal(last_cells_.begin(), last_cells_.end(), grid.cells);
+    const bool key_held = std::any_of(input.key_down.begin(), input.key_down.end(), [](int32_t down) { return down; });
+    const bool quiet = !message_since_frame_ && !key_held && hooks.frame_was_quiet() && same_screen;
+    quiet_frames_ = quiet ? std::min(quiet_frames_ + 1, QUIET_FRAMES_BEFORE_IDLE) : 0;
+    message_since_frame_ = false;
+    if (!same_screen) {
+        last_cells_.assign(grid.cells, grid.cells + count);
+        std::swap(last_pictures_, pictures_now_);
+    }
+}
+
 uint32_t AppShell::wait_until_due() {
     // Waiting until the next frame is due, rather than a millisecond at a
     // time, keeps an idle screen from waking a hundred times a frame.
-    const int64_t wait = last_frame + frame_interval - platform.counter();
+    const int64_t interval = due_interval();
+    const int64_t wait = last_frame + interval - platform.counter();
     if (wait <= 0 || counter_frequency <= 0) return 1;
-    return static_cast<uint32_t>(std::min<int64_t>(wait * 1000 / counter_frequency + 1, 10));
+    const int64_t longest = std::max<int64_t>(10, interval * 1000 / counter_frequency);
+    return static_cast<uint32_t>(std::min<int64_t>(wait * 1000 / counter_frequency + 1, longest));
 }
 
 bool AppShell::create_window() {

@@ -29,6 +29,10 @@ public:
     virtual bool run_interface_frame() = 0;
     // The character grid as the frame left it, handed to the back end.
     virtual platform::CellGrid frame_grid() { return {}; }
+    // The frame just run drew no random number and asked for no sound, so
+    // that with no input and the same screen it changed nothing at all. The
+    // shell lets such frames run less often (AppShell::IDLE_FRAME_MS).
+    virtual bool frame_was_quiet() { return false; }
 };
 
 struct WindowState {
@@ -55,6 +59,16 @@ public:
     StepResult step(ShellHooks& hooks);
     // The whole run: steps, and the platform's waits between them.
     int run(ShellHooks& hooks);
+
+    // Idle frames. A frame is quiet when no message came since the one
+    // before, no key is held, the hooks call it quiet and the screen it left
+    // is the last one's, pictures and all. After QUIET_FRAMES_BEFORE_IDLE of
+    // them in a row (longer than anything blinks) frames come every
+    // IDLE_FRAME_MS until a message comes. Held keys repeat from the time of
+    // the last frame, so the idle interval stays under the shortest hold
+    // before a repeat (100 ms): a press after a pause never repeats at once.
+    static constexpr int QUIET_FRAMES_BEFORE_IDLE = 100;
+    static constexpr int IDLE_FRAME_MS = 80;
 
     void request_display_toggle();
     void configure_surface(int32_t width, int32_t height);
@@ -127,6 +141,11 @@ private:
     void destroy_window();
     void clear_key_down() { input.clear_key_down(); }
     uint32_t wait_until_due();
+    // The interval until the next frame is due: a frame every 10 ms, or,
+    // after a second of frames that changed nothing, every IDLE_FRAME_MS.
+    int64_t due_interval() const;
+    // After a frame: whether it changed nothing, counting such frames.
+    void note_quiet_frame(ShellHooks& hooks, const platform::CellGrid& grid);
     platform::ImageView picture_image(int32_t picture) const;
 
     // Whether the current window is one of any size.
@@ -145,6 +164,16 @@ private:
     bool pointer_on_border_ = false;
     // The pictures the current frame asked for, in order.
     std::vector<platform::FramePicture> frame_pictures_;
+    // Idle frames (see the constants' comment).
+    int quiet_frames_ = 0;
+    bool message_since_frame_ = false;
+    std::vector<platform::Cell> last_cells_;
+    struct ShownPicture {
+        uint32_t id, version;
+        int x, y;
+        bool operator==(const ShownPicture&) const = default;
+    };
+    std::vector<ShownPicture> last_pictures_, pictures_now_;
 };
 
 }  // namespace bm

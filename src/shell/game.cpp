@@ -127,9 +127,11 @@ bool Game::start_up() {
     if (!save_folder.empty() && !replaying) {
         platform::make_directory(std::filesystem::path(save_folder).parent_path().string());
         platform::make_directory(save_folder);
-        // A save interrupted by a crash leaves its temporary file behind.
-        for (const std::string& name : platform::list_directory(save_folder))
-            if (name.find(".tmp-") != std::string::npos) platform::remove_file(save_folder + "/" + name);
+        // A write killed half-way leaves its temporary file behind. A link
+        // that leads nowhere stays: save.dat may lead to a disk not there
+        // now, and the game only ever makes new names exclusively.
+        platform::clear_leftovers(save_folder, false);
+        platform::clear_leftovers(platform::folder_of(platform::write_path(INIT_FILE_PATH)), false);
     }
 
     // The high-score screen reads the roll into a list of its own.
@@ -178,7 +180,18 @@ void Game::decide_display_mode() {
     shell.fullscreen = fullscreen;
 }
 
-bool Game::run_interface_frame() { return interface.run_interface_frame(); }
+bool Game::run_interface_frame() {
+    random_before_ = random.state();
+    random_position_before_ = random.position();
+    return interface.run_interface_frame();
+}
+
+bool Game::frame_was_quiet() {
+    // A replay's frames are the recording's to pace, never the idle loop's.
+    if (replaying) return false;
+    return random.position() == random_position_before_ && random.state() == random_before_ &&
+           sound_requests.pending_sound == -1;
+}
 
 void Game::set_up_guided_interface() {
     // The '?' key has no name of its own in the key table.
@@ -235,8 +248,9 @@ void Game::remember_window() {
     // A player who asked to be asked at every start still is.
     if (settings.windowed_mode != 2 && shell.command_line.empty())
         values.push_back({"WINDOWED", at.fullscreen ? "NO" : "YES"});
-    if (!write_settings(platform::read_path(INIT_FILE_PATH), platform::write_path(INIT_FILE_PATH), values))
-        log_error("Could not keep the window's place in " + platform::write_path(INIT_FILE_PATH));
+    std::string reason;
+    if (!write_settings(platform::read_path(INIT_FILE_PATH), platform::write_path(INIT_FILE_PATH), values, &reason))
+        log_error("Could not keep the window's place in " + platform::write_path(INIT_FILE_PATH) + " (" + reason + ")");
 }
 
 }  // namespace bm

@@ -4,6 +4,7 @@
 // the world and its files. main() makes one. Nothing else reaches into it:
 // each screen is handed its context and the few parts it uses.
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -42,6 +43,7 @@ public:
     bool start_up() override;
     bool run_interface_frame() override;
     platform::CellGrid frame_grid() override { return screen.grid(); }
+    bool frame_was_quiet() override;
 
     platform::Platform& platform;
     // Playing a recording back: the game's files are kept in memory, and
@@ -100,6 +102,9 @@ private:
     Palette file_palette_ = default_palette();
     bool finished_ = false;
     int exit_status_ = 0;
+    // The random numbers as the last frame found them, to tell a quiet frame.
+    std::array<uint32_t, RandomGenerator::STATE_SIZE> random_before_{};
+    int random_position_before_ = 0;
 };
 
 }  // namespace bm

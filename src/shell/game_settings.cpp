@@ -67,9 +67,10 @@ bool Game::keep_settings(const SettingValues& values, std::string& problem) {
     std::string reason;
     const std::string folder = platform::folder_of(to);
     if (!folder.empty() && !platform::exists(folder)) platform::make_folders(folder, reason);
-    if (write_settings(platform::read_path(INIT_FILE_PATH), to, values)) return true;
-    problem = "Applied, but not kept: " + platform::shown_path(to) + " cannot be written.";
-    log_error("Could not keep a setting in " + platform::shown_path(to));
+    if (write_settings(platform::read_path(INIT_FILE_PATH), to, values, &reason)) return true;
+    // The file's own name, so that the sentence fits the note's row; the log names the folder.
+    problem = "Applied, but not kept (init.txt: " + reason + ").";
+    log_error("Could not keep a setting in " + platform::shown_path(to) + " (" + reason + ")");
     return false;
 }
 

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
 
+#include "content/text.h"
 #include "persist/compressed_file.h"
 #include "persist/saved_game.h"
 #include "system/files.h"
@@ -27,8 +29,9 @@ bool carried_file(const std::string& path, std::string& bytes) {
     return platform::read_whole_file(path, record::MAX_CARRIED_FILE_BYTES, bytes, reason) == platform::ReadStatus::Read;
 }
 
-// Where this run records, or empty when it does not.
-std::string recording_path(const platform::LaunchOptions& options, bool& in_folder) {
+// Where this run records, or empty when it does not; `problem` says why a
+// run that should record cannot.
+std::string recording_path(const platform::LaunchOptions& options, bool& in_folder, std::string& problem) {
     in_folder = false;
     if (!options.record_path.empty()) return options.record_path;
     if (!platform::back_end_traits(options).records_every_run) return "";
@@ -36,12 +39,30 @@ std::string recording_path(const platform::LaunchOptions& options, bool& in_fold
     if (save_folder.empty()) return "";
     const std::string folder = save_folder + "/" + record::RECORDINGS_FOLDER;
     platform::make_directory(save_folder);
-    if (!platform::make_directory(folder)) return "";
+    if (!platform::make_directory(folder)) {
+        const std::string what = platform::what_is_at(folder);
+        problem = platform::shown_path(folder) + " is " +
+                  (what == "missing" ? std::string("not there and cannot be made")
+                   : what.empty()    ? std::string("a file, not a folder")
+                                     : what + ", not a folder");
+        return "";
+    }
+    if (!platform::folder_writable(folder)) {
+        problem = platform::shown_path(folder) + " cannot be written";
+        return "";
+    }
+    // What killed runs and squatters left there: a new name is never one of theirs.
+    platform::clear_leftovers(folder, true);
     // Room for this run's among the ones kept.
     record::prune_recordings(folder, record::RECORDINGS_KEPT - 1);
-    in_folder = true;
-    return record::new_recording_path(folder);
+    const std::string path = record::new_recording_path(folder, &problem);
+    in_folder = !path.empty();
+    return path;
 }
+
+// The player hears of a recording that cannot be made once, in the words
+// the game uses: this run's, never an old one's.
+std::string not_recorded(const std::string& problem) { return "This game is not being recorded: " + problem + "."; }
 
 // What a recording of this run starts with.
 record::Header recording_header(platform::Platform& system, const platform::LaunchOptions& options,
@@ -58,15 +79,22 @@ record::Header recording_header(platform::Platform& system, const platform::Laun
     return header;
 }
 
+// The one line a replay leaves in the logs; the rest of what the recorded
+// game would log is that game's (play_recording keeps the logs quiet).
+void log_replay(const std::string& path) { log_game("Replay of " + log_safe(path)); }
+
 }  // namespace
 
 std::unique_ptr<record::Recording> newest_recording_to_watch(platform::Platform& system,
-                                                             const std::string& game_version) {
+                                                             const std::string& game_version,
+                                                             const std::string& recording_problem) {
     const std::string save_folder = platform::write_path("data/save");
     const std::string path =
         save_folder.empty() ? "" : record::newest_recording(save_folder + "/" + record::RECORDINGS_FOLDER);
     if (path.empty()) {
-        system.message_box("Burrowmire", "No game has been recorded yet.");
+        system.message_box("Burrowmire", recording_problem.empty()
+                                              ? "No game has been recorded yet."
+                                              : "No recorded game can be watched: " + recording_problem + ".");
         return nullptr;
     }
     auto recording = std::make_unique<record::Recording>();
@@ -75,48 +103,71 @@ std::unique_ptr<record::Recording> newest_recording_to_watch(platform::Platform&
         system.message_box("Burrowmire", refusal);
         return nullptr;
     }
+    log_replay(path);
     return recording;
 }
 
-void watch_newest_recording(platform::Platform& system, const std::string& game_version) {
-    if (auto recording = newest_recording_to_watch(system, game_version))
+void watch_newest_recording(platform::Platform& system, const std::string& game_version,
+                            const std::string& recording_problem) {
+    if (auto recording = newest_recording_to_watch(system, game_version, recording_problem))
         play_recording(system, *recording, true, nullptr, true);
 }
 
 int run_game_recorded(platform::Platform& system, const platform::LaunchOptions& options,
                       const std::string& command_line, const std::string& game_version) {
     bool in_folder = false;
-    const std::string path = recording_path(options, in_folder);
-    auto watch = [&system, game_version] { watch_newest_recording(system, game_version); };
+    auto problem = std::make_shared<std::string>();
+    const std::string path = recording_path(options, in_folder, *problem);
+    auto watch = [&system, game_version, problem] { watch_newest_recording(system, game_version, *problem); };
     if (path.empty()) {
+        if (!problem->empty()) {
+            log_error(not_recorded(*problem));
+            system.message_box("Burrowmire", not_recorded(*problem));
+        }
         Game game(system, command_line);
         game.context.watch_last_game = watch;
         return game.run();
     }
     record::RecordingWriter writer(path, recording_header(system, options, command_line, game_version));
-    if (in_folder) writer.cave_namer = record::cave_recording_path;
+    if (in_folder) {
+        writer.cave_namer = record::cave_recording_path;
+        writer.new_file_only = true;
+    }
     record::RecordingPlatform recorder(system, writer);
     Game game(recorder, command_line);
     game.context.watch_last_game = watch;
-    game.world.turn_ended = [&game, &recorder] {
+    game.world.turn_ended = [&game, &recorder, &writer, problem] {
         recorder.turn_ended(record::turn_check(game.random, game.world), game.world.map.cave_name);
+        if (problem->empty() && !writer.problem().empty()) {
+            *problem = writer.problem();
+            log_error(not_recorded(*problem));
+            game.context.tell("Burrowmire", not_recorded(*problem));
+        }
     };
     const int status = game.run();
-    if (!writer.problem().empty()) std::fprintf(stderr, "burrowmire: %s\n", writer.problem().c_str());
+    // Told once: a failure the game already told is not said again here.
+    if (problem->empty() && !writer.problem().empty()) {
+        log_error(not_recorded(writer.problem()));
+        std::fprintf(stderr, "burrowmire: %s\n", not_recorded(writer.problem()).c_str());
+    }
     return status;
 }
 
 RecordedGame::RecordedGame(platform::Platform& system, const platform::LaunchOptions& options,
                            const std::string& command_line, const std::string& game_version) {
     bool in_folder = false;
-    const std::string path = recording_path(options, in_folder);
+    std::string problem;
+    const std::string path = recording_path(options, in_folder, problem);
     if (path.empty()) {
         game_ = std::make_unique<Game>(system, command_line);
         game_->context.watch_last_game = [this] { watch_wanted_ = true; };
         return;
     }
     writer_ = std::make_unique<record::RecordingWriter>(path, recording_header(system, options, command_line, game_version));
-    if (in_folder) writer_->cave_namer = record::cave_recording_path;
+    if (in_folder) {
+        writer_->cave_namer = record::cave_recording_path;
+        writer_->new_file_only = true;
+    }
     recorder_ = std::make_unique<record::RecordingPlatform>(system, *writer_);
     game_ = std::make_unique<Game>(*recorder_, command_line);
     game_->context.watch_last_game = [this] { watch_wanted_ = true; };
@@ -169,12 +220,14 @@ int run_replay(const platform::LaunchOptions& options, const std::string& game_v
         std::fprintf(stderr, "burrowmire: %s\n", error.c_str());
         return back_end.failed_start_status;
     }
+    log_replay(options.replay_path);
     return play_recording(*system, recording, back_end.shows_replays, out);
 }
 
 RecordingPlayback::RecordingPlayback(platform::Platform& system, const record::Recording& recording, bool watched,
                                      std::FILE* dump_out, bool inside_game)
-    : recording_(recording),
+    : quiet_(std::make_unique<QuietLogs>()),
+      recording_(recording),
       watched_(watched),
       replay_(std::make_unique<record::ReplayPlatform>(system, recording, dump_out)),
       carved_(std::make_unique<CarvedCaves>()) {
@@ -203,11 +256,11 @@ void RecordingPlayback::start_game() {
         replay.turn_ended(replay.check_wanted() ? record::turn_check(game.random, game.world) : 0);
     };
     if (watched_) {
-        replay.watch([&game] {
+        replay.watch([&game](const platform::CellGrid& grid) {
             if (!game.platform.has_window()) return;
-            // The last frame again; the replay lays the status line over it.
-            game.shell.present_cells(game.screen.grid());
-            game.shell.finish_frame(game.screen.grid(), false);
+            // The last frame again; the replay lays its bar over it.
+            game.shell.present_cells(grid);
+            game.shell.finish_frame(grid, false);
         });
     }
 }
@@ -218,6 +271,8 @@ StepResult RecordingPlayback::step() {
     const StepResult result = game_->step();
     if (!result.finished) return result;
     status_ = game_->exit_status();
+    // The recorded game is over; its last frame waits for the viewer.
+    if (watched_) replay_->hold_at_end();
     keep_files_in_memory(nullptr);
     const bool again = replay_->restart_wanted();
     if (again) replay_->rewind();

@@ -30,8 +30,10 @@ int run_replay(const platform::LaunchOptions& options, const std::string& game_v
 // Plays the newest recording of the save folder's recordings/ in the viewer
 // from inside a running game, on the real back end `system` (the run's own
 // recording is not to hold it), and returns when the viewer leaves it; a
-// message box says why when there is none to play. Writes nothing.
-void watch_newest_recording(platform::Platform& system, const std::string& game_version);
+// message box says why when there is none to play (`recording_problem`: why
+// this run's own could not be made, when it could not). Writes nothing.
+void watch_newest_recording(platform::Platform& system, const std::string& game_version,
+                            const std::string& recording_problem = "");
 
 namespace record {
 struct Recording;
@@ -41,6 +43,7 @@ class ReplayPlatform;
 }  // namespace record
 class Game;
 class CarvedCaves;
+class QuietLogs;
 
 // A recording played back one step at a time, never waiting: what
 // play_recording runs to the end, and what a driver that owns the loop (a
@@ -63,6 +66,8 @@ public:
 private:
     void start_game();
 
+    // The logs stay quiet while it plays (the recorded game's are that game's).
+    std::unique_ptr<QuietLogs> quiet_;
     const record::Recording& recording_;
     bool watched_;
     std::unique_ptr<record::ReplayPlatform> replay_;
@@ -77,8 +82,10 @@ private:
 // The newest recording of the save folder's recordings/, read whole for
 // watching inside a running game; null when there is none or it is refused,
 // and a message box says why.
+// `recording_problem`: as for watch_newest_recording.
 std::unique_ptr<record::Recording> newest_recording_to_watch(platform::Platform& system,
-                                                             const std::string& game_version);
+                                                             const std::string& game_version,
+                                                             const std::string& recording_problem = "");
 
 // The same recorded run for a driver that owns the loop (a web page): one
 // step at a time, never waiting. Records where run_game_recorded would.

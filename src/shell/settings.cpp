@@ -123,17 +123,26 @@ std::string with_settings(const std::vector<std::string>& lines, const SettingVa
     return text;
 }
 
-bool write_settings(const std::string& from, const std::string& to, const SettingValues& values) {
-    std::vector<std::string> lines;
-    size_t bytes = 0;
-    for_each_line(from, [&](std::string& line) {
-        bytes += line.size() + 1;
-        if (bytes > MAX_SETTINGS_BYTES) return false;
-        lines.push_back(std::move(line));
-        return true;
-    });
-    if (bytes > MAX_SETTINGS_BYTES) return false;
-    return platform::write_text_file_atomically(to, with_settings(lines, values));
+bool write_settings(const std::string& from, const std::string& to, const SettingValues& values,
+                    std::string* reason) {
+    auto change = [&values](const std::string& old_text) {
+        std::vector<std::string> lines;
+        size_t at = 0;
+        while (at < old_text.size()) {
+            size_t end = old_text.find('\n', at);
+            if (end == std::string::npos) end = old_text.size();
+            std::string line = old_text.substr(at, end - at);
+            // A file written on Windows ends its lines in a carriage return too.
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            lines.push_back(std::move(line));
+            at = end + 1;
+        }
+        return with_settings(lines, values);
+    };
+    std::string why;
+    const bool kept = platform::rewrite_kept_file(to, from, MAX_SETTINGS_BYTES, change, why);
+    if (reason) *reason = why;
+    return kept;
 }
 
 void apply_setting_line(const std::string& line, InitSettings& settings, DisplaySettings& display) {

@@ -78,8 +78,12 @@ void read_init_file(const std::string& path, InitSettings& settings, DisplaySett
 using SettingValues = std::vector<std::pair<std::string, std::string>>;
 std::string with_settings(const std::vector<std::string>& lines, const SettingValues& values);
 
-// Reads the settings at `from`, sets the values and writes the result whole
-// to `to` (atomically). A file that cannot be read whole is left alone.
-bool write_settings(const std::string& from, const std::string& to, const SettingValues& values);
+// Sets the values in the player's settings file `to` and writes it whole
+// (atomically, through a link, keeping its mode); a first copy starts from
+// `from`, the file this run read. A file that cannot be read whole, or is
+// marked read-only, is left alone: false, and `reason` says why ("marked
+// read-only").
+bool write_settings(const std::string& from, const std::string& to, const SettingValues& values,
+                    std::string* reason = nullptr);
 
 }  // namespace bm

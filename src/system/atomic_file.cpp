@@ -13,7 +13,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -60,9 +62,8 @@ bool write_all(HANDLE file, const char* bytes, size_t length) {
     return true;
 }
 
-}  // namespace
-
-bool write_file_atomically(const std::string& path, const std::string& bytes, std::string* reason) {
+// `mode` is POSIX's alone: Windows keeps no mode beyond the read-only mark.
+bool write_whole(const std::string& path, const std::string& bytes, std::string* reason, int /*mode*/) {
     // The first failure's reason is the one the player is told.
     auto fail = [&](const char* what) {
         if (reason && reason->empty()) *reason = std::string(what) + ": " + windows_reason(GetLastError());
@@ -110,6 +111,8 @@ bool write_file_atomically(const std::string& path, const std::string& bytes, st
     return true;
 }
 
+}  // namespace
+
 #else
 
 namespace {
@@ -127,9 +130,9 @@ bool write_all(int fd, const char* bytes, size_t length) {
     return true;
 }
 
-}  // namespace
-
-bool write_file_atomically(const std::string& path, const std::string& bytes, std::string* reason) {
+// `mode`: the permissions the new file takes (those of the file it
+// replaces); below 0, ordinary ones.
+bool write_whole(const std::string& path, const std::string& bytes, std::string* reason, int mode) {
     // The first failure's reason is the one the player is told.
     auto fail = [&](const char* what) {
         if (reason && reason->empty()) *reason = std::string(what) + ": " + std::strerror(errno);
@@ -153,7 +156,9 @@ bool write_file_atomically(const std::string& path, const std::string& bytes, st
     // The new file keeps ordinary permissions, not mkstemp's private ones;
     // never fewer than the owner's own reading and writing (a browser's
     // file system reports a mask of 0777, which would lock the game out).
-    if (ok) {
+    if (ok && mode >= 0) {
+        ::chmod(temporary.c_str(), static_cast<mode_t>(mode));
+    } else if (ok) {
         mode_t mask = ::umask(0);
         ::umask(mask);
         ::chmod(temporary.c_str(), (0666 & ~mask) | 0600);
@@ -175,9 +180,17 @@ bool write_file_atomically(const std::string& path, const std::string& bytes, st
     return true;
 }
 
+}  // namespace
+
 #endif
 
-bool write_text_file_atomically(const std::string& path, const std::string& text, std::string* reason) {
+bool write_file_atomically(const std::string& path, const std::string& bytes, std::string* reason) {
+    return write_whole(path, bytes, reason, -1);
+}
+
+namespace {
+
+std::string system_text(const std::string& text) {
 #ifdef _WIN32
     std::string bytes;
     bytes.reserve(text.size() + text.size() / 16);
@@ -185,10 +198,73 @@ bool write_text_file_atomically(const std::string& path, const std::string& text
         if (c == '\n') bytes += '\r';
         bytes += c;
     }
-    return write_file_atomically(path, bytes, reason);
+    return bytes;
 #else
-    return write_file_atomically(path, text, reason);
+    return text;
 #endif
+}
+
+}  // namespace
+
+bool write_text_file_atomically(const std::string& path, const std::string& text, std::string* reason) {
+    return write_file_atomically(path, system_text(text), reason);
+}
+
+bool rewrite_kept_file(const std::string& path, const std::string& first_copy_of, size_t max_bytes,
+                       const TextChange& change, std::string& reason) {
+    namespace fs = std::filesystem;
+    reason.clear();
+    std::error_code error;
+    const fs::file_status own = fs::symlink_status(path, error);
+    if (error && error != std::errc::no_such_file_or_directory) {
+        reason = "unreadable: " + error.message();
+        return false;
+    }
+    std::string old_text, why;
+    if (!fs::exists(own)) {
+        if (!first_copy_of.empty() && first_copy_of != path &&
+            read_whole_file(first_copy_of, max_bytes, old_text, why) != ReadStatus::Read)
+            old_text.clear();
+        if (write_text_file_atomically(path, change(old_text), &why)) return true;
+        reason = "not writable: " + why;
+        return false;
+    }
+    // The file a link leads to is the player's; the link stays a link.
+    std::string target = path;
+    if (fs::is_symlink(own)) {
+        const fs::path resolved = fs::canonical(path, error);
+        if (error) {
+            reason = "a link that leads nowhere";
+            return false;
+        }
+        target = resolved.string();
+    }
+    const fs::file_status status = fs::status(target, error);
+    if (error || !fs::is_regular_file(status)) {
+        if (fs::is_directory(status)) reason = "a folder, not a file";
+        else if (fs::is_fifo(status)) reason = "a FIFO, not a file";
+        else reason = "not a regular file";
+        return false;
+    }
+    constexpr fs::perms WRITABLE = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    if ((status.permissions() & WRITABLE) == fs::perms::none) {
+        reason = "marked read-only";
+        return false;
+    }
+    switch (read_whole_file(target, max_bytes, old_text, why)) {
+        case ReadStatus::Read: break;
+        case ReadStatus::TooLarge: reason = why; return false;
+        default: reason = "unreadable: " + why; return false;
+    }
+    // Reading is not writing: a file owned by someone else may be readable only.
+    if (!can_replace(target, why)) {
+        reason = "not writable: " + why;
+        return false;
+    }
+    const int mode = static_cast<int>(status.permissions() & fs::perms::mask);
+    if (write_whole(target, system_text(change(old_text)), &why, mode)) return true;
+    reason = "not writable: " + why;
+    return false;
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ bool remove_file(const std::string& path);
 bool exists(const std::string& path);
 // True for a regular file, or a link that leads to one.
 bool is_regular_file(const std::string& path);
+// True for a link, whether or not it leads anywhere.
+bool is_link(const std::string& path);
 
 // Renames a file or folder within its file system; false with the reason.
 bool rename_file(const std::string& from, const std::string& to, std::string& reason);
@@ -41,6 +44,30 @@ bool rename_file(const std::string& from, const std::string& to, std::string& re
 // writable, and what is there now a plain file not marked read-only. False
 // with the reason.
 bool can_replace(const std::string& path, std::string& reason);
+
+// Creates `path` as a new, empty file open for writing in binary. Nothing that
+// is there already is opened: a name taken by anything, a link that leads
+// nowhere included, is refused, so a new file is made where it is named and
+// nowhere else. Null otherwise, with the reason ("the name is taken" when it is).
+std::FILE* create_new_file(const std::string& path, std::string& reason);
+// Opens a file the game made itself for appending, never through a link.
+std::FILE* append_to_file(const std::string& path, std::string& reason);
+// Renames `from` to `to` only when nothing is at `to`; false with the reason.
+bool rename_to_new_name(const std::string& from, const std::string& to, std::string& reason);
+
+// Opens a log for appending lines in text. A log that is there is appended
+// to, through a link the player made; one that is not is made new, never
+// through a link that leads nowhere. Anything but a file or a device (a FIFO,
+// a folder) is refused without waiting on it. Null when it cannot be opened.
+std::FILE* open_log_file(const std::string& path);
+
+// Whether `name` is one of the temporary files a write whole makes beside its
+// file ("save.dat.tmp-Ab3xYz"), which a write killed half-way leaves behind.
+bool is_temporary_name(const std::string& name);
+// Clears from a folder the game writes what killed writes and squatters
+// leave: its temporary files and, when `links_too`, the links in it that lead
+// nowhere. Folders and everything else are left alone.
+void clear_leftovers(const std::string& folder, bool links_too);
 
 // A regular file open for reading.
 class InputFile {

@@ -65,6 +65,72 @@ bool rename_file(const std::string& from, const std::string& to, std::string& re
     return false;
 }
 
+std::FILE* create_new_file(const std::string& path, std::string& reason) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0) {
+        reason = errno == EEXIST ? "the name is taken" : system_reason(errno);
+        return nullptr;
+    }
+    std::FILE* file = ::fdopen(fd, "wb");
+    if (!file) {
+        reason = system_reason(errno);
+        ::close(fd);
+        ::unlink(path.c_str());
+    }
+    return file;
+}
+
+std::FILE* append_to_file(const std::string& path, std::string& reason) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    struct stat status {};
+    if (fd >= 0 && (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))) {
+        ::close(fd);
+        fd = -1;
+        errno = EINVAL;
+    }
+    std::FILE* file = fd >= 0 ? ::fdopen(fd, "ab") : nullptr;
+    if (!file) {
+        reason = system_reason(errno);
+        if (fd >= 0) ::close(fd);
+    }
+    return file;
+}
+
+std::FILE* open_log_file(const std::string& path) {
+    if (path.empty()) return nullptr;
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT)
+        fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0644);
+    if (fd < 0) return nullptr;
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !(S_ISREG(status.st_mode) || S_ISCHR(status.st_mode))) {
+        ::close(fd);
+        return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, O_APPEND);
+    std::FILE* file = ::fdopen(fd, "a");
+    if (!file) ::close(fd);
+    return file;
+}
+
+bool rename_to_new_name(const std::string& from, const std::string& to, std::string& reason) {
+    // A hard link is made only where nothing is; the old name then goes. A
+    // file system without hard links takes a rename after a last look.
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return true;
+    }
+    if (errno == EEXIST) {
+        reason = "the name is taken";
+        return false;
+    }
+    if (exists(to)) {
+        reason = "the name is taken";
+        return false;
+    }
+    return rename_file(from, to, reason);
+}
+
 bool can_replace(const std::string& path, std::string& reason) {
     if (::access(folder_of(path).c_str(), W_OK | X_OK) != 0) {
         reason = system_reason(errno);

@@ -118,6 +118,88 @@ bool rename_file(const std::string& from, const std::string& to, std::string& re
     return false;
 }
 
+namespace {
+
+std::FILE* file_of(HANDLE handle, int flags, const char* mode, std::string& reason) {
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), flags);
+    if (fd < 0) {
+        reason = windows_reason(ERROR_INVALID_HANDLE);
+        CloseHandle(handle);
+        return nullptr;
+    }
+    std::FILE* file = _fdopen(fd, mode);
+    if (!file) {
+        reason = windows_reason(ERROR_INVALID_HANDLE);
+        _close(fd);
+    }
+    return file;
+}
+
+}  // namespace
+
+std::FILE* create_new_file(const std::string& path, std::string& reason) {
+    const std::wstring name = wide(path);
+    if (name.empty()) {
+        reason = windows_reason(ERROR_INVALID_NAME);
+        return nullptr;
+    }
+    // CREATE_NEW fails on any name taken, a link's included; the reparse
+    // flag keeps a link from ever being followed.
+    HANDLE handle = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        reason = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? "the name is taken" : windows_reason(error);
+        return nullptr;
+    }
+    std::FILE* file = file_of(handle, _O_BINARY | _O_WRONLY, "wb", reason);
+    if (!file) DeleteFileW(name.c_str());
+    return file;
+}
+
+std::FILE* append_to_file(const std::string& path, std::string& reason) {
+    const std::wstring name = wide(path);
+    const DWORD attributes = name.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(name.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY))) {
+        reason = windows_reason(attributes == INVALID_FILE_ATTRIBUTES ? GetLastError() : ERROR_ACCESS_DENIED);
+        return nullptr;
+    }
+    HANDLE handle = CreateFileW(name.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        reason = windows_reason(GetLastError());
+        return nullptr;
+    }
+    if (!regular(handle)) {
+        CloseHandle(handle);
+        reason = "not a regular file";
+        return nullptr;
+    }
+    return file_of(handle, _O_BINARY | _O_APPEND | _O_WRONLY, "ab", reason);
+}
+
+// Text mode: the lines end the system's way.
+std::FILE* open_log_file(const std::string& path) {
+    const std::wstring name = wide(path);
+    if (name.empty()) return nullptr;
+    const DWORD attributes = GetFileAttributesW(name.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && !is_regular_file(path)) return nullptr;
+    return _wfopen(name.c_str(), L"a");
+}
+
+bool rename_to_new_name(const std::string& from, const std::string& to, std::string& reason) {
+    const std::wstring source = wide(from), target = wide(to);
+    if (source.empty() || target.empty()) {
+        reason = windows_reason(ERROR_INVALID_NAME);
+        return false;
+    }
+    // Without MOVEFILE_REPLACE_EXISTING a name taken is refused.
+    if (MoveFileExW(source.c_str(), target.c_str(), 0)) return true;
+    const DWORD error = GetLastError();
+    reason = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? "the name is taken" : windows_reason(error);
+    return false;
+}
+
 bool can_replace(const std::string& path, std::string& reason) {
     // Permissions are lists no simple call answers: the folder is tried.
     if (!folder_writable(folder_of(path))) {

@@ -160,12 +160,20 @@ DataSearch data_search_from_environment(const std::string& named) {
         search.prefix_data.push_back(BURROWMIRE_INSTALL_DATA_DIR);
 #endif
     search.user = user_folders();
+    if (const char* wanted = std::getenv(USER_FOLDERS_VARIABLE); wanted && std::string(wanted) == "1")
+        search.user_folders_wanted = true;
     return search;
 }
 
 FolderChoice choose_game_folders(const DataSearch& search) {
     FolderChoice choice;
     auto take = [&](GameFolders folders, std::string how) {
+        if (!folders.installed && search.user_folders_wanted) {
+            const std::string portable_save = folders.save;
+            folders = installed_folders(folders.data, search.user);
+            folders.read_only_save = portable_save;
+            how += " (writing to the user's folders)";
+        }
         // A portable folder that cannot be written keeps its data but writes
         // where an installed game would, and still reads its saves.
         if (!folders.installed) {

@@ -57,6 +57,14 @@ std::string shown_path(const std::string& path);
 // The environment variable that names a data folder (the --data option wins).
 inline constexpr const char* DATA_FOLDER_VARIABLE = "BURROWMIRE_DATA";
 
+// Set to 1, the environment variable that sends what the game writes (the
+// saved game, high scores, recordings, logs, the player's own settings) to
+// the user's folders, as an installed game's go, even when the data is found
+// in a portable folder: a source checkout then stays as it was committed.
+// The portable folder's saved game and high scores are still read until the
+// user's folder holds its own.
+inline constexpr const char* USER_FOLDERS_VARIABLE = "BURROWMIRE_USER_FOLDERS";
+
 // The user's own folders for an installed game; empty when unknown.
 struct UserFolders {
     std::string data;    // the saved game, high scores and logs
@@ -72,6 +80,7 @@ struct DataSearch {
     std::string executable_dir;  // empty when unknown
     std::vector<std::string> prefix_data;  // the installed data, most likely first
     UserFolders user;
+    bool user_folders_wanted = false;  // USER_FOLDERS_VARIABLE is set
 };
 
 struct FolderChoice {

@@ -11,6 +11,18 @@ void World::adventurers_act() {
     // Killed kobolds' units stay until every adventurer has acted, so later
     // adventurers of the turn still see them and may go for them.
     killed_kobolds_.clear();
+    // The kobolds' units, last first as the hunt looks at them; none moves or
+    // goes before the hunt ends, so the list holds through it.
+    std::vector<const Unit*> kobold_units;
+    for (size_t j = units.size(); j-- > 0;) {
+        if (units[j]->kind == UnitKind::Kobold) kobold_units.push_back(units[j].get());
+    }
+    // Every step of every adventurer asks who stands on a cell.
+    struct Tracking {
+        Occupants& occupants;
+        ~Tracking() { occupants.stop(); }
+    } tracking{map.occupants};
+    map.occupants.track(units);
 
     for (size_t i = units.size(); i-- > 0;) {
         Unit& hunter = *units[i];
@@ -20,9 +32,8 @@ void World::adventurers_act() {
         // The nearest kobold in sight; ties go to the later one in the list.
         const Unit* target = nullptr;
         int32_t target_distance = 0;
-        for (size_t j = units.size(); j-- > 0;) {
-            const Unit& kobold = *units[j];
-            if (kobold.kind != UnitKind::Kobold) continue;
+        for (const Unit* candidate : kobold_units) {
+            const Unit& kobold = *candidate;
             int32_t distance = 0;
             if (!map.line_clear(hunter.x, hunter.y, kobold.x, kobold.y, true, distance)) continue;
             if (!target || distance < target_distance) {
@@ -46,6 +57,7 @@ void World::adventurers_act() {
             hunter.wander_step(*this);
         }
 
+        map.occupants.moved(hunter, from_x, from_y);
         const int32_t x = hunter.x;
         const int32_t y = hunter.y;
         const bool moved = x != from_x || y != from_y;
@@ -81,6 +93,7 @@ void World::adventurers_act() {
                 this->record(std::move(death));
                 if (Kobold* kobold = find_kobold(coverer)) kobold->promote(*this);
                 if (record) record->die(*this, false, critter_name);
+                map.occupants.left(hunter);
                 remove_unit(&hunter);
                 continue;
             }
@@ -99,9 +112,9 @@ void World::adventurers_act() {
             }
         }
 
-        for (size_t j = units.size(); j-- > 0;) {
-            const Unit& victim = *units[j];
-            if (victim.kind != UnitKind::Kobold || victim.x != x || victim.y != y) continue;
+        for (const Unit* candidate : kobold_units) {
+            const Unit& victim = *candidate;
+            if (victim.x != x || victim.y != y) continue;
             const Kobold* kobold = find_kobold(victim.link);
             GameEvent kill = kobold_event(EventKind::AdventurerKills, victim.link);
             kill.adventurer = hunter.link;

@@ -168,6 +168,7 @@ bool CaveMap::can_stand(int32_t x, int32_t y, const Unit* unit, bool check_occup
     if (!check_occupants || unit->kind == UnitKind::Critter) return true;
     // Adventurers give way only to adventurers (they walk onto kobolds to
     // kill them); kobolds give way to both.
+    if (occupants.tracking()) return !occupants.blocks(x, y, *unit);
     bool kobold = unit->kind == UnitKind::Kobold;
     for (auto it = units.rbegin(); it != units.rend(); ++it) {
         const Unit& other = **it;
@@ -175,6 +176,37 @@ bool CaveMap::can_stand(int32_t x, int32_t y, const Unit* unit, bool check_occup
         if (other.kind == UnitKind::Adventurer || (kobold && other.kind == UnitKind::Kobold)) return false;
     }
     return true;
+}
+
+void Occupants::count(const Unit& unit, int32_t x, int32_t y, int32_t delta) {
+    if (!CaveMap::inside(x, y)) return;
+    if (unit.kind == UnitKind::Adventurer) adventurers_[CaveMap::index(x, y)] += delta;
+    if (unit.kind == UnitKind::Kobold) kobolds_[CaveMap::index(x, y)] += delta;
+}
+
+void Occupants::track(const UnitList& units) {
+    adventurers_.fill(0);
+    kobolds_.fill(0);
+    for (const auto& unit : units) count(*unit, unit->x, unit->y, 1);
+    tracking_ = true;
+}
+
+void Occupants::moved(const Unit& unit, int32_t from_x, int32_t from_y) {
+    if (!tracking_ || (unit.x == from_x && unit.y == from_y)) return;
+    count(unit, from_x, from_y, -1);
+    count(unit, unit.x, unit.y, 1);
+}
+
+void Occupants::left(const Unit& unit) {
+    if (tracking_) count(unit, unit.x, unit.y, -1);
+}
+
+bool Occupants::blocks(int32_t x, int32_t y, const Unit& mover) const {
+    if (!CaveMap::inside(x, y)) return false;
+    const bool here = mover.x == x && mover.y == y;
+    int32_t others = adventurers_[CaveMap::index(x, y)] - (here && mover.kind == UnitKind::Adventurer);
+    if (mover.kind == UnitKind::Kobold) others += kobolds_[CaveMap::index(x, y)] - here;
+    return others > 0;
 }
 
 bool CaveMap::trace_line(int32_t x0, int32_t y0, int32_t x1, int32_t y1, bool stop_at_walls) {

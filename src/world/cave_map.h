@@ -24,9 +24,12 @@ inline constexpr int32_t MAP_CELLS = MAP_WIDTH * MAP_HEIGHT;
 inline constexpr int32_t MAX_OPEN_CELLS = 613;
 inline constexpr int32_t PIT_COUNT = 10;
 
-// The point buffer: traced lines, or two path-search frontiers of half each.
-inline constexpr int32_t POINT_BUFFER_SIZE = 240000;
-inline constexpr int32_t FRONTIER_SIZE = POINT_BUFFER_SIZE / 2;
+// The point buffer: a traced line (it stops one cell off the map, so it
+// never holds more than a row of the map and one more), or two path-search
+// frontiers of half each (a search stamps each cell once, so a frontier
+// never holds more than every cell). No bigger: every World clears one.
+inline constexpr int32_t FRONTIER_SIZE = MAP_CELLS;
+inline constexpr int32_t POINT_BUFFER_SIZE = 2 * FRONTIER_SIZE;
 // Each search stamps at most this far above its base value.
 inline constexpr int32_t SEARCH_STAMP_STEP = 5000;
 inline constexpr int32_t SEARCH_STAMP_LIMIT = 2000000000;
@@ -43,6 +46,32 @@ enum class CellKind : int16_t {
 struct MapPoint {
     int32_t x = 0;
     int32_t y = 0;
+};
+
+// How many adventurers and kobolds stand on each cell, so that asking whether
+// a cell is taken costs the same however many units the cave holds. It is
+// only a copy of the units' places: while tracking, whoever moves or removes
+// a unit tells it; when not tracking it answers nothing and can_stand scans.
+class Occupants {
+public:
+    // Counts every unit on the map and starts answering.
+    void track(const UnitList& units);
+    void stop() { tracking_ = false; }
+    bool tracking() const { return tracking_; }
+    // The unit stood on (from_x, from_y) and now stands where it says.
+    void moved(const Unit& unit, int32_t from_x, int32_t from_y);
+    // The unit is about to leave the list.
+    void left(const Unit& unit);
+    // Whether a unit other than `mover` on (x, y) keeps `mover` off it.
+    bool blocks(int32_t x, int32_t y, const Unit& mover) const;
+
+private:
+    void count(const Unit& unit, int32_t x, int32_t y, int32_t delta);
+
+    bool tracking_ = false;
+    // Counts, not flags: a damaged saved game may stack units on one cell.
+    std::array<int32_t, MAP_CELLS> adventurers_{};
+    std::array<int32_t, MAP_CELLS> kobolds_{};
 };
 
 class CaveMap {
@@ -110,6 +139,8 @@ public:
     std::array<int32_t, MAP_CELLS> scratch{};
     std::vector<MapPoint> points;  // fixed size, POINT_BUFFER_SIZE
     int32_t point_count = 0;
+    // Kept by the turn's hunt, where can_stand is asked at every step.
+    Occupants occupants;
     // Where generate() finds caves carved before and keeps new ones; null
     // carves every time.
     CarvedCaves* carved = nullptr;

@@ -144,23 +144,23 @@ void World::run_turn() {
     if (turn_ended) turn_ended();
 }
 
-bool World::adventurer_in_cave(int32_t adventurer_id) const {
-    for (const auto& unit : units) {
-        if (unit->kind == UnitKind::Adventurer && unit->link == adventurer_id) return true;
-    }
-    return false;
-}
-
 void World::arrive_adventurers() {
     const int32_t strength = kobold_strength();
     const int32_t size = group_size(strength);
     // Well-travelled adventurers seldom bother with a weak burrow.
     const int64_t seasoned = int64_t{50} * strength;
 
+    // Looked up once per entry of the roll, which can be long: sorted once.
+    std::vector<int32_t> in_cave;
+    for (const auto& unit : units) {
+        if (unit->kind == UnitKind::Adventurer) in_cave.push_back(unit->link);
+    }
+    std::sort(in_cave.begin(), in_cave.end());
+
     std::vector<Adventurer*> candidates;
     for (const auto& adventurer : adventurers) {
-        if (adventurer_in_cave(adventurer->id)) continue;
         if (!adventurer->death_text.empty()) continue;
+        if (std::binary_search(in_cave.begin(), in_cave.end(), adventurer->id)) continue;
         if (adventurer->total_xp() >= seasoned && random.random_below(10) != 0) continue;
         if (random.random_below(3) != 0) continue;
         candidates.push_back(adventurer.get());

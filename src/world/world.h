@@ -199,7 +199,6 @@ public:
     std::vector<std::pair<int32_t, std::string>> roll_names;
 
 private:
-    bool adventurer_in_cave(int32_t adventurer_id) const;
     // The kobold of an action and its unit, or null for either.
     Kobold* acting_kobold(int32_t kobold_id, Unit** unit) const;
 

@@ -59,18 +59,23 @@ std::vector<Cells> watch(const bm::record::Recording& recording, std::vector<Scr
     return seen;
 }
 
-TEST(ReplaySeek, EverySeekShowsWhatPlayingForwardShows) {
-    test_support::GameSandbox sandbox;
-    sandbox.dir().write("long.script", script());
+// Records `script` played headless and reads the recording back for the viewer.
+void record_and_read(const std::string& script, bm::record::Recording& recording) {
+    std::ofstream("game.script", std::ios::binary) << script;
     ASSERT_EQ(test_support::exit_status(test_support::run_shell_command(test_support::game_command(
-                  std::string("--headless --script long.script --record game.bmrec >") + test_support::NULL_DEVICE +
+                  std::string("--headless --script game.script --record game.bmrec >") + test_support::NULL_DEVICE +
                   " 2>&1"))),
               0);
     bm::record::Header header;
     size_t body = 0;
     ASSERT_EQ(bm::record::decode_header(read_whole("game.bmrec"), header, body), bm::record::HeaderStatus::Read);
-    bm::record::Recording recording;
     ASSERT_EQ(bm::record::read_recording("game.bmrec", header.game_version, recording), "");
+}
+
+TEST(ReplaySeek, EverySeekShowsWhatPlayingForwardShows) {
+    test_support::GameSandbox sandbox;
+    bm::record::Recording recording;
+    ASSERT_NO_FATAL_FAILURE(record_and_read(script(), recording));
 
     // The recording's last turn, as the viewer's end shows it.
     uint32_t last = 0;
@@ -81,7 +86,7 @@ TEST(ReplaySeek, EverySeekShowsWhatPlayingForwardShows) {
             if (event.kind == bm::record::EventKind::Check) last = event.turn;
     }
     ASSERT_GT(last, TURNS_BEFORE_SAVE + 30);
-    const std::string at_end = " Turn " + std::to_string(last) + " x1 END";
+    const std::string at_end = " Turn " + std::to_string(last) + " x1 End of the recording";
 
     // Forward from the start, each to its own turn.
     const std::vector<uint32_t> turns = {0,  1, TURNS_BEFORE_SAVE - 1, TURNS_BEFORE_SAVE, TURNS_BEFORE_SAVE + 1,
@@ -92,6 +97,11 @@ TEST(ReplaySeek, EverySeekShowsWhatPlayingForwardShows) {
         ASSERT_EQ(shown.size(), 1u) << turn;
         forward.push_back(shown[0]);
     }
+    // Turn 0 is the game's first screen, not an empty one.
+    bool drawn = false;
+    for (size_t i = 0; i < forward[0].size(); ++i)
+        drawn |= i % 25 != 24 && forward[0][i].glyph != ' ' && forward[0][i].glyph != 0;
+    EXPECT_TRUE(drawn) << "turn 0 shows nothing";
     const auto end = watch(recording, {{"", {KEY_END}}, {at_end, {}}});
     ASSERT_EQ(end.size(), 1u);
 
@@ -108,6 +118,29 @@ TEST(ReplaySeek, EverySeekShowsWhatPlayingForwardShows) {
         EXPECT_EQ(seen[turns.size() - i], forward[i]) << "turn " << turns[i];
     EXPECT_EQ(seen[turns.size() + 1], end[0]) << "the end again";
     EXPECT_EQ(seen[turns.size() + 2], forward.back()) << "one turn back from the end";
+}
+
+// A recording whose game ends with its recorded Quit (Save/Quit, then Quit
+// on the title) is held at its last frame with "End of the recording",
+// whether it is played out or sought to with End, and going back from there
+// still works; only the viewer's Escape leaves.
+TEST(ReplaySeek, TheRecordedQuitHoldsTheEndUntilTheViewerLeaves) {
+    test_support::GameSandbox sandbox;
+    std::string script = "frames 1\nclick 38 18\nframes 2\ntext Quitter\nkey ENTER\nframes 12\n";
+    for (int i = 0; i < 6; ++i) script += "key 5\nframes 1\n";
+    script += "key F10\nframes 2\nkey 2\nframes 1\nkey 2\nframes 1\nkey ENTER\nframes 3\nclick 38 22\nframes 3\n";
+    bm::record::Recording recording;
+    ASSERT_NO_FATAL_FAILURE(record_and_read(script, recording));
+    const std::string at_end = " Turn 6 x1 End of the recording";
+    for (const bool played_out : {true, false}) {
+        SCOPED_TRACE(played_out ? "played out" : "End");
+        ScriptedViewer viewer({{"", played_out ? std::vector<int>{} : std::vector<int>{KEY_END}},
+                               {at_end, {KEY_LEFT}},
+                               {paused_at(5), {KEY_END}},
+                               {at_end, {KEY_ESCAPE}}});
+        bm::play_recording(viewer, recording, true, nullptr);
+        EXPECT_TRUE(viewer.finished()) << "the viewer ended at: " << viewer.status();
+    }
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ TEST(WatchLastGame, TheTitlePlaysTheNewestRecordingAndComesBackWritingNothing) {
     // The viewer shows the recorded game at its end, with its status line.
     const std::string status = row(run.out, 64, 24);
     EXPECT_EQ(status.rfind(" Turn 2 ", 0), 0u) << status;
-    EXPECT_NE(status.find("END"), std::string::npos) << status;
+    EXPECT_NE(status.find("End of the recording"), std::string::npos) << status;
     EXPECT_NE(row(run.out, 64, 0).find("\xE2\x96\x88"), std::string::npos);  // the cave's rock
     // Escape: the title again.
     EXPECT_EQ(row(run.out, 67, 18).substr(38, 4), "Play");

@@ -45,4 +45,33 @@ TEST(LaunchOptions, BackEndAndSeed) {
     }
 }
 
+// A recording named alone is watched, as a file manager opens a document;
+// any other stray argument, or a second recording, is still refused.
+TEST(LaunchOptions, ARecordingNamedAloneIsWatched) {
+    const struct {
+        std::vector<std::string> args;
+        const char* replay;  // null: refused
+        const char* error;
+    } cases[] = {
+        {{"friend game.bmrec"}, "friend game.bmrec", ""},
+        {{"--terminal", "/tmp/OLD.BMREC"}, "/tmp/OLD.BMREC", ""},
+        {{"--headless", "a.bmrec"}, "a.bmrec", ""},
+        {{".bmrec"}, nullptr, "unexpected argument .bmrec"},
+        {{"notes.txt"}, nullptr, "unexpected argument notes.txt"},
+        {{"a.bmrec", "b.bmrec"}, nullptr, "unexpected argument b.bmrec"},
+        {{"--replay", "a.bmrec", "b.bmrec"}, nullptr, "unexpected argument b.bmrec"},
+        {{"a.bmrec", "--script", "s.txt"}, nullptr, "--replay cannot be used with --script or --record"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        platform::LaunchOptions options;
+        std::string error;
+        EXPECT_EQ(platform::parse_launch_options(c.args, options, error), c.replay != nullptr);
+        EXPECT_EQ(error, c.error);
+        if (c.replay) {
+            EXPECT_EQ(options.replay_path, c.replay);
+        }
+    }
+}
+
 }  // namespace

@@ -29,9 +29,13 @@ struct ScriptedHooks : ShellHooks {
     }
     std::function<void()> start_up_hook;
     bool run_interface_frame() override { return frame ? frame(frames++) : true; }
+    platform::CellGrid frame_grid() override { return {cells.data(), 80, 25}; }
+    bool frame_was_quiet() override { return quiet; }
     std::function<bool(int)> frame;
     int frames = 0;
     bool start_ok = true;
+    bool quiet = false;
+    std::vector<platform::Cell> cells = std::vector<platform::Cell>(2000);
 };
 
 class AppShellTest : public ::testing::Test {
@@ -147,6 +151,61 @@ TEST_F(AppShellTest, MinimisedWindowRunsNoFramesAndWaitsForAMessage) {
     EXPECT_EQ(shell.pump_once(hooks).wait_ms, 10u);  // a frame ran: the next is a frame away
     EXPECT_EQ(hooks.frames, 1);
     EXPECT_EQ(platform.wait_calls, 0);
+}
+
+// Frames that change nothing (no message, no key held, the same screen, and
+// quiet by the hooks' word) come every 10 ms for a second, then every 80 ms
+// until something happens; a message brings the next frame at the usual
+// time. Anything that is not quiet keeps them at 10 ms.
+TEST_F(AppShellTest, QuietFramesLetTheLoopIdleUntilAMessage) {
+    struct Case {
+        const char* name;
+        std::function<void(ScriptedHooks&, AppShell&, int)> each_frame;
+        bool idles;
+    };
+    const Case cases[] = {
+        {"quiet", [](ScriptedHooks&, AppShell&, int) {}, true},
+        {"the hooks drew or asked for something", [](ScriptedHooks& hooks, AppShell&, int) { hooks.quiet = false; },
+         false},
+        {"the screen changed",
+         [](ScriptedHooks& hooks, AppShell&, int n) { hooks.cells[size_t(n) % 2000].glyph = uint8_t(n); }, false},
+        {"a key is held", [](ScriptedHooks&, AppShell& shell, int) { shell.input.key_down[65] = 1; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test_support::FakePlatform fake;
+        AppShell idle_shell(fake, "");
+        ScriptedHooks hooks;
+        hooks.quiet = true;
+        std::vector<int64_t> starts;
+        hooks.frame = [&](int n) {
+            c.each_frame(hooks, idle_shell, n);
+            starts.push_back(fake.now);
+            return false;
+        };
+        idle_shell.running = 1;
+        idle_shell.window.active = 1;
+        bool pressed = false;
+        while (starts.size() < 160) {
+            const uint32_t wait = idle_shell.pump_once(hooks).wait_ms;
+            ASSERT_NE(wait, platform::WAIT_FOR_MESSAGE);
+            if (starts.size() == 151 && !pressed) {
+                // A key 30 ms into the wait after frame 150 ends the wait.
+                pressed = true;
+                fake.now += 30;
+                fake.post_message(message(MessageKind::KeyDown, 'A'));
+                continue;
+            }
+            fake.now += wait;
+        }
+        // Gap i runs from frame i to frame i + 1; the first frame's screen
+        // is new, so the hundred quiet frames are frames 1 to 100.
+        for (size_t i = 0; i + 1 < starts.size(); ++i) {
+            const bool idle = c.idles && i >= 100 && i < 150;
+            // The key's frame comes as it is handled, not when the idle wait would end.
+            EXPECT_EQ(starts[i + 1] - starts[i], i == 150 ? 30 : idle ? 81 : 11) << "gap " << i;
+        }
+    }
 }
 
 // A step does its part and says how long nothing is due, never waiting

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -57,6 +58,37 @@ TEST(AtomicFile, OwnerCanReadWhatWasWrittenUnderAnyMask) {
         EXPECT_EQ(info.st_mode & 0777, (0666 & ~mask) | 0600) << "mask " << mask;
         EXPECT_EQ(read_file("save.dat"), "bytes");
     }
+}
+#endif
+
+#ifndef _WIN32
+// The player's own file changed in place: a link stays a link and its file
+// keeps its mode; a first copy starts from the shipped file; the change sees
+// exactly what the file held.
+TEST(KeptFile, ALinkIsWrittenThroughAndTheFileKeepsItsMode) {
+    namespace fs = std::filesystem;
+    test_support::TempDir dir;
+    dir.write("shipped/init.txt", "[SOUND:ON]\n");
+    dir.write("elsewhere/init.txt", "mine\n");
+    fs::permissions("elsewhere/init.txt", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_directory("own");
+    fs::create_symlink("../elsewhere/init.txt", "own/init.txt");
+    auto append = [](const std::string& old) { return old + "[SOUND:OFF]\n"; };
+    std::string reason;
+
+    ASSERT_TRUE(platform::rewrite_kept_file("own/init.txt", "shipped/init.txt", 1 << 20, append, reason)) << reason;
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status("own/init.txt")));
+    EXPECT_EQ(read_file("elsewhere/init.txt"), test_support::native_lines("mine\n[SOUND:OFF]\n"));
+    EXPECT_EQ(fs::status("elsewhere/init.txt").permissions() & fs::perms::mask,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    ASSERT_TRUE(platform::rewrite_kept_file("own/new.txt", "shipped/init.txt", 1 << 20, append, reason)) << reason;
+    EXPECT_EQ(read_file("own/new.txt"), test_support::native_lines("[SOUND:ON]\n[SOUND:OFF]\n"));
+
+    fs::permissions("elsewhere/init.txt", fs::perms::owner_read);
+    EXPECT_FALSE(platform::rewrite_kept_file("own/init.txt", "", 1 << 20, append, reason));
+    EXPECT_EQ(reason, "marked read-only");
+    EXPECT_EQ(read_file("elsewhere/init.txt"), test_support::native_lines("mine\n[SOUND:OFF]\n"));
 }
 #endif
 

@@ -158,3 +158,139 @@ TEST(PlatformFiles, WholeFilesAreReadWithinTheirBound) {
 }
 
 }  // namespace
+
+#ifndef _WIN32
+namespace squatted {
+
+namespace fs = std::filesystem;
+
+// What may already hold a name the game means to make: none of it is opened,
+// and nothing outside the folder is written or made.
+struct Squatter {
+    const char* what;
+    void (*put)(const std::string& name);
+};
+
+const Squatter SQUATTERS[] = {
+    {"a file", [](const std::string& name) { std::ofstream(name) << "theirs"; }},
+    {"a link to a file outside", [](const std::string& name) { fs::create_symlink("../outside/player.txt", name); }},
+    {"a link that leads nowhere", [](const std::string& name) { fs::create_symlink("../outside/new.txt", name); }},
+    {"a link to a folder", [](const std::string& name) { fs::create_symlink("../outside", name); }},
+    {"a folder", [](const std::string& name) { fs::create_directory(name); }},
+};
+
+}  // namespace squatted
+
+TEST(PlatformFiles, NewFilesAreMadeOnlyWhereNothingIs) {
+    using namespace squatted;
+    for (const Squatter& squatter : SQUATTERS) {
+        TempDir dir;
+        dir.write("outside/player.txt", "the player's own");
+        fs::create_directory("folder");
+        squatter.put("folder/new.bmrec");
+        std::string reason;
+        std::FILE* file = platform::create_new_file("folder/new.bmrec", reason);
+        EXPECT_EQ(file, nullptr) << squatter.what;
+        if (file) std::fclose(file);
+        EXPECT_EQ(reason, "the name is taken") << squatter.what;
+
+        // Moving a file of ours onto the name is refused the same way.
+        dir.write("folder/ours.bmrec", "ours");
+        EXPECT_FALSE(platform::rename_to_new_name("folder/ours.bmrec", "folder/new.bmrec", reason)) << squatter.what;
+        EXPECT_EQ(dir.read("folder/ours.bmrec"), "ours");
+        // Nor can appending go through a link.
+        if (fs::is_symlink(fs::symlink_status("folder/new.bmrec"))) {
+            EXPECT_EQ(platform::append_to_file("folder/new.bmrec", reason), nullptr) << squatter.what;
+        }
+
+        EXPECT_EQ(dir.read("outside/player.txt"), "the player's own") << squatter.what;
+        EXPECT_FALSE(fs::exists("outside/new.txt")) << squatter.what;
+        EXPECT_FALSE(fs::exists("outside/new.bmrec")) << squatter.what;
+    }
+
+    TempDir dir;
+    std::string reason;
+    std::FILE* file = platform::create_new_file("free.bmrec", reason);
+    ASSERT_NE(file, nullptr) << reason;
+    std::fputs("made", file);
+    std::fclose(file);
+    EXPECT_EQ(dir.read("free.bmrec"), "made");
+    ASSERT_TRUE(platform::rename_to_new_name("free.bmrec", "moved.bmrec", reason)) << reason;
+    EXPECT_FALSE(fs::exists("free.bmrec"));
+    EXPECT_EQ(dir.read("moved.bmrec"), "made");
+}
+
+TEST(PlatformFiles, StartUpClearsWhatKilledWritesAndSquattersLeftAndNothingElse) {
+    namespace fs = std::filesystem;
+    TempDir dir;
+    struct Entry { const char* name; bool kind_link; bool dangling; bool cleared; bool cleared_with_links; };
+    const Entry entries[] = {
+        {"init.txt.tmp-Ab3xYz", false, false, true, true},     // a killed write's temporary file
+        {"save.dat.tmp-123-4", false, false, true, true},      // the same on Windows
+        {"init.txt", false, false, false, false},              // the player's file
+        {"notes.tmp-", false, false, false, false},            // not a name a write makes
+        {"a.tmp-x.txt", false, false, false, false},
+        {"lost.bmrec", true, true, false, true},               // a link that leads nowhere
+        {"kept.txt", true, false, false, false},               // a link that leads to a file
+    };
+    for (bool links_too : {false, true}) {
+        fs::remove_all("f");
+        dir.write("f/target.txt", "t");
+        for (const Entry& entry : entries) {
+            const std::string path = std::string("f/") + entry.name;
+            if (!entry.kind_link) dir.write(path, "x");
+            else fs::create_symlink(entry.dangling ? "gone.txt" : "target.txt", path);
+        }
+        fs::create_directory("f/folder.tmp-abcdef");
+        platform::clear_leftovers("f", links_too);
+        for (const Entry& entry : entries) {
+            const bool cleared = links_too ? entry.cleared_with_links : entry.cleared;
+            EXPECT_EQ(fs::exists(fs::symlink_status(std::string("f/") + entry.name)), !cleared)
+                << entry.name << (links_too ? " with links" : "");
+        }
+        EXPECT_TRUE(fs::is_directory("f/folder.tmp-abcdef"));
+        EXPECT_EQ(dir.read("f/target.txt"), "t");
+    }
+}
+#endif
+
+#ifndef _WIN32
+// A log is appended to wherever the player pointed it, made new where nothing
+// is, and never made through a link that leads nowhere nor waited on.
+TEST(PlatformFiles, LogsAreAppendedToOrMadeNewAndNeverWaitedOn) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        void (*make)();
+        bool opens;
+        const char* outside_after;  // what outside/log.txt holds afterwards; null: not there
+    };
+    const Case cases[] = {
+        {"nothing there", [] {}, true, nullptr},
+        {"a log there", [] { std::ofstream("gamelog.txt") << "old\n"; }, true, nullptr},
+        {"a link to a file", [] {
+             std::ofstream("outside/log.txt") << "old\n";
+             fs::create_symlink("outside/log.txt", "gamelog.txt");
+         }, true, "old\nline\n"},
+        {"a link to /dev/null", [] { fs::create_symlink("/dev/null", "gamelog.txt"); }, true, nullptr},
+        {"a link that leads nowhere", [] { fs::create_symlink("outside/log.txt", "gamelog.txt"); }, false, nullptr},
+        {"a FIFO nobody reads", [] { ::mkfifo("gamelog.txt", 0644); }, false, nullptr},
+        {"a folder", [] { fs::create_directory("gamelog.txt"); }, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        fs::create_directory("outside");
+        c.make();
+        std::FILE* log = platform::open_log_file("gamelog.txt");
+        EXPECT_EQ(log != nullptr, c.opens) << c.what;
+        if (log) {
+            std::fputs("line\n", log);
+            std::fclose(log);
+        }
+        if (c.outside_after) EXPECT_EQ(dir.read("outside/log.txt"), c.outside_after) << c.what;
+        else EXPECT_FALSE(fs::exists("outside/log.txt")) << c.what;
+        if (c.opens && !fs::is_symlink(fs::symlink_status("gamelog.txt")))
+            EXPECT_EQ(dir.read("gamelog.txt").substr(dir.read("gamelog.txt").size() - 5), "line\n") << c.what;
+    }
+}
+#endif

@@ -241,6 +241,28 @@ TEST_F(PathsTest, FoldersUsedInsteadAreNamedWithTheReason) {
     EXPECT_NE(choice.found_in.find("read-only"), std::string::npos);
 }
 
+// A checkout played as an installed game is: its data read in place, every
+// write in the user's folders, the checkout's own saves still read.
+TEST_F(PathsTest, UserFoldersWantedSendEveryWriteThereAndStillReadTheCheckoutsSaves) {
+    const fs::path data = make_data("checkout/data");
+    platform::DataSearch search = search_with_user();
+    search.working_data = data.string();
+    search.user_folders_wanted = true;
+    const platform::FolderChoice choice = platform::choose_game_folders(search);
+    ASSERT_TRUE(choice.found);
+    EXPECT_EQ(choice.folders.data, data.string());
+    EXPECT_TRUE(choice.folders.installed);
+    EXPECT_EQ(choice.folders.save, search.user.data);
+    EXPECT_EQ(choice.folders.logs, search.user.data);
+    EXPECT_EQ(choice.folders.settings, search.user.config);
+    EXPECT_EQ(slashes(choice.folders.read_only_save), slashes((data / "save").string()));
+    EXPECT_EQ(choice.notice, "");
+    platform::use_game_folders(choice.folders);
+    for (const char* name : {"data/init/init.txt", "data/init/interface.txt", "data/save/save.dat"})
+        EXPECT_EQ(slashes(platform::write_path(name)).rfind(slashes(dir.path().string() + "/home-"), 0), 0u) << name;
+    EXPECT_EQ(slashes(platform::log_path("gamelog.txt")), slashes(search.user.data + "/gamelog.txt"));
+}
+
 // "DIR/" names the same folder as "DIR": the logs go beside it, not inside.
 TEST_F(PathsTest, ATrailingSlashNamesTheSameFolder) {
     const fs::path named = make_data("mine/data");

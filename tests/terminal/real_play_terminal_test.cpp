@@ -41,7 +41,7 @@ TEST(TerminalRealPlay, AWindowRecordingEndsOnTheSameGridInTheTerminal) {
                      80, 25);
     ASSERT_TRUE(pane.wait_for_text(" Turn ", 30)) << pane.capture();
     pane.keys("End");
-    ASSERT_TRUE(pane.wait_for_text(" END ", 60)) << pane.capture();
+    ASSERT_TRUE(pane.wait_for_text(" End of the recording ", 60)) << pane.capture();
     const std::vector<std::string> rows = pane.rows();
     ASSERT_GE(rows.size(), 24u);
     for (int row = 0; row < 24; ++row) {

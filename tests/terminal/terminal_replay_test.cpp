@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -46,7 +47,7 @@ TEST(TerminalReplay, ControlsSeekAndTheEndIsTheHeadlessEnd) {
     ASSERT_TRUE(pane.wait_for_text("PAUSED", 10)) << pane.capture();
 
     pane.keys("End");
-    ASSERT_TRUE(pane.wait_for_text(" END ", 30)) << pane.capture();
+    ASSERT_TRUE(pane.wait_for_text(" End of the recording ", 30)) << pane.capture();
     std::vector<std::string> rows = pane.rows();
     ASSERT_GE(rows.size(), 24u);
     for (int row = 0; row < 24; ++row) {
@@ -74,6 +75,49 @@ TEST(TerminalReplay, ControlsSeekAndTheEndIsTheHeadlessEnd) {
     // Watching wrote no save, no roll and no recording.
     for (const char* file : {"save.dat", "score.dat", "recordings"})
         EXPECT_EQ(fs::exists(sandbox.dir().path() / "data" / "save" / file), saved_before.count(file) > 0) << file;
+}
+
+}  // namespace
+
+namespace {
+
+// The system ending the program while a game is watched, in the viewer of
+// --replay and in the one the title's "Watch the Last Game" opens: the
+// program ends, as it would on the title; the viewer never turns the end
+// into its Escape and the title never comes back.
+TEST(TerminalReplay, AnEndSignalWhileWatchingEndsTheProgram) {
+    const struct {
+        const char* name;
+        bool from_title;
+        int signal;  // SIGINT is the terminal's Ctrl+C
+    } cases[] = {
+        {"--replay, SIGTERM", false, SIGTERM}, {"--replay, SIGHUP", false, SIGHUP},
+        {"--replay, Ctrl+C", false, SIGINT},   {"from the title, SIGTERM", true, SIGTERM},
+        {"from the title, SIGHUP", true, SIGHUP}, {"from the title, Ctrl+C", true, SIGINT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test_support::GameSandbox sandbox;
+        sandbox.set_guided_interface(c.from_title);
+        const std::string recording = c.from_title ? "data/save/recordings/20000101-000000.bmrec" : "game.bmrec";
+        fs::create_directories(sandbox.dir().path() / "data" / "save" / "recordings");
+        std::string script = "frames 2\nclick 38 18\nframes 2\ntext Watched\nkey ENTER\nframes 12\n";
+        for (int i = 0; i < 300; ++i) script += "key 5\nframes 2\n";
+        ASSERT_EQ(sandbox.run(script, "--seed 3 --record " + recording).status, 0);
+
+        TmuxSession pane(sandbox.dir().path(),
+                         shell_quote(BURROWMIRE_EXE) + (c.from_title ? " --terminal" : " --terminal --replay game.bmrec") +
+                             "; echo \"status=$?\"; exec sleep 600",
+                         80, 25);
+        if (c.from_title) {
+            ASSERT_TRUE(pane.wait_for_text("Watch the Last Game", 30)) << pane.capture();
+            pane.keys("Down Down Enter");
+        }
+        ASSERT_TRUE(pane.wait_for_text(" Turn ", 30)) << pane.capture();
+        ASSERT_TRUE(pane.end_game(c.signal));
+        EXPECT_TRUE(pane.wait_for_text("status=", 10)) << pane.capture();
+        EXPECT_EQ(pane.capture().find("Play"), std::string::npos) << pane.capture();
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -98,6 +99,18 @@ public:
     void literal(const std::string& bytes) const { tmux("send-keys -t game -l " + shell_quote(bytes)); }
     void resize(int columns, int rows) const {
         tmux("resize-window -t game -x " + std::to_string(columns) + " -y " + std::to_string(rows));
+    }
+
+    // The system ending the game: Ctrl+C typed for SIGINT, as a player
+    // would, the signal itself sent to the game otherwise. False when there
+    // is no game to send it to.
+    bool end_game(int signal) const {
+        if (signal == SIGINT) {
+            keys("C-c");
+            return true;
+        }
+        const int game = child_pid();
+        return game > 0 && ::kill(game, signal) == 0;
     }
 
     // The process the pane's shell started (the game), or 0.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <random>
 #include <set>
 #include <utility>
 
@@ -211,6 +212,59 @@ TEST(CanStand, EachKindHasItsOwnGroundAndCompany) {
     EXPECT_TRUE(map.can_stand(5, 1, &other_kobold, false, units));
     bm::Unit& second_adventurer = test_support::put_adventurer(world, 3, 1);
     EXPECT_FALSE(map.can_stand(5, 1, &second_adventurer, true, units));
+}
+
+// The index the hunt keeps must answer exactly as the scan of the units,
+// whatever moves, stacks, leaves the map or goes: seeded sessions of random
+// moves and removals in a small cave, every unit asked about every cell.
+TEST(CanStand, TrackedOccupantsAnswerAsTheScanDoes) {
+    for (uint32_t seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE(seed);
+        WorldFixture fixture(seed);
+        bm::World& world = fixture.world;
+        draw_cave(world.map, {
+                                 "#\"####",
+                                 "#..o.#",
+                                 "#.+..#",
+                                 "######",
+                             });
+        std::mt19937 session(seed);
+        auto cell_in = [&](int32_t low, int32_t high) {
+            return std::uniform_int_distribution<int32_t>(low, high)(session);
+        };
+        for (int i = 0; i < 12; ++i) {
+            const int kind = cell_in(0, 2);
+            const int32_t x = cell_in(-1, 6);
+            const int32_t y = cell_in(-1, 4);
+            if (kind == 0) test_support::put_kobold(world, x, y);
+            if (kind == 1) test_support::put_adventurer(world, x, y);
+            if (kind == 2) test_support::put_critter(world, x, y);
+        }
+        CaveMap scanning = world.map;
+        world.map.occupants.track(world.units);
+        for (int op = 0; op < 40 && !world.units.empty(); ++op) {
+            bm::Unit& unit = *world.units[static_cast<size_t>(cell_in(0, int32_t(world.units.size()) - 1))];
+            if (cell_in(0, 5) == 0) {
+                world.map.occupants.left(unit);
+                world.remove_unit(&unit);
+            } else {
+                const int32_t from_x = unit.x;
+                const int32_t from_y = unit.y;
+                unit.x = static_cast<int16_t>(cell_in(-1, 6));
+                unit.y = static_cast<int16_t>(cell_in(-1, 4));
+                world.map.occupants.moved(unit, from_x, from_y);
+            }
+            for (const auto& mover : world.units) {
+                for (int32_t x = -1; x <= 6; ++x) {
+                    for (int32_t y = -1; y <= 4; ++y) {
+                        ASSERT_EQ(world.map.can_stand(x, y, mover.get(), true, world.units),
+                                  scanning.can_stand(x, y, mover.get(), true, world.units))
+                            << "op " << op << " at " << x << "," << y;
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST(Visibility, KoboldsSeeOpenCellsAndTheWallsAroundThem) {

@@ -22,6 +22,7 @@ public:
     void disable(Capability capability) override;
     void set_colour(float red, float green, float blue, float alpha) override;
     void bind_texture(TextureId texture) override;
+    void set_texture_replaces_colour(bool replaces) override;
     void draw_quad(const QuadCorner (&corners)[4]) override;
     void draw_quads(const ArrayVertex* vertices, int vertex_count, bool textured) override;
     void finish() override;

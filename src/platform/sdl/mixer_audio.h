@@ -3,6 +3,7 @@
 // channels are the mixer's own channels.
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/audio.h"
@@ -34,9 +35,16 @@ public:
 
 private:
     Mix_Chunk* chunk(int sample) const;
+    void close_device();
+    // After a device that did not open: SDL's audio is quit on a thread of
+    // its own, joined before anything touches audio again.
+    void quit_subsystem();
+    void finish_quitting();
     bool valid_channel(int channel) const { return open_ && channel >= 0 && channel < channels_; }
 
     bool open_ = false;
+    bool subsystem_ = false;  // SDL's audio subsystem is ours to quit
+    std::thread quitting_;
     int channels_ = 0;
     std::vector<Mix_Chunk*> chunks_;  // by sample handle - 1; null once freed
     std::vector<int> started_;        // by channel: the sample last started there

@@ -342,10 +342,15 @@ void SdlPlatform::wait_for_event(uint32_t timeout_ms) {
         SDL_WaitEventTimeout(nullptr, 250);
         return;
     }
-    // A plain sleep: the wait is at most a frame, and SDL's timed wait, which
-    // input would cut short, costs an idle title a third more processor time
-    // (display_idle_bench).
-    SDL_Delay(timeout_ms);
+    // A wait of a frame or less is a plain sleep: SDL's timed wait, which
+    // input cuts short, costs an idle title a third more processor time
+    // (display_idle_bench). An idle screen's longer wait must end with the
+    // first key, so it is SDL's.
+    if (timeout_ms <= 10) {
+        SDL_Delay(timeout_ms);
+        return;
+    }
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(timeout_ms));
 }
 
 void SdlPlatform::translate(const SDL_Event& event) {
@@ -488,9 +493,13 @@ void print_box(const std::string& caption, const std::string& text) {
 }
 
 void SdlPlatform::message_box(const std::string& caption, const std::string& text) {
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption.c_str(), text.c_str(),
-                                 nullptr) != 0)
-        print_box(caption, text);
+    // Once the system ends the program, no box waits for an answer.
+    int shown = -1;
+    if (!session_end_requested())
+        show_box_closed_by_session_end([&] {
+            shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption.c_str(), text.c_str(), nullptr);
+        });
+    if (shown != 0) print_box(caption, text);
 }
 
 Answer SdlPlatform::ask_yes_no(const std::string& caption, const std::string& text) {
@@ -505,8 +514,10 @@ Answer SdlPlatform::ask_yes_no(const std::string& caption, const std::string& te
     box.message = text.c_str();
     box.numbuttons = 2;
     box.buttons = buttons;
-    int pressed = -1;
-    if (SDL_ShowMessageBox(&box, &pressed) != 0) {
+    int pressed = -1, shown = -1;
+    if (!session_end_requested())
+        show_box_closed_by_session_end([&] { shown = SDL_ShowMessageBox(&box, &pressed); });
+    if (shown != 0) {
         print_box(caption, text);
         return Answer::No;
     }
@@ -518,7 +529,14 @@ Answer SdlPlatform::ask_yes_no(const std::string& caption, const std::string& te
 void show_error_box(const std::string& caption, const std::string& text) {
     // Without a display SDL could only pick a driver that shows nothing.
     if (!has_text(std::getenv("DISPLAY")) && !has_text(std::getenv("WAYLAND_DISPLAY"))) return;
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr);
+    // A signal ends the box and then the program, as it would a game (the
+    // signals are caught for the box alone when no window caught them).
+    const bool caught_here = !session_end_caught();
+    if (caught_here) catch_session_end();
+    if (!session_end_requested())
+        show_box_closed_by_session_end(
+            [&] { SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr); });
+    if (caught_here) release_session_end();
 }
 
 std::unique_ptr<Platform> make_sdl_platform(std::string& error, bool seed_given, uint32_t seed,

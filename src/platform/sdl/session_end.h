@@ -14,10 +14,19 @@ namespace platform {
 // closing, logging off and shutting down.
 void catch_session_end();
 void release_session_end();
+// Whether the end is being caught now (a window's back end is running).
+bool session_end_caught();
 // Whether the system has asked the program to end.
 bool session_end_requested();
 // The program has kept what it must: a system waiting on it may end it now.
 void session_end_done();
+
+// Shows a message box (`show` blocks until it is answered) that a system
+// end of the program closes: the box does not outlive a signal or a log-off,
+// and the loop sees the end as soon as it returns. POSIX: the box is a
+// helper process of SDL's (zenity, or its own fork), ended when the end is
+// asked for. Windows: the box is sent WM_CLOSE.
+void show_box_closed_by_session_end(const std::function<void()>& show);
 
 // Windows ends the process as soon as the window has answered that the
 // session ends, so `keep_now` runs there and then, from inside the message

@@ -2,7 +2,17 @@
 
 #include "platform/sdl/session_end.h"
 
+#include <dirent.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace platform {
 
@@ -14,6 +24,25 @@ struct sigaction previous[3];
 bool caught[3] = {};
 
 void on_end(int) { end_requested = 1; }
+
+// Ends the processes this one started, and waits a moment for each: while
+// a box is shown they are the box's (the game starts no others).
+void end_children() {
+    DIR* tasks = ::opendir("/proc/self/task");
+    if (!tasks) return;
+    std::vector<pid_t> ended;
+    while (const dirent* task = ::readdir(tasks)) {
+        if (task->d_name[0] == '.') continue;
+        std::ifstream children(std::string("/proc/self/task/") + task->d_name + "/children");
+        long pid = 0;
+        while (children >> pid)
+            if (pid > 1 && ::kill(static_cast<pid_t>(pid), SIGTERM) == 0) ended.push_back(static_cast<pid_t>(pid));
+    }
+    ::closedir(tasks);
+    for (pid_t pid : ended)
+        for (int i = 0; i < 50 && ::waitpid(pid, nullptr, WNOHANG) == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
 
 }  // namespace
 
@@ -39,7 +68,34 @@ void release_session_end() {
 
 bool session_end_requested() { return end_requested != 0; }
 
+bool session_end_caught() { return caught[0] || caught[1] || caught[2]; }
+
 void session_end_done() {}
+
+void show_box_closed_by_session_end(const std::function<void()>& show) {
+#ifdef __EMSCRIPTEN__
+    // The page's box is the browser's, and the page has no threads or signals.
+    show();
+    return;
+#endif
+    std::atomic<bool> answered{false};
+    std::thread watcher([&answered] {
+        bool ended = false;
+        while (!answered.load()) {
+            // Once asked, every few moments: the box's helper may still be starting.
+            if (end_requested != 0) {
+                end_children();
+                ended = true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(ended ? 100 : 50));
+        }
+    });
+    show();
+    answered = true;
+    watcher.join();
+    // The signal may cut SDL's wait for the box short, leaving the box up.
+    if (end_requested != 0) end_children();
+}
 
 void watch_window_session_end(SDL_Window*, std::function<void()>, std::function<bool()>) {}
 

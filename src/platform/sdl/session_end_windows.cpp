@@ -73,6 +73,45 @@ void release_session_end() {
 
 bool session_end_requested() { return end_requested; }
 
+bool session_end_caught() { return console_caught; }
+
+namespace {
+
+BOOL CALLBACK close_box(HWND window, LPARAM) {
+    wchar_t name[16] = {};
+    // The dialog class of a message box.
+    if (GetClassNameW(window, name, 16) > 0 && lstrcmpW(name, L"#32770") == 0) PostMessageW(window, WM_CLOSE, 0, 0);
+    return TRUE;
+}
+
+struct BoxWatch {
+    DWORD thread;
+    std::atomic<bool> answered{false};
+};
+
+DWORD WINAPI watch_box(void* data) {
+    auto* watch = static_cast<BoxWatch*>(data);
+    while (!watch->answered.load()) {
+        if (end_requested) EnumThreadWindows(watch->thread, close_box, 0);
+        Sleep(50);
+    }
+    return 0;
+}
+
+}  // namespace
+
+void show_box_closed_by_session_end(const std::function<void()>& show) {
+    BoxWatch watch;
+    watch.thread = GetCurrentThreadId();
+    HANDLE watcher = CreateThread(nullptr, 0, watch_box, &watch, 0, nullptr);
+    show();
+    watch.answered = true;
+    if (watcher) {
+        WaitForSingleObject(watcher, INFINITE);
+        CloseHandle(watcher);
+    }
+}
+
 void session_end_done() {
     if (kept) SetEvent(kept);
 }
