@@ -22,5 +22,7 @@ void upload_region(int x, int y, int width, int height, GLenum format, const uin
                    size_t bytes_per_pixel);
 // The next read of pixels reads the buffer being drawn.
 void read_from_drawing_buffer();
+// Whether a texture's colours replace the drawing colour or are tinted by it.
+void set_texture_replaces_colour(bool replaces);
 
 }  // namespace platform::gl_dialect

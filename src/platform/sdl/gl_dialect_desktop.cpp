@@ -21,4 +21,8 @@ void upload_region(int x, int y, int width, int height, GLenum format, const uin
 
 void read_from_drawing_buffer() { glReadBuffer(GL_BACK); }
 
+void set_texture_replaces_colour(bool replaces) {
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, replaces ? GL_REPLACE : GL_MODULATE);
+}
+
 }  // namespace platform::gl_dialect

@@ -126,14 +126,7 @@ void GlGraphics::set_colour(float red, float green, float blue, float alpha) {
 
 void GlGraphics::bind_texture(TextureId texture) { glBindTexture(GL_TEXTURE_2D, texture); }
 
-void GlGraphics::set_texture_replaces_colour(bool replaces) {
-#ifndef __EMSCRIPTEN__
-    // The browser's emulation of fixed-function drawing keeps to modulation.
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, replaces ? GL_REPLACE : GL_MODULATE);
-#else
-    (void)replaces;
-#endif
-}
+void GlGraphics::set_texture_replaces_colour(bool replaces) { gl_dialect::set_texture_replaces_colour(replaces); }
 
 void GlGraphics::draw_quad(const QuadCorner (&corners)[4]) {
     glBegin(GL_QUADS);

@@ -30,4 +30,7 @@ void upload_region(int x, int y, int width, int height, GLenum format, const uin
 
 void read_from_drawing_buffer() {}
 
+// The emulation of fixed-function drawing keeps to modulation.
+void set_texture_replaces_colour(bool) {}
+
 }  // namespace platform::gl_dialect
