@@ -754,8 +754,8 @@ describe('what the page keeps', () => {
     const context = await browser.newContext({ viewport: { width: WINDOW.width, height: WINDOW.height + 40 } });
     t.after(() => context.close());
     let page = await newTab(context);
-    const shows = (text) => page.waitForFunction((x) => burrowmireTest.screenText().includes(x), text,
-      { timeout: 15000 });
+    const shows = (text) => page.waitForFunction((x) => window.burrowmireTest && burrowmireTest.ready() &&
+      burrowmireTest.screenText().includes(x), text, { timeout: 15000 });
     const chooseWatch = async () => {
       await shows('Watch the Last Game');
       for (const key of ['ArrowDown', 'ArrowDown', 'Enter']) await page.keyboard.press(key);
