@@ -78,6 +78,8 @@ std::unique_ptr<bm::record::Recording> recording_to_watch(BrowserRun& run) {
         if (!run.game->take_watch_request()) return nullptr;
         return bm::newest_recording_to_watch(*run.system, core::GAME_VERSION);
     }
+    // Watched inside the game, in its window: not before the game has one.
+    if (!run.system->has_window()) return nullptr;
     auto recording = std::make_unique<bm::record::Recording>();
     const std::string refusal = bm::record::read_recording(run.watch_path, core::GAME_VERSION, *recording);
     run.watch_path.clear();

@@ -779,7 +779,16 @@ describe('what the page keeps', () => {
   // A recording placed beside the page is watched by a link; a damaged one
   // is refused in a sentence, and only a plain name beside the page is fetched.
   test('index.html?watch=NAME.bmrec plays a recording beside the page and refuses a damaged one', async (t) => {
-    const recording = fs.readFileSync(path.join(ROOT, 'tests/record/real_play/window_end.bmrec'));
+    // A game recorded in a page of its own, as a player would share it.
+    const maker = await browser.newContext({ viewport: { width: WINDOW.width, height: WINDOW.height + 40 } });
+    const made = await newTab(maker);
+    await intoGame(made);
+    await playAWhile(made, generator(PLAY_SEED + 5));
+    await made.keyboard.press('Digit5');
+    await made.waitForFunction(() => burrowmireTest.listed('save/recordings').length > 0, null, { timeout: 10000 });
+    const recording = Buffer.from(await made.evaluate(() =>
+      Array.from(burrowmireTest.stored(`save/recordings/${burrowmireTest.listed('save/recordings')[0]}`))));
+    await maker.close();
     BESIDE.set('shared.bmrec', recording);
     const damaged = Buffer.from(recording);
     for (let i = damaged.length >> 1; i < (damaged.length >> 1) + 16; ++i) damaged[i] ^= 0x5a;
