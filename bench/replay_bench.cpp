@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "record/play_data.h"
+#include "game_folder.h"
 #include "record/recording_format.h"
 #include "record/replayer.h"
 #include "shell/recorded_run.h"
@@ -110,15 +111,8 @@ double watch_seeks(int turns) {
 }  // namespace
 
 int main() {
-    char pattern[] = "/tmp/burrowmire-replay-bench-XXXXXX";
-    if (!mkdtemp(pattern)) return 2;
-    const fs::path dir = pattern;
-    fs::create_directories(dir / "data" / "init");
-    for (const char* shared : {"objects", "text", "art", "sound"})
-        fs::create_directory_symlink(SOURCE / "data" / shared, dir / "data" / shared);
-    for (const char* pinned : {"init.txt", "interface.txt"})
-        fs::copy_file(SOURCE / "tests" / "e2e" / "replays" / pinned, dir / "data" / "init" / pinned);
-    fs::current_path(dir);
+    const fs::path dir = enter_game_folder("replay-bench", SOURCE);
+    if (dir.empty()) return 2;
 
     // Each block starts a game from the title and waits for adventurers
     // until the kobolds are gone; blocks are added until the turns are there.

@@ -18,6 +18,9 @@
 #include "platform/headless/headless_platform.h"
 #include "render/bitmap.h"
 #include "support/replay.h"
+#include "record/play_data.h"
+#include "record/recording_format.h"
+#include "record/replayer.h"
 #include "sample_world.h"
 #include "shell/settings.h"
 #include "support/fake_platform.h"
@@ -185,6 +188,32 @@ void high_scores(const uint8_t* data, size_t size) {
     const std::string file = persist_file(data, size, mode);
     clear_save_folder();
     test_support::replay_roll(harness.screens.context, harness.player.world, harness.store, harness.cave, file);
+}
+
+void recording(const uint8_t* data, size_t size) {
+    if (size == 0) return;
+    std::string bytes = as_text(data + 1, size - 1);
+    if (data[0] & 1) {
+        // Events behind a header that reads, so they are the part tried.
+        bm::record::Header header;
+        header.game_version = "fuzz";
+        header.play_settings = "[KEY_HOLD_MS:150]\n[GUIDED_INTERFACE:NO]\n\n";
+        header.data_hash = bm::record::play_data_hash(header.play_settings);
+        bytes.insert(0, bm::record::encode_header(header));
+    }
+    test_support::put_file("game.bmrec", bytes);
+    bm::record::Recording read;
+    if (!bm::record::read_recording("game.bmrec", "fuzz", read).empty()) return;
+    // Every event up to the playable end decodes, within what the file holds.
+    bm::record::EventDecoder decoder(read.bytes, read.body_at, read.end);
+    bm::record::Event event;
+    while (decoder.next(event) == bm::record::EventDecoder::Result::Event) {
+        if (decoder.position() > read.end) std::abort();
+        if (event.kind == bm::record::EventKind::Settings && event.text.size() > bm::record::MAX_PLAY_SETTINGS_BYTES)
+            std::abort();
+        if (event.kind == bm::record::EventKind::Repeats && event.presses.size() > bm::record::MAX_REPEATS_A_FRAME)
+            std::abort();
+    }
 }
 
 }  // namespace fuzz_targets

@@ -20,9 +20,11 @@ struct Target {
 // Every target, once. The fuzz build makes one binary of each (fuzz_NAME),
 // scripts/fuzz runs those it built, and the test build replays their corpora.
 // saved_game: the first byte chooses the form (see fuzz_input.h).
+// recording: the first byte chooses whether the rest is a whole file or the
+// events after a header made here, whose checks then pass.
 #define BURROWMIRE_FUZZ_TARGETS(TARGET)                                                              \
     TARGET(settings) TARGET(interface_file) TARGET(definitions) TARGET(word_list) TARGET(bitmap) \
-    TARGET(script) TARGET(saved_game) TARGET(high_scores)
+    TARGET(script) TARGET(saved_game) TARGET(high_scores) TARGET(recording)
 
 #define BURROWMIRE_DECLARE_FUZZ_TARGET(NAME) void NAME(const uint8_t* data, size_t size);
 BURROWMIRE_FUZZ_TARGETS(BURROWMIRE_DECLARE_FUZZ_TARGET)

@@ -7,7 +7,7 @@ JOBS="$(nproc 2>/dev/null || echo 2)"
 GAME_BUILD_PACKAGES="g++ cmake make pkg-config libsdl2-dev libsdl2-mixer-dev zlib1g-dev libncurses-dev"
 BUILD_PACKAGES="$GAME_BUILD_PACKAGES libgtest-dev libbenchmark-dev"
 RUN_PACKAGES="libsdl2-2.0-0 libsdl2-mixer-2.0-0 libgl1 libglx-mesa0 libgl1-mesa-dri"
-TEST_PACKAGES="xvfb xauth tmux ncurses-term git zip unzip zenity"
+TEST_PACKAGES="xvfb xauth tmux ncurses-term git zip unzip zenity xdotool"
 FUZZ_PACKAGES="clang libclang-rt-14-dev"
 
 ensure_packages() {

@@ -110,6 +110,8 @@ xdotool_key() {
         TAB) echo Tab ;;
         SHIFT+TAB) echo shift+Tab ;;
         F10) echo F10 ;;
+        UP) echo Up ;;
+        DOWN) echo Down ;;
         [A-Z]) echo "${1,,}" ;;
         *) echo "$1" ;;
     esac
@@ -119,11 +121,14 @@ xdotool_key() {
 # process $1: a click at the centre of its cell of the 1280 x 600 window, or
 # once `resize W H` has made the window W x H (a window of any size), of the
 # grid as the whole-multiple scaling shows it there.
+# `stretch` says the grid is now stretched over the whole window (the
+# Settings screen's Scaling). `hold TOKEN SECONDS` holds a key down, so the
+# game repeats it by its own rule.
 # `until-gone FILE` skips the inputs up to `then` once FILE is gone (the
 # game's end removes the saved game); `terminate` ends the game from outside
 # (SIGTERM), which keeps a game being played as Save/Quit does.
 drive_window() {
-    local pid="$1" window kind a b until="" skipping=0 scale=2 left=0 top=0
+    local pid="$1" window kind a b until="" skipping=0 scale=2 left=0 top=0 width=1280 height=600 stretched=0
     window="$(xdotool search --sync --onlyvisible --pid "$pid" | head -n 1)"
     # Keys go to the focused window: sent to a window by name they would be
     # synthetic events, which SDL does not take.
@@ -136,9 +141,21 @@ drive_window() {
             key) xdotool key "$(xdotool_key "$a")" ;;
             text) xdotool type --delay 60 "$a" ;;
             click)
-                xdotool mousemove --window "$window" $((left + a * 8 * scale + 4 * scale)) \
-                    $((top + b * 12 * scale + 6 * scale)) click 1 ;;
+                if [ "$stretched" -eq 1 ]; then
+                    xdotool mousemove --window "$window" $(((2 * a + 1) * width / 160)) \
+                        $(((2 * b + 1) * height / 50)) click 1
+                else
+                    xdotool mousemove --window "$window" $((left + a * 8 * scale + 4 * scale)) \
+                        $((top + b * 12 * scale + 6 * scale)) click 1
+                fi ;;
+            hold)
+                xdotool keydown "$(xdotool_key "$a")"
+                sleep "$b"
+                xdotool keyup "$(xdotool_key "$a")" ;;
+            stretch) stretched=1 ;;
             resize)
+                width="$a"
+                height="$b"
                 xdotool windowsize --sync "$window" "$a" "$b"
                 scale=$((a / 640 < b / 300 ? a / 640 : b / 300))
                 [ "$scale" -ge 1 ] || scale=1
@@ -191,6 +208,8 @@ drive_terminal() {
             # The terminal's mouse report of a press and release, cells from 1.
             click) tmux_keys -l $'\e[<0;'"$((a + 1));$((b + 1))M"$'\e[<0;'"$((a + 1));$((b + 1))m" ;;
             sleep) sleep "$a" ;;
+            # The terminal made another size, as a player drags its window.
+            resize) tmux -L "$TMUX_SOCKET" resize-window -t game -x "$a" -y "$b" ;;
         esac
         sleep "$PAUSE"
     done
@@ -273,6 +292,46 @@ keep() {
     echo "terminate"
 } >"$WORK/guided_window.txt"
 
+# Mid-game changes on the Settings screen and to the window, each as a
+# player makes them, with play between: a recording plays them back in step.
+# The window, guided: the key repeat made slower and keys held, the window
+# made 1000 x 700 and the grid stretched over it, clicks into it.
+{
+    echo "click 38 18"
+    echo "text Reedmere"
+    echo "key ENTER"
+    play_inputs 150 401
+    # Options, Settings, Key repeat rate two steps down.
+    printf 'key F10\nkey 2\nkey 2\nkey 2\nkey ENTER\n'
+    for _ in 1 2 3 4 5 6 7 8; do echo "key 2"; done
+    printf 'key 4\nkey 4\n'
+    # Up to Scaling, to Stretch.
+    printf 'key 8\nkey 8\nkey 8\nkey 6\nkey 6\nkey ESCAPE\nkey ESCAPE\n'
+    echo "stretch"
+    echo "hold DOWN 1"
+    echo "hold UP 1"
+    echo "resize 1000 700"
+    play_inputs 150 402
+    save_quit_inputs
+    echo "sleep 1"
+    echo "terminate"
+} >"$WORK/guided_settings.txt"
+# The terminal, classic: the colours and the sound changed on the Settings
+# screen, the terminal made larger and smaller, and its pane closed.
+{
+    echo "click 38 18"
+    echo "text Marrowpit"
+    echo "key ENTER"
+    play_inputs 150 501
+    printf 'key F10\nkey 2\nkey 2\nkey 2\nkey ENTER\nkey 4\n'
+    for _ in 1 2 3 4 5 6 7 8 9; do echo "key 2"; done
+    printf 'key 6\nkey ESCAPE\nkey ESCAPE\n'
+    echo "resize 100 30"
+    play_inputs 100 502
+    echo "resize 80 25"
+    play_inputs 100 503
+} >"$WORK/terminal_settings.txt"
+
 # The window, classic: a game played and kept by Save/Quit, then taken up
 # again and played to its end (the adventurers retire to the roll).
 window="$WORK/window"
@@ -299,3 +358,13 @@ guided="$WORK/guided"
 game_folder "$guided" guided
 play_window "$guided" "$WORK/guided_window.txt" 303
 keep "$guided" guided_window
+
+settings_window="$WORK/settings_window"
+game_folder "$settings_window" guided
+play_window "$settings_window" "$WORK/guided_settings.txt" 404
+keep "$settings_window" guided_settings
+
+settings_terminal="$WORK/settings_terminal"
+game_folder "$settings_terminal" classic
+play_terminal "$settings_terminal" "$WORK/terminal_settings.txt" 505
+keep "$settings_terminal" terminal_settings

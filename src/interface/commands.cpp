@@ -108,6 +108,8 @@ std::vector<CommandRow> build_table() {
     t.push_back(with_play(row(COVER_TRAP, "COVER_TRAP", "Cover Trap", nullptr, key('C'), NONE,
                               "cover the open pit", Group::Playing),
                           WORLD(cover_pit(actor))));
+    t.push_back(row(LOOK, "LOOK", "Look", "Look around (cursor keys, Escape)", key('X'), key('X'),
+                    "look at a cell: move the cursor", Group::Playing));
     t.push_back(row(WATCH_AGAIN, "WATCH_AGAIN", "Watch the Game Again", "Watch the ended game again", key('R'),
                     key('R'), nullptr, Group::Playing));
 
@@ -176,6 +178,8 @@ struct Table {
     std::vector<CommandRow> rows;     // by number
     std::vector<int16_t> table_order;
     std::unordered_map<std::string, int16_t> by_token;
+    size_t shipped_rows = 0;  // the table as built, before any command a test adds
+    size_t shipped_order = 0;
 
     void add(const CommandRow& r, int16_t number) {
         if (static_cast<size_t>(number) >= rows.size()) rows.resize(number + 1);
@@ -191,6 +195,8 @@ Table& table() {
         const std::vector<CommandRow> listed = build_table();
         int16_t next = INTERFACE_KEY_COUNT;
         for (const CommandRow& r : listed) made.add(r, r.name == UNNAMED_COMMAND ? next++ : r.name);
+        made.shipped_rows = made.rows.size();
+        made.shipped_order = made.table_order.size();
         return made;
     }();
     return t;
@@ -231,5 +237,12 @@ bool commands_meet(int16_t a, int16_t b) {
 }
 
 void add_command(const CommandRow& row) { table().add(row, command_count()); }
+
+void remove_added_commands() {
+    Table& t = table();
+    for (size_t i = t.shipped_rows; i < t.rows.size(); ++i) t.by_token.erase(t.rows[i].token);
+    t.rows.resize(t.shipped_rows);
+    t.table_order.resize(t.shipped_order);
+}
 
 }  // namespace bm

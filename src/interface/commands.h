@@ -70,5 +70,8 @@ bool commands_meet(int16_t a, int16_t b);
 // A build that brings commands of its own (a test) adds them before the
 // first Interface is made; they come after every command of the table.
 void add_command(const CommandRow& row);
+// And takes them away again, so that what runs after it in the same process
+// (the rest of a test binary) sees the shipped table.
+void remove_added_commands();
 
 }  // namespace bm

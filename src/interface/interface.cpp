@@ -60,6 +60,10 @@ void Interface::return_to_bottom() {
 }
 
 bool Interface::run_interface_frame() {
+    if (tap) {
+        tapped_ = {live_pointer_cell(), input_.pointer_inside && input_.left_button};
+        tap->frame_begins(tapped_);
+    }
     repeat_scan();
     note_pointer_button();
     ++frame_number_;
@@ -163,6 +167,7 @@ void Interface::repeat_scan() {
     const uint32_t rate = key_repeat_ms > 0 ? static_cast<uint32_t>(key_repeat_ms) : hold;
     // Two held keys that fold together (keypad 8 and Up) still give one event.
     std::array<bool, core::VKEY_COUNT> queued{};
+    std::vector<KeyEvent> made;
 
     for (int code = 1; code < core::VKEY_COUNT; ++code) {
         if (!is_supported_key(code) || input_.key_down[code] == 0) continue;
@@ -179,8 +184,8 @@ void Interface::repeat_scan() {
             binding.held = 1;
             const uint32_t interval = binding.repeated ? rate : hold;
             if (now - binding.last_repeat_ms >= interval || now < binding.last_repeat_ms) {
-                if (event_queue.size() < EVENT_QUEUE_LIMIT && !queued[folded]) {
-                    event_queue.push_back({folded, shift, caps});
+                if (event_queue.size() + made.size() < EVENT_QUEUE_LIMIT && !queued[folded]) {
+                    made.push_back({folded, shift, caps});
                     queued[folded] = true;
                 }
                 binding.last_repeat_ms = now;
@@ -188,6 +193,10 @@ void Interface::repeat_scan() {
             }
         }
     }
+
+    if (tap) tap->repeats_made(made);
+    for (const KeyEvent& press : made)
+        if (event_queue.size() < EVENT_QUEUE_LIMIT) event_queue.push_back(press);
 
     for (KeyBinding& binding : bindings) {
         if (binding.held == 2) {
@@ -225,7 +234,9 @@ bool Interface::menu_move(int32_t& selection, int32_t min, int32_t max, int32_t 
     return selection != old;
 }
 
-PointerCell Interface::pointer_cell() const {
+PointerCell Interface::pointer_cell() const { return tap ? tapped_.cell : live_pointer_cell(); }
+
+PointerCell Interface::live_pointer_cell() const {
     PointerCell cell;
     if (!input_.pointer_inside || input_.viewport_width <= 0 || input_.viewport_height <= 0) return cell;
     cell.column = static_cast<int16_t>(static_cast<int64_t>(input_.pointer_x) * ScreenBuffer::COLUMNS /
@@ -235,7 +246,7 @@ PointerCell Interface::pointer_cell() const {
     return cell;
 }
 
-bool Interface::pointer_pressed() const { return input_.pointer_inside && input_.left_button; }
+bool Interface::pointer_pressed() const { return tap ? tapped_.pressed : input_.pointer_inside && input_.left_button; }
 
 void Interface::note_pointer_button() {
     const bool pressed = pointer_pressed();

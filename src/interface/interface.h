@@ -28,6 +28,23 @@ struct PointerCell {
     int16_t row = -1;
 };
 
+// What a frame's input came to, as the game takes it: the pointer's cell
+// and button, and the presses held keys repeated into. A recording notes it
+// and a replay gives the recorded one back, so how the window mapped the
+// pointer or how the keys repeated there never matters to a replay.
+struct PointerView {
+    PointerCell cell;
+    bool pressed = false;
+};
+class InputTap {
+public:
+    virtual ~InputTap() = default;
+    // At the start of a frame, before anything reads the input.
+    virtual void frame_begins(PointerView& pointer) = 0;
+    // The presses the repeat scan made this frame, before they are queued.
+    virtual void repeats_made(std::vector<KeyEvent>& presses) = 0;
+};
+
 class Interface {
 public:
     // `system` gives the clock and the keys' state the repeat rule reads.
@@ -87,6 +104,8 @@ public:
     // it kept a game in progress and the program is to end; false leaves the
     // request to the top screen as an Escape press.
     std::function<bool()> close_requested;
+    // Set by a recording or a replay; the pointer is then the one it saw.
+    InputTap* tap = nullptr;
 
 private:
     void take_window_key();
@@ -94,6 +113,7 @@ private:
     void open_or_return_to_options();
     void draw_pointer();
     void note_pointer_button();
+    PointerCell live_pointer_cell() const;
 
     // Every screen in the stack; the order is the above/below links'.
     std::vector<std::unique_ptr<ViewScreen>> screens_;
@@ -104,6 +124,7 @@ private:
     DisplayControls& display_;
     bool clicked_ = false;
     bool was_pressed_ = false;
+    PointerView tapped_;
     uint64_t frame_number_ = 0;
 };
 

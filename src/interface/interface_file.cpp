@@ -101,8 +101,22 @@ void read_interface_file(Interface& interface, const std::string& path) {
         apply_entries(interface, line, reports);
         return true;
     });
-    // Without a file every command stays on Shift+F10, the new ones too.
+    // Without a file every command stays on Shift+F10, the new ones too. A
+    // file that is there but cannot be read (a FIFO, a folder, a link that
+    // leads nowhere) gives the shipped keys instead: the player is told the
+    // defaults are used, and with Shift+F10 alone no key, not even the
+    // options menu's, would work. The recording's copy of the bindings is
+    // read here too, so it plays as the game did.
     if (opened) apply_guided_defaults(interface);
+    else if (platform::what_is_at(path) != "missing") apply_default_bindings(interface);
+}
+
+void apply_default_bindings(Interface& interface) {
+    for (int16_t command = 0; command < command_count(); ++command) {
+        const KeyChoice standard = command_row(command).classic_key;
+        interface.bindings[command].key = standard.key;
+        interface.bindings[command].shift = standard.shift;
+    }
 }
 
 void apply_interface_text(Interface& interface, const std::string& text) {

@@ -9,8 +9,11 @@ class Interface;
 
 inline constexpr const char* INTERFACE_FILE_PATH = "data/init/interface.txt";
 
-// Applies the file's entries; a missing file leaves everything as it is.
+// Applies the file's entries; a missing file leaves everything as it is, one
+// that is there but cannot be read gives the default bindings.
 void read_interface_file(Interface& interface, const std::string& path = INTERFACE_FILE_PATH);
+// Gives every command the key the shipped interface.txt gives it.
+void apply_default_bindings(Interface& interface);
 // Applies the entries of a text written by interface_file_text, each over
 // what is bound now, and nothing else (no defaults for what it leaves out).
 void apply_interface_text(Interface& interface, const std::string& text);

@@ -52,6 +52,7 @@ enum InterfaceKey : int16_t {
     HELP_ALTERNATE,
     MESSAGE_HISTORY,
     WATCH_AGAIN,
+    LOOK,
     // The commands no screen names come after these (command_count()).
     INTERFACE_KEY_COUNT,
 };

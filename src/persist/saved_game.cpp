@@ -165,7 +165,11 @@ void describe(Io& io, W& world) {
     io.records(world, world.critters, CRITTER_RECORD_MIN_BYTES, &World::restore_critter, MAP_CELLS);
     io.records(world, world.units, UNIT_RECORD_BYTES, &World::restore_unit, MAP_CELLS);
     describe(io, world.map);
-    io.number(world.naming_mode);
+    // One byte: whether the cave is still being named; the other modes
+    // start afresh when a game is opened.
+    uint8_t naming = world.naming() ? 1 : 0;
+    io.number(naming);
+    if constexpr (!std::is_const_v<W>) world.mode = naming ? WorldMode::Naming : WorldMode::Playing;
     io.number(world.next_unit_id);
     io.number(world.next_kobold_id);
     io.number(world.next_adventurer_id);

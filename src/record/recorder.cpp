@@ -80,6 +80,12 @@ void RecordingWriter::finish() {
     if (finished_) return;
     // A run that played no turn leaves no recording.
     if (file_ || turns_ > 0) {
+        if (left_save) {
+            Event left;
+            left.kind = EventKind::Left;
+            left.hash = left_save();
+            encoder_.encode(left, pending_);
+        }
         Event end;
         end.kind = EventKind::End;
         encoder_.encode(end, pending_);

@@ -45,6 +45,8 @@ public:
     // digits after the date, or null to keep the name.
     using CaveNamer = std::string (*)(const std::string& path, const std::string& cave);
     CaveNamer cave_namer = nullptr;
+    // The hash of the saved game the run leaves (0 for none), asked as it ends.
+    std::function<uint64_t()> left_save;
     // Set: the file is made only where nothing is, and moved only to a free
     // name (the recordings folder); unset, a file already there is replaced.
     bool new_file_only = false;
@@ -67,6 +69,10 @@ private:
 class RecordingPlatform final : public platform::ForwardingPlatform {
 public:
     RecordingPlatform(platform::Platform& inner, RecordingWriter& writer) : ForwardingPlatform(inner), writer_(writer) {}
+
+    // What the game made of its input (a pointer's cell, repeated presses, a
+    // change of the play settings), noted where the game took it.
+    void note_input(const Event& event) { writer_.add(event); }
 
     // The turn ended; called by the game with its check and its cave's name.
     void turn_ended(uint32_t check, const std::string& cave) { writer_.turn_ended(check, cave); }

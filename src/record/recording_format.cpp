@@ -58,6 +58,12 @@ struct HeaderReader {
     }
 };
 
+bool is_pointer_message(platform::MessageKind kind) {
+    using platform::MessageKind;
+    return kind == MessageKind::MouseMove || kind == MessageKind::PointerCell || kind == MessageKind::MouseLeave ||
+           kind == MessageKind::LeftButtonDown || kind == MessageKind::LeftButtonUp;
+}
+
 constexpr uint8_t LAST_MESSAGE_KIND = static_cast<uint8_t>(platform::MessageKind::PointerCell);
 
 }  // namespace
@@ -88,6 +94,8 @@ std::string encode_header(const Header& header) {
     put_le(out, header.play_settings.size() + 1, 4);
     out += header.play_settings;
     put_le(out, header.sizable_window ? 1 : 0, 1);
+    const platform::LiveAbilities& can = header.abilities;
+    put_le(out, (can.window_size ? 1 : 0) | (can.full_screen ? 2 : 0) | (can.volume ? 4 : 0) | (can.held_keys ? 8 : 0), 1);
     put_le(out, static_cast<uint32_t>(fnv1a64(out.data(), out.size())), 4);
     return out;
 }
@@ -98,8 +106,9 @@ HeaderStatus decode_header(const std::string& bytes, Header& header, size_t& bod
     HeaderReader in{bytes, sizeof MAGIC};
     header.format_version = static_cast<uint16_t>(in.le(2));
     if (in.ok && header.format_version > FORMAT_VERSION) return HeaderStatus::NewerFormat;
-    // The first format did not carry the settings it was played under.
-    if (in.ok && header.format_version == 1) return HeaderStatus::OlderFormat;
+    // The first format did not carry the settings it was played under, the
+    // second took the pointer in window pixels and missed changes made while playing.
+    if (in.ok && header.format_version >= 1 && header.format_version < FORMAT_VERSION) return HeaderStatus::OlderFormat;
     header.game_version = in.text(2, 0xFFFF);
     header.seed = static_cast<uint32_t>(in.le(4));
     header.data_hash = in.le(8);
@@ -110,9 +119,11 @@ HeaderStatus decode_header(const std::string& bytes, Header& header, size_t& bod
     header.play_settings = in.blob(has_play_settings);
     const uint64_t sizable = in.le(1);
     header.sizable_window = sizable == 1;
+    const uint64_t abilities = in.le(1);
+    header.abilities = {(abilities & 1) != 0, (abilities & 2) != 0, (abilities & 4) != 0, (abilities & 8) != 0};
     const size_t summed = in.at;
     const uint32_t checksum = static_cast<uint32_t>(in.le(4));
-    if (!in.ok || header.format_version == 0 || !has_play_settings || sizable > 1 ||
+    if (!in.ok || header.format_version == 0 || !has_play_settings || sizable > 1 || abilities > 15 ||
         checksum != static_cast<uint32_t>(fnv1a64(bytes.data(), summed)))
         return HeaderStatus::Damaged;
     body_at = in.at;
@@ -129,11 +140,31 @@ void EventEncoder::encode(const Event& event, std::string& out) {
             put_u8(out, m.repeat ? 1 : 0);
             put_u8(out, m.shift_state);
             put_u8(out, m.caps_state);
-            put_varint(out, zigzag(m.x));
-            put_varint(out, zigzag(m.y));
+            // A pointer's place is recorded as the cell the game took it for.
+            const bool pointer = is_pointer_message(m.kind);
+            put_varint(out, pointer ? 0 : zigzag(m.x));
+            put_varint(out, pointer ? 0 : zigzag(m.y));
             put_varint(out, zigzag(m.active));
             break;
         }
+        case EventKind::Pointer:
+            put_u8(out, static_cast<uint8_t>((event.pointer.inside ? 1 : 0) | (event.pointer.pressed ? 2 : 0)));
+            put_varint(out, zigzag(event.pointer.column));
+            put_varint(out, zigzag(event.pointer.row));
+            break;
+        case EventKind::Repeats:
+            put_varint(out, event.presses.size());
+            for (const Press& press : event.presses) {
+                put_u8(out, press.key);
+                put_u8(out, press.shift);
+                put_u8(out, press.caps);
+            }
+            break;
+        case EventKind::Settings:
+            put_varint(out, event.text.size());
+            out += event.text;
+            break;
+        case EventKind::Left: put_le(out, event.hash, 8); break;
         case EventKind::Tick:
             // Ticks mostly repeat or step by a frame, so the change is a byte.
             put_varint(out, zigzag(static_cast<int32_t>(event.value - last_tick_)));
@@ -248,26 +279,61 @@ EventDecoder::Result EventDecoder::next(Event& event) {
             event.turn = static_cast<uint32_t>(a);
             for (int i = 0; i < 4; ++i) event.value |= static_cast<uint32_t>(static_cast<uint8_t>((*bytes_)[at_++])) << (8 * i);
             return Result::Event;
+        case EventKind::Pointer: {
+            uint8_t flags = 0;
+            if (!byte(flags)) return incomplete();
+            if (flags > 3) return bad();
+            if (!number(a, 0xFFFF, is_bad) || !number(b, 0xFFFF, is_bad)) return is_bad ? bad() : incomplete();
+            event.pointer = {(flags & 1) != 0, (flags & 2) != 0, static_cast<int16_t>(unzigzag(a)),
+                             static_cast<int16_t>(unzigzag(b))};
+            return Result::Event;
+        }
+        case EventKind::Repeats: {
+            if (!number(a, MAX_REPEATS_A_FRAME, is_bad)) return is_bad ? bad() : incomplete();
+            // Three bytes a press: a count the rest of the file cannot hold is a cut one.
+            if ((end_ - at_) / 3 < a) return incomplete();
+            event.presses.resize(static_cast<size_t>(a));
+            for (Press& press : event.presses) {
+                press.key = static_cast<uint8_t>((*bytes_)[at_++]);
+                press.shift = static_cast<uint8_t>((*bytes_)[at_++]);
+                press.caps = static_cast<uint8_t>((*bytes_)[at_++]);
+            }
+            return Result::Event;
+        }
+        case EventKind::Settings:
+            if (!number(a, MAX_PLAY_SETTINGS_BYTES, is_bad)) return is_bad ? bad() : incomplete();
+            if (end_ - at_ < a) return incomplete();
+            event.text.assign(*bytes_, at_, static_cast<size_t>(a));
+            at_ += static_cast<size_t>(a);
+            return Result::Event;
+        case EventKind::Left:
+            if (end_ - at_ < 8) return incomplete();
+            for (int i = 0; i < 8; ++i) event.hash |= static_cast<uint64_t>(static_cast<uint8_t>((*bytes_)[at_++])) << (8 * i);
+            return Result::Event;
         case EventKind::Frame:
         case EventKind::End: return Result::Event;
     }
     return bad();
 }
 
-size_t playable_end(const std::string& bytes, size_t body_at, size_t& bad_at) {
-    EventDecoder decoder(bytes, body_at, bytes.size());
-    size_t last_turn_end = body_at;
+ScanStop scan_events(const std::string& bytes, size_t& from, size_t& playable, size_t& bad_at) {
+    EventDecoder decoder(bytes, from, bytes.size());
     Event event;
     for (;;) {
-        const size_t start = decoder.position();
         switch (decoder.next(event)) {
-            case EventDecoder::Result::Bad: bad_at = start; return 0;
-            case EventDecoder::Result::Incomplete: return last_turn_end;
+            case EventDecoder::Result::Bad: bad_at = from; return ScanStop::Bad;
+            case EventDecoder::Result::Incomplete: return ScanStop::Cut;
             case EventDecoder::Result::Event: break;
         }
-        if (event.kind == EventKind::End) return decoder.position();
-        if (event.kind == EventKind::Check) last_turn_end = decoder.position();
+        from = decoder.position();
+        if (event.kind == EventKind::Check || event.kind == EventKind::End) playable = from;
+        if (event.kind == EventKind::End) return ScanStop::End;
     }
+}
+
+size_t playable_end(const std::string& bytes, size_t body_at, size_t& bad_at) {
+    size_t from = body_at, playable = body_at;
+    return scan_events(bytes, from, playable, bad_at) == ScanStop::Bad ? 0 : playable;
 }
 
 }  // namespace bm::record

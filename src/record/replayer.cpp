@@ -8,20 +8,63 @@
 
 namespace bm::record {
 
-std::string read_recording(const std::string& path, const std::string& game_version, Recording& recording) {
-    std::string reason;
-    switch (platform::read_whole_file(path, MAX_RECORDING_BYTES, recording.bytes, reason)) {
-        case platform::ReadStatus::Read: break;
-        case platform::ReadStatus::TooLarge: return path + " is too large to be a recording of this game.";
-        default: return path + " cannot be read (" + reason + ").";
+namespace {
+
+// Read at a time: a few seconds of play a part for a large recording, and
+// small enough to read well within a frame.
+constexpr size_t PART_BYTES = 1u << 20;
+
+// Reads up to `length` more bytes of `file` onto `bytes`; false when none came.
+bool read_part(platform::InputFile& file, std::string& bytes, size_t length) {
+    const size_t had = bytes.size();
+    bytes.resize(had + length);
+    const size_t got = file.read(bytes.data() + had, length);
+    bytes.resize(had + got);
+    return got > 0;
+}
+
+}  // namespace
+
+HeaderStatus read_header(platform::InputFile& file, std::string& bytes, Header& header, size_t& body_at) {
+    // A part at a time until it reads whole or the file ends; it is at most
+    // the two files it carries and a few small fields.
+    bytes.clear();
+    for (size_t wanted = 64 * 1024;; wanted *= 2) {
+        const bool more = read_part(file, bytes, wanted - bytes.size());
+        const HeaderStatus status = decode_header(bytes, header, body_at);
+        if (status != HeaderStatus::Damaged || !more || wanted > 2 * MAX_CARRIED_FILE_BYTES + MAX_PLAY_SETTINGS_BYTES + 0x30000)
+            return status;
     }
-    switch (decode_header(recording.bytes, recording.header, recording.body_at)) {
+}
+
+bool Recording::read_more() const {
+    if (!reading_ || reading_->done) return false;
+    Reading& reading = *reading_;
+    const bool read = bytes.size() < MAX_RECORDING_BYTES &&
+                      read_part(*reading.file, bytes, std::min(PART_BYTES, MAX_RECORDING_BYTES - bytes.size()));
+    // The events read so far: how far they may be played (after the end
+    // mark, or the last whole turn), and where an impossible one begins.
+    switch (scan_events(bytes, reading.scanned_to, end, reading.bad_at)) {
+        case ScanStop::Cut: reading.done = !read; break;  // a cut file plays to its last whole turn
+        case ScanStop::Bad:
+        case ScanStop::End: reading.done = true; break;
+    }
+    if (reading.done) reading.file->close();
+    return read || reading.done;
+}
+
+std::string read_recording(const std::string& path, const std::string& game_version, Recording& recording) {
+    auto file = std::make_shared<platform::InputFile>();
+    if (!file->open(path)) return path + " cannot be read (" + file->error() + ").";
+    if (file->size() > static_cast<int64_t>(MAX_RECORDING_BYTES))
+        return path + " is too large to be a recording of this game.";
+    switch (read_header(*file, recording.bytes, recording.header, recording.body_at)) {
         case HeaderStatus::Read: break;
         case HeaderStatus::NotARecording: return path + " is not a Burrowmire recording.";
         case HeaderStatus::NewerFormat:
             return path + " was recorded in a newer recording format than this version of Burrowmire reads.";
         case HeaderStatus::OlderFormat:
-            return path + " was recorded in an older recording format, which does not say how the game was set up.";
+            return path + " was recorded in an older recording format, which this version of Burrowmire cannot replay exactly.";
         case HeaderStatus::Damaged: return path + " is damaged: its header cannot be read whole.";
     }
     if (recording.header.game_version != game_version)
@@ -29,9 +72,15 @@ std::string read_recording(const std::string& path, const std::string& game_vers
                game_version + ".";
     if (recording.header.data_hash != play_data_hash(recording.header.play_settings))
         return path + " was recorded with other game data (creatures or word lists), so it cannot be replayed exactly here.";
-    size_t bad_at = 0;
-    recording.end = playable_end(recording.bytes, recording.body_at, bad_at);
-    if (recording.end == 0) return path + " is damaged: byte " + std::to_string(bad_at) + " begins no recorded event.";
+    recording.end = recording.body_at;
+    recording.reading_ = std::make_shared<Recording::Reading>();
+    recording.reading_->file = std::move(file);
+    recording.reading_->scanned_to = recording.body_at;
+    // The first part now, so a recording damaged near its start is refused
+    // before anything plays; the rest as the replay comes to it.
+    recording.read_more();
+    if (recording.damaged_at() != 0 && recording.end == recording.body_at)
+        return path + " is damaged: byte " + std::to_string(recording.damaged_at()) + " begins no recorded event.";
     return "";
 }
 
@@ -256,9 +305,17 @@ void ReplayPlatform::wait_for_event(uint32_t timeout_ms) {
 const Event* ReplayPlatform::upcoming() {
     if (has_next_) return &next_;
     if (ended_ || out_of_step_turn_ != 0) return nullptr;
-    // The playable end was found when the file was read: nothing before it is cut or bad.
-    if (decoder_.next(next_) != EventDecoder::Result::Event || next_.kind == EventKind::End) {
+    // Nothing before the playable end is cut or bad; at it, the recording is read on.
+    EventDecoder::Result result = decoder_.next(next_);
+    while (result == EventDecoder::Result::Incomplete && recording_.read_more()) {
+        decoder_.extend_to(recording_.end);
+        result = decoder_.next(next_);
+    }
+    // What the run left is for the recordings that follow it; the game never asks.
+    if (result != EventDecoder::Result::Event || next_.kind == EventKind::End || next_.kind == EventKind::Left) {
         ended_ = true;
+        if (const size_t bad = recording_.damaged_at())
+            std::fprintf(stderr, "The recording is damaged from byte %zu: it was played to the turn before.\n", bad);
         return nullptr;
     }
     has_next_ = true;
@@ -272,6 +329,14 @@ bool ReplayPlatform::take(EventKind kind, Event& event) {
         fall_out_of_step();
         return false;
     }
+    event = *next;
+    has_next_ = false;
+    return true;
+}
+
+bool ReplayPlatform::take_if(EventKind kind, Event& event) {
+    const Event* next = upcoming();
+    if (!next || next->kind != kind) return false;
     event = *next;
     has_next_ = false;
     return true;
@@ -297,7 +362,13 @@ bool ReplayPlatform::peek_message(platform::Message& out) {
             const std::vector<platform::Cell> last = cells_;
             redraw_(platform::CellGrid{last.data(), columns_, rows_});
         }
-        // The end, or a step out of it, stays on the screen until the viewer leaves.
+        // The end, or a step out of it, stays on the screen until the viewer
+        // leaves; the end of a sitting another follows goes on to it.
+        if (ended_ && more_follows_ && out_of_step_turn_ == 0) {
+            out = platform::Message{};
+            out.kind = platform::MessageKind::EndSession;
+            return true;
+        }
         if (ended_ || out_of_step_turn_ != 0) return false;
     }
     const Event* next = upcoming();

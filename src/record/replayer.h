@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/cells.h"
+#include "system/files.h"
 #include "platform/forwarding_platform.h"
 #include "platform/silent_audio.h"
 #include "platform/platform.h"
@@ -22,18 +23,40 @@
 
 namespace bm::record {
 
-// A recording read whole and checked, ready to play.
+using InputFileHandle = std::shared_ptr<platform::InputFile>;
+
+// A recording checked and ready to play. It is read as it plays: its header
+// and first events when it is opened, then a part at a time as the replay
+// comes near the end of what was read, so a huge one shows its first frame
+// as soon as a small one does, and leaving it stops the reading.
 struct Recording {
     Header header;
-    std::string bytes;
+    mutable std::string bytes;  // what has been read so far
     size_t body_at = 0;
-    size_t end = 0;  // where the playable events end
+    mutable size_t end = 0;  // where the events read so far that may be played end
+
+    // Reads the next part and finds how far it may be played; false when
+    // nothing more is to come. Const, as the players hold it so: only the
+    // part read grows.
+    bool read_more() const;
+    // Where the file turned out to be damaged, once read that far; 0 while not.
+    size_t damaged_at() const { return reading_ ? reading_->bad_at : 0; }
+
+    struct Reading {
+        InputFileHandle file;
+        size_t scanned_to = 0;  // every event before here has been looked at
+        size_t bad_at = 0;
+        bool done = false;
+    };
+    std::shared_ptr<Reading> reading_;
 };
 
 // Why a recording cannot be played here: one sentence, or empty when it can.
 // `game_version` is this program's; the data files must hash here as they
 // did where it was played, together with the settings it carries.
 std::string read_recording(const std::string& path, const std::string& game_version, Recording& recording);
+// Reads only as much of an open recording as its header takes, into `bytes`.
+HeaderStatus read_header(platform::InputFile& file, std::string& bytes, Header& header, size_t& body_at);
 
 // The one presenter the real back end is given while a recording is watched:
 // it passes each frame to the presenter of the game now playing, and, as a
@@ -57,6 +80,10 @@ public:
     // `dump_out` (when set) receives the final screen as a headless dump does.
     ReplayPlatform(platform::Platform& inner, const Recording& recording, std::FILE* dump_out);
     ~ReplayPlatform() override;
+
+    // The next recorded event when it is of `kind` (what the game made of
+    // its input, which is recorded only where it changed); false otherwise.
+    bool take_if(EventKind kind, Event& event);
 
     // The game's turn ended, with its check.
     void turn_ended(uint32_t check);
@@ -95,6 +122,11 @@ public:
     // and its sound device are that game's, so the replay keeps the window
     // open, leaves the drawing as it is and plays no sound.
     void watch_inside_game();
+    // Watched, a recording that another follows (the next sitting of the
+    // same game) ends at its end instead of waiting there for the viewer.
+    void set_more_follows(bool more) { more_follows_ = more; }
+    // The viewer left (Escape, the window closed): nothing after is watched.
+    bool viewer_left() const { return controls_.leaving(); }
 
     bool create_window(const platform::WindowRequest& request) override;
     void destroy_window() override;
@@ -103,6 +135,8 @@ public:
     // viewer's own display still follows outside a game.
     bool change_display_mode(int width, int height, int bits) override;
     bool sizable_window() const override { return recording_.header.sizable_window; }
+    // The Settings screen offers what the recorded game's back end could change.
+    platform::LiveAbilities live_abilities() const override { return recording_.header.abilities; }
     void restore_display_mode() override {
         if (!inside_game_) inner_.restore_display_mode();
     }
@@ -179,6 +213,7 @@ private:
     bool restart_ = false;
     bool keep_window_ = false;
     bool inside_game_ = false;
+    bool more_follows_ = false;
     platform::SilentAudio silence_;
     PresenterRelay relay_;
     bool relay_given_ = false;

@@ -327,11 +327,7 @@ std::string GuidedKeyBindingScreen::swap_keys() {
 }
 
 std::string GuidedKeyBindingScreen::reset_keys() {
-    for (int16_t command = 0; command < command_count(); ++command) {
-        const KeyChoice standard = command_row(command).classic_key;
-        context_.interface.bindings[command].key = standard.key;
-        context_.interface.bindings[command].shift = standard.shift;
-    }
+    apply_default_bindings(context_.interface);
     return "Every key is back to its default. ";
 }
 

@@ -7,7 +7,9 @@
 #include "core/game_version.h"
 #include "interface/interface.h"
 #include "render/screen_buffer.h"
+#include "screens/how_to_play_screen.h"
 #include "screens/menu_look.h"
+#include "screens/options_screen.h"
 
 namespace bm {
 
@@ -80,6 +82,14 @@ void GuidedTitleScreen::logic() {
         screen.move_cursor(SOUND_ROW, (80 - static_cast<int32_t>(line.size())) / 2);
         screen.print(line);
     }
+    // How to Play is offered on its own row, by its key or a click, outside
+    // the menu's up and down.
+    const std::string how = "How to Play: ";
+    const int32_t how_width = static_cast<int32_t>(how.size() + command_key_name(interface, HELP).size());
+    screen.set_colour(7, 0, 0);
+    screen.move_cursor(HOW_TO_PLAY_ROW, (80 - how_width) / 2);
+    screen.print(how);
+    print_command_key(context_, HELP);
     screen.set_colour(0, 0, 1);
     screen.move_cursor(24, 46);
     screen.print("Up/down and Enter, or the mouse");
@@ -89,6 +99,14 @@ void GuidedTitleScreen::logic() {
 
     if (clicked) {
         choose(entry);
+        return;
+    }
+    const bool how_clicked = interface.pointer_clicked() && pointer.row == HOW_TO_PLAY_ROW;
+    if (how_clicked || interface.command_fired(HELP) || interface.command_fired(HELP_ALTERNATE)) {
+        interface.consume_key_event();
+        context_.request_sound(SOUND_CLICK);
+        sound_note_ = false;
+        open_how_to_play_screen(context_, OnTop, nullptr);
         return;
     }
     if (interface.command_fired(SELECT)) {

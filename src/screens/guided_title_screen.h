@@ -21,6 +21,7 @@ public:
     // Play and View High Scores stand where the classic title has them; the
     // guided menu's own entries follow, Quit last, the sound note above all.
     static constexpr int32_t SOUND_ROW = 17;
+    static constexpr int32_t HOW_TO_PLAY_ROW = 19;
     static constexpr int32_t WATCH_ROW = 21;
     static constexpr int32_t SETTINGS_ROW = 22;
     static constexpr int32_t QUIT_ROW = 23;
@@ -30,8 +31,8 @@ public:
                       std::function<bool(std::string&)> saved_cave);
     void logic() override;
 
-    int32_t selection = 0;  // an entry of the menu, top to bottom: Play, View High Scores,
-                            // Watch the Last Game, Settings, Quit
+    int32_t selection = 0;  // an entry of the menu, top to bottom: Play, How to Play,
+                            // View High Scores, Watch the Last Game, Settings, Quit
 
 private:
     void choose(int32_t item);

@@ -37,16 +37,41 @@ void HighScoreScreen::logic() {
     context_.play_song(0);
     ScreenBuffer& screen = context_.screen;
     screen.clear_screen();
-    const bool detail = selected >= 0 && selected < static_cast<int32_t>(ranking.size());
+    const bool detail = showing_detail();
     if (detail) draw_detail(*ranking[selected]);
-    else draw_list();
+    else draw_list(0);
     screen.present();
 
-    if (detail) detail_commands(*ranking[selected]);
-    else list_commands();
+    if (detail) detail_commands(*ranking[selected], false);
+    else list_commands(false);
 }
 
-void HighScoreScreen::draw_list() {
+void GuidedHighScoreScreen::logic() {
+    context_.play_song(0);
+    ScreenBuffer& screen = context_.screen;
+    Interface& interface = context_.interface;
+    screen.clear_screen();
+    if (showing_detail()) {
+        draw_detail(*ranking[selected]);
+        screen.present();
+        // A click goes back to the list, as Escape does.
+        detail_commands(*ranking[selected], interface.pointer_clicked());
+        return;
+    }
+    draw_list(1);
+    screen.present();
+    // The mouse: the entry under the pointer (two rows each) lights up, a
+    // click shows its kills.
+    const PointerCell pointer = interface.pointer_cell();
+    const int32_t index = (cursor / PAGE) * PAGE + (pointer.row - 2) / 2;
+    const bool on_entry =
+        pointer.row >= 2 && pointer.row < 2 + 2 * PAGE && index < static_cast<int32_t>(ranking.size());
+    const bool clicked = on_entry && interface.pointer_clicked();
+    hover.follow(pointer.row, pointer.column, on_entry ? index : -1, cursor, clicked);
+    list_commands(clicked);
+}
+
+void HighScoreScreen::draw_list(int32_t indent) {
     ScreenBuffer& screen = context_.screen;
     screen.set_colour(7, 0, 1);
     screen.move_cursor(0, 0);
@@ -62,8 +87,6 @@ void HighScoreScreen::draw_list() {
         if (index < 0 || index >= count) continue;
         const Adventurer& adventurer = *ranking[index];
         const int32_t row = 2 + 2 * k;
-        // The guided roll leaves column 0 to the highlight's marker.
-        const int32_t indent = context_.interface.guided ? 1 : 0;
         if (indent) {
             print_menu_marker(screen, row, 0, menu_look(index == cursor));
             set_menu_entry_colour(screen, menu_look(index == cursor));
@@ -105,18 +128,8 @@ void HighScoreScreen::draw_detail(const Adventurer& adventurer) {
     }
 }
 
-void HighScoreScreen::list_commands() {
+void HighScoreScreen::list_commands(bool clicked) {
     Interface& interface = context_.interface;
-    bool clicked = false;
-    if (interface.guided) {
-        // The mouse: the entry under the pointer (two rows each) lights up,
-        // a click shows its kills.
-        const PointerCell pointer = interface.pointer_cell();
-        const int32_t index = (cursor / PAGE) * PAGE + (pointer.row - 2) / 2;
-        const bool on_entry = pointer.row >= 2 && pointer.row < 2 + 2 * PAGE && index < static_cast<int32_t>(ranking.size());
-        clicked = on_entry && interface.pointer_clicked();
-        hover.follow(pointer.row, pointer.column, on_entry ? index : -1, cursor, clicked);
-    }
     interface.menu_move(cursor, 0, static_cast<int32_t>(ranking.size()) - 1, PAGE, false);
     if ((interface.command_fired(SELECT) || clicked) && !ranking.empty()) {
         context_.request_sound(SOUND_CLICK);
@@ -130,11 +143,10 @@ void HighScoreScreen::list_commands() {
     }
 }
 
-void HighScoreScreen::detail_commands(const Adventurer& adventurer) {
+void HighScoreScreen::detail_commands(const Adventurer& adventurer, bool back) {
     Interface& interface = context_.interface;
     interface.menu_move(kill_scroll, 0, kill_entries(adventurer) - 1, KILL_PAGE, true);
-    // With the guided interface a click goes back to the list, as Escape does.
-    if (interface.command_fired(LEAVESCREEN) || (interface.guided && interface.pointer_clicked())) {
+    if (interface.command_fired(LEAVESCREEN) || back) {
         context_.request_sound(SOUND_CLICK);
         selected = -1;
     }
@@ -143,6 +155,11 @@ void HighScoreScreen::detail_commands(const Adventurer& adventurer) {
 void open_high_score_screen(ScreenContext& context, const RollReader& read_roll, ScreenPlacement placement,
                             ViewScreen* anchor) {
     context.interface.place_screen(std::make_unique<HighScoreScreen>(context, read_roll), placement, anchor);
+}
+
+void open_guided_high_score_screen(ScreenContext& context, const RollReader& read_roll, ScreenPlacement placement,
+                                   ViewScreen* anchor) {
+    context.interface.place_screen(std::make_unique<GuidedHighScoreScreen>(context, read_roll), placement, anchor);
 }
 
 }  // namespace bm

@@ -31,6 +31,31 @@ std::string number_word(int32_t count, bool capital) {
     return word;
 }
 
+// Where an event stands on the line and its colour: losses and kills
+// first, then catches, promotions, threats, and last what the kobolds did.
+struct Outcome {
+    MessageTone tone;
+    int32_t rank;
+};
+
+Outcome outcome_of(EventKind kind) {
+    switch (kind) {
+        case EventKind::AdventurerKills: return {MessageTone::Danger, 0};
+        case EventKind::AdventurerDies: return {MessageTone::Success, 1};
+        case EventKind::PitSprings: return {MessageTone::Success, 2};
+        case EventKind::KoboldPromoted: return {MessageTone::Success, 3};
+        case EventKind::AdventurerPromoted: return {MessageTone::Danger, 3};
+        case EventKind::AdventurerTargets:
+        case EventKind::PartyArrives:
+        case EventKind::WaitEnds:
+        case EventKind::AlreadyInView: return {MessageTone::Danger, 4};
+        case EventKind::AdventurerDodges:
+        case EventKind::PitEscaped:
+        case EventKind::PitPassed: return {MessageTone::Neutral, 5};
+        default: return {MessageTone::Neutral, 6};
+    }
+}
+
 }  // namespace
 
 std::string MessageLog::kobold_name(int32_t kobold_id) {
@@ -45,6 +70,9 @@ void MessageLog::take_events(World& world) {
         Group group;
         group.first = text;
         group.kobold = event.kobold;
+        const Outcome outcome = outcome_of(event.kind);
+        group.tone = outcome.tone;
+        group.rank = outcome.rank;
         switch (event.kind) {
             case EventKind::PartyArrives:
                 group.wording = Wording::Arrivals;
@@ -67,10 +95,12 @@ void MessageLog::take_events(World& world) {
     world.events.clear();
 }
 
-void MessageLog::add(const std::string& text) {
+void MessageLog::add(const std::string& text, MessageTone tone, int32_t rank) {
     Group group;
     group.first = text;
     group.key = "says " + text;
+    group.tone = tone;
+    group.rank = rank;
     say(std::move(group), 0, -1);
 }
 
@@ -98,8 +128,11 @@ void MessageLog::say(Group told, int32_t count, int32_t adventurer) {
         ++line_overflow_;
         return;
     }
-    line_.push_back(told.first);
-    groups_.push_back(std::move(told));
+    // After every message of the same weight or more: stable within a rank.
+    size_t at = groups_.size();
+    while (at > 0 && groups_[at - 1].rank > told.rank) --at;
+    line_.insert(line_.begin() + static_cast<std::ptrdiff_t>(at), told.first);
+    groups_.insert(groups_.begin() + static_cast<std::ptrdiff_t>(at), std::move(told));
 }
 
 std::string MessageLog::words(const Group& group) {
@@ -200,6 +233,20 @@ std::string MessageLog::describe(const GameEvent& event, World& world) {
         case EventKind::PartyArrives:
             return event.count == 1 ? std::string("An adventurer comes into the cave.")
                                     : "A party of " + int_to_text(event.count) + " adventurers comes into the cave.";
+        case EventKind::AdventurerPromoted: {
+            const std::string now = adventurer_name(world, event.adventurer);
+            return (event.text.empty() ? std::string("An adventurer") : event.text) + " is promoted" +
+                   (now != event.text ? " to " + now : std::string()) + "!";
+        }
+        case EventKind::WaitEnds:
+        case EventKind::AlreadyInView: {
+            std::string who = adventurer_name(world, event.adventurer);
+            if (event.count > 1) who += " and " + number_word(event.count - 1, false) + " more";
+            const bool many = event.count > 1;
+            if (event.kind == EventKind::WaitEnds)
+                return who + (many ? " come" : " comes") + " into view: the wait is over.";
+            return who + (many ? " are" : " is") + " in view already: one turn passes.";
+        }
         case EventKind::Refused:
             return event.other_kobold < 0 ? event.text : event.text + " " + kobold_name(event.other_kobold) + " sees one.";
     }

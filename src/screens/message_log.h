@@ -15,6 +15,10 @@ namespace bm {
 
 class World;
 
+// What a message means for the player, shown in its colour: a loss or a
+// threat, a win, or neither.
+enum class MessageTone : uint8_t { Neutral, Success, Danger };
+
 struct LoggedMessage {
     int32_t turn = 0;
     std::string text;
@@ -41,8 +45,9 @@ public:
 
     // Turns the world's waiting events into messages and empties its list.
     void take_events(World& world);
-    // A message of its own; the same text again is counted.
-    void add(const std::string& text);
+    // A message of its own; the same text again is counted. `rank` orders
+    // the line: lower first (see outcome_rank in message_log.cpp).
+    void add(const std::string& text, MessageTone tone = MessageTone::Neutral, int32_t rank = 6);
     // The player acted: the message line starts afresh.
     void clear_line() {
         line_.clear();
@@ -52,7 +57,10 @@ public:
     void turn_passed() { ++summary_.turns; }
 
     const std::deque<LoggedMessage>& history() const { return history_; }
+    // The turn's messages, the weightiest first (a death, a kill, a catch,
+    // a promotion, before a throw or a step), else in the order they happened.
     const std::vector<std::string>& line() const { return line_; }
+    MessageTone line_tone(size_t index) const { return groups_[index].tone; }
     // Messages of the line past LINE_LIMIT, in the history only.
     int32_t line_overflow() const { return line_overflow_; }
     GameSummary& summary() { return summary_; }
@@ -82,6 +90,8 @@ private:
         std::vector<int32_t> hunters;   // spotting: each adventurer once
         int32_t kobold = -1;
         uint64_t serial = 0;  // of its history entry
+        MessageTone tone = MessageTone::Neutral;
+        int32_t rank = 6;
     };
 
     std::string describe(const GameEvent& event, World& world);

@@ -61,28 +61,22 @@ Step cursor_direction(const Interface& interface) {
     return step;
 }
 
-void handle_commands(World& world, Interface& interface, bool naming_can_be_left) {
+void handle_commands(World& world, Interface& interface) {
     world.prune_hurl_targets();
     // Every action of the frame goes through the kobold selected as it
     // began, even after a click or Tab earlier in the frame chose another.
     const int32_t actor = world.selected_kobold;
 
-    if (world.naming_mode) {
+    if (world.naming()) {
         enter_text(interface, world.map.cave_name, CAVE_NAME_LIMIT);
         if (interface.command_fired(SELECT)) world.finish_naming();
-        // The guided game lets a player who chose Play by mistake go back;
-        // the classic one waits for the name.
-        else if (naming_can_be_left && interface.command_fired(LEAVESCREEN)) {
-            interface.consume_key_event();
-            world.leave_unnamed_game();
-        }
         return;
     }
-    if (world.described_critter != -1) {
+    if (world.describing()) {
         if (interface.command_fired(LEAVESCREEN)) world.close_description();
         return;
     }
-    if (world.hurl_mode) {
+    if (world.hurling()) {
         hurl(world, interface, actor);
         return;
     }

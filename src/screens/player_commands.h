@@ -18,8 +18,7 @@ struct Step {
 Step cursor_direction(const Interface& interface);
 
 // One frame of input for the game screen, by mode: naming, describing,
-// hurling, normal play. With `naming_can_be_left` (the guided game),
-// LEAVESCREEN while naming leaves the game unbegun (World::leave_unnamed_game).
-void handle_commands(World& world, Interface& interface, bool naming_can_be_left = false);
+// hurling, normal play.
+void handle_commands(World& world, Interface& interface);
 
 }  // namespace bm

@@ -81,9 +81,11 @@ bool Game::start_up() {
     shell.fullscreen_size = display.fullscreen_size;
     file_palette_ = display.palette;
     shell.display.palette = settings.palette ? chosen_palette(*settings.palette, display.palette) : display.palette;
-    shell.any_size = display.scaling && platform.sizable_window();
+    // A replay takes the window as the recorded game took it (the recording
+    // says so), whatever the player's own file says of the scaling.
+    shell.any_size = (display.scaling || recorded_play_settings) && platform.sizable_window();
     if (shell.any_size) {
-        shell.image_presenter.scaling = *display.scaling;
+        shell.image_presenter.scaling = display.scaling.value_or(GridScaling::WholeMultiples);
         shell.image_presenter.set_font(read_bmp_rgba(platform::read_path(display.font_path)));
         shell.exclusive_fullscreen = display.exclusive_fullscreen;
         shell.placed = display.placed;
@@ -143,12 +145,18 @@ bool Game::start_up() {
                                        nullptr);
         };
         auto high_scores_below = [this, read_roll](ViewScreen* anchor) {
-            open_high_score_screen(context, read_roll, BelowAnchor, anchor);
+            open_guided_high_score_screen(context, read_roll, BelowAnchor, anchor);
+        };
+        hints_.on = settings.hints;
+        hints_.read_shown(settings.hints_shown);
+        hints_.keep = [this](const std::string& shown) {
+            std::string problem;
+            keep_settings({{"HINTS_SHOWN", shown}}, problem);
         };
         choices.play = [this, high_scores_below] {
-            open_guided_game_screen(context, world, store, high_scores_below, OnTop, nullptr);
+            open_guided_game_screen(context, world, store, high_scores_below, OnTop, nullptr, &hints_);
         };
-        choices.high_scores = [this, read_roll] { open_high_score_screen(context, read_roll, OnTop, nullptr); };
+        choices.high_scores = [this, read_roll] { open_guided_high_score_screen(context, read_roll, OnTop, nullptr); };
         choices.settings = [this] { open_settings(); };
         open_guided_title_screen(context, shell, shell.title_picture, std::move(choices),
                                  [this](std::string& cave) { return peek_saved_game(cave); }, OnTop, nullptr);

@@ -15,6 +15,7 @@
 #include "platform/platform.h"
 #include "render/screen_buffer.h"
 #include "shell/app_shell.h"
+#include "screens/hints.h"
 #include "shell/settings.h"
 #include "sound/sound_requests.h"
 #include "sound/sound_system.h"
@@ -100,6 +101,7 @@ private:
 
     // The settings file's own sixteen colours, for the classic palette.
     Palette file_palette_ = default_palette();
+    Hints hints_;  // the guided game's first-time hints
     bool finished_ = false;
     int exit_status_ = 0;
     // The random numbers as the last frame found them, to tell a quiet frame.

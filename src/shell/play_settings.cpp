@@ -37,10 +37,27 @@ std::string current_play_settings(platform::Platform& system) {
     Interface bindings(input, system, no_display);
     bindings.guided = settings.guided_interface;
     read_interface_file(bindings, platform::read_path(INTERFACE_FILE_PATH));
-    std::string text = "[KEY_HOLD_MS:" + std::to_string(settings.key_hold_ms) + "]\n[GUIDED_INTERFACE:" +
-                       (settings.guided_interface ? "YES" : "NO") + "]\n";
-    if (settings.key_repeat_ms != 0) text += "[KEY_REPEAT_MS:" + std::to_string(settings.key_repeat_ms) + "]\n";
-    return text + "\n" + interface_file_text(bindings, true);
+    bindings.key_hold_ms = settings.key_hold_ms;
+    bindings.key_repeat_ms = settings.key_repeat_ms;
+    return running_play_settings(bindings);
+}
+
+std::string running_play_settings(const Interface& interface) {
+    std::string text = "[KEY_HOLD_MS:" + std::to_string(interface.key_hold_ms) + "]\n[GUIDED_INTERFACE:" +
+                       (interface.guided ? "YES" : "NO") + "]\n";
+    if (interface.key_repeat_ms != 0) text += "[KEY_REPEAT_MS:" + std::to_string(interface.key_repeat_ms) + "]\n";
+    return text + "\n" + interface_file_text(interface, true);
+}
+
+void apply_running_play_settings(const std::string& text, InitSettings& settings, Interface& interface) {
+    // Only the repeat times and the bindings change while a game runs; the
+    // guided interface is decided once at the start.
+    const bool guided = settings.guided_interface;
+    apply_recorded_settings(text, settings);
+    settings.guided_interface = guided;
+    interface.key_hold_ms = settings.key_hold_ms;
+    interface.key_repeat_ms = settings.key_repeat_ms;
+    apply_recorded_bindings(text, interface);
 }
 
 void apply_recorded_settings(const std::string& text, InitSettings& settings) {

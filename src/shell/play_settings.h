@@ -27,4 +27,9 @@ std::string current_play_settings(platform::Platform& system);
 void apply_recorded_settings(const std::string& text, InitSettings& settings);
 void apply_recorded_bindings(const std::string& text, Interface& interface);
 
+// The same text of a running game, as its Settings and key-binding screens
+// have left it; and such a text applied to a running game.
+std::string running_play_settings(const Interface& interface);
+void apply_running_play_settings(const std::string& text, InitSettings& settings, Interface& interface);
+
 }  // namespace bm

@@ -1,6 +1,8 @@
 #include "shell/recorded_run.h"
 
 #include <cstdio>
+#include <vector>
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -16,6 +18,7 @@
 #include "record/turn_check.h"
 #include "shell/game.h"
 #include "shell/play_settings.h"
+#include "shell/settings.h"
 #include "world/carved_caves.h"
 
 namespace bm {
@@ -75,9 +78,152 @@ record::Header recording_header(platform::Platform& system, const platform::Laun
     header.command_line = command_line;
     header.has_roll = carried_file(platform::write_path(SCORE_PATH), header.roll);
     header.has_saved_game = carried_file(platform::write_path(SAVE_PATH), header.saved_game);
-    header.sizable_window = system.sizable_window();
+    // Whether the game will take the window as one of any size: the back end
+    // must offer it and the settings ask for it.
+    InitSettings settings;
+    DisplaySettings display;
+    read_init_file(platform::read_path(INIT_FILE_PATH), settings, display);
+    header.sizable_window = system.sizable_window() && display.scaling.has_value();
+    header.abilities = system.live_abilities();
     return header;
 }
+
+// A saved game's bytes as a recording tells what its run left.
+uint64_t save_hash(const std::string& bytes) { return record::fnv1a64(bytes.data(), bytes.size()); }
+
+// The hash of save.dat as the run leaves it, for its recording's end; 0 for none.
+uint64_t left_save_hash() {
+    std::string bytes;
+    return carried_file(platform::write_path(SAVE_PATH), bytes) ? save_hash(bytes) : 0;
+}
+
+// What a finished recording says its run left; false for one cut short.
+bool left_save_of(const std::string& path, uint64_t& hash) {
+    // Only a regular file: a FIFO put in the folder would never answer.
+    platform::InputFile regular;
+    if (!regular.open(path)) return false;
+    regular.close();
+    // 'L', the hash, 'E': the last ten bytes of a finished recording.
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    unsigned char tail[10] = {};
+    const bool read = std::fseek(file, -10, SEEK_END) == 0 && std::fread(tail, 1, 10, file) == 10;
+    std::fclose(file);
+    if (!read || tail[0] != 'L' || tail[9] != 'E') return false;
+    hash = 0;
+    for (int i = 0; i < 8; ++i) hash |= static_cast<uint64_t>(tail[1 + i]) << (8 * i);
+    return hash != 0;
+}
+
+// The recordings of the sittings of the game that `newest` goes on with,
+// oldest first, `newest` last: each one began from the saved game the one
+// before it left (the latest such one before it among the game's own).
+std::vector<std::string> recording_chain(const std::string& folder, const std::string& newest) {
+    const std::vector<std::string> own = record::own_recordings(folder);
+    auto at = std::find(own.begin(), own.end(), newest);
+    std::vector<std::string> chain{newest};
+    while (at != own.end() && at != own.begin()) {
+        platform::InputFile file;
+        std::string bytes;
+        record::Header header;
+        size_t body = 0;
+        if (!file.open(*at) || record::read_header(file, bytes, header, body) != record::HeaderStatus::Read ||
+            !header.has_saved_game)
+            break;
+        const uint64_t began_from = save_hash(header.saved_game);
+        auto before = at;
+        uint64_t left = 0;
+        do --before;
+        while (before != own.begin() && !(left_save_of(*before, left) && left == began_from));
+        if (!(left_save_of(*before, left) && left == began_from)) break;
+        chain.insert(chain.begin(), *before);
+        at = before;
+    }
+    return chain;
+}
+
+int play_part(platform::Platform& system, const record::Recording& recording, bool watched, std::FILE* dump_out,
+              bool inside_game, bool more_follows, bool* viewer_left);
+
+// The play settings of a running game in a form cheap to compare every
+// frame: the repeat times and every binding's key and Shift.
+std::string play_settings_mark(const Interface& interface) {
+    std::string mark = std::to_string(interface.key_hold_ms) + ":" + std::to_string(interface.key_repeat_ms) + ":";
+    for (const KeyBinding& binding : interface.bindings) {
+        mark += static_cast<char>(binding.key);
+        mark += static_cast<char>(binding.shift);
+    }
+    return mark;
+}
+
+record::PointerCellState cell_state(const PointerView& view) {
+    return {view.cell.column >= 0 && view.cell.row >= 0, view.pressed, view.cell.column, view.cell.row};
+}
+
+// Notes what the recorded game made of its input, where it changed.
+class RecordingTap final : public InputTap {
+public:
+    RecordingTap(Game& game, record::RecordingPlatform& recorder) : game_(game), recorder_(recorder) {}
+    void frame_begins(PointerView& pointer) override {
+        std::string mark = play_settings_mark(game_.interface);
+        // The first frame's are the ones the recording's header carries.
+        if (started_ && mark != settings_mark_) {
+            record::Event event;
+            event.kind = record::EventKind::Settings;
+            event.text = running_play_settings(game_.interface);
+            recorder_.note_input(event);
+        }
+        started_ = true;
+        settings_mark_ = std::move(mark);
+        const record::PointerCellState now = cell_state(pointer);
+        if (now != pointer_) {
+            record::Event event;
+            event.kind = record::EventKind::Pointer;
+            event.pointer = now;
+            recorder_.note_input(event);
+            pointer_ = now;
+        }
+    }
+    void repeats_made(std::vector<KeyEvent>& presses) override {
+        if (presses.empty()) return;
+        record::Event event;
+        event.kind = record::EventKind::Repeats;
+        for (const KeyEvent& press : presses) event.presses.push_back({press.key, press.shift, press.caps});
+        recorder_.note_input(event);
+    }
+
+private:
+    Game& game_;
+    record::RecordingPlatform& recorder_;
+    bool started_ = false;
+    std::string settings_mark_;
+    record::PointerCellState pointer_;
+};
+
+// Gives the replayed game what the recorded one made of its input.
+class ReplayTap final : public InputTap {
+public:
+    ReplayTap(Game& game, record::ReplayPlatform& replay) : game_(game), replay_(replay) {}
+    void frame_begins(PointerView& pointer) override {
+        record::Event event;
+        if (replay_.take_if(record::EventKind::Settings, event))
+            apply_running_play_settings(event.text, game_.settings, game_.interface);
+        if (replay_.take_if(record::EventKind::Pointer, event)) pointer_ = event.pointer;
+        pointer.cell = {pointer_.column, pointer_.row};
+        pointer.pressed = pointer_.pressed;
+    }
+    void repeats_made(std::vector<KeyEvent>& presses) override {
+        presses.clear();
+        record::Event event;
+        if (!replay_.take_if(record::EventKind::Repeats, event)) return;
+        for (const record::Press& press : event.presses) presses.push_back({press.key, press.shift, press.caps});
+    }
+
+private:
+    Game& game_;
+    record::ReplayPlatform& replay_;
+    record::PointerCellState pointer_;
+};
 
 // The one line a replay leaves in the logs; the rest of what the recorded
 // game would log is that game's (play_recording keeps the logs quiet).
@@ -89,8 +235,8 @@ std::unique_ptr<record::Recording> newest_recording_to_watch(platform::Platform&
                                                              const std::string& game_version,
                                                              const std::string& recording_problem) {
     const std::string save_folder = platform::write_path("data/save");
-    const std::string path =
-        save_folder.empty() ? "" : record::newest_recording(save_folder + "/" + record::RECORDINGS_FOLDER);
+    const std::string folder = save_folder + "/" + record::RECORDINGS_FOLDER;
+    const std::string path = save_folder.empty() ? "" : record::newest_recording(folder);
     if (path.empty()) {
         system.message_box("Burrowmire", recording_problem.empty()
                                               ? "No game has been recorded yet."
@@ -109,8 +255,34 @@ std::unique_ptr<record::Recording> newest_recording_to_watch(platform::Platform&
 
 void watch_newest_recording(platform::Platform& system, const std::string& game_version,
                             const std::string& recording_problem) {
-    if (auto recording = newest_recording_to_watch(system, game_version, recording_problem))
-        play_recording(system, *recording, true, nullptr, true);
+    const std::string save_folder = platform::write_path("data/save");
+    const std::string folder = save_folder + "/" + record::RECORDINGS_FOLDER;
+    const std::string path = save_folder.empty() ? "" : record::newest_recording(folder);
+    if (path.empty()) {
+        system.message_box("Burrowmire", recording_problem.empty()
+                                              ? "No game has been recorded yet."
+                                              : "No recorded game can be watched: " + recording_problem + ".");
+        return;
+    }
+    // The whole game: the sittings before the newest one, each read and
+    // played in turn; one that cannot be played starts the game after it.
+    std::vector<record::Recording> parts;
+    for (const std::string& part : recording_chain(folder, path)) {
+        parts.emplace_back();
+        const std::string refusal = record::read_recording(part, game_version, parts.back());
+        if (refusal.empty()) continue;
+        if (part == path) {
+            system.message_box("Burrowmire", refusal);
+            return;
+        }
+        parts.clear();
+    }
+    log_replay(path);
+    for (size_t i = 0; i < parts.size(); ++i) {
+        bool left = false;
+        play_part(system, parts[i], true, nullptr, true, i + 1 < parts.size(), &left);
+        if (left) return;
+    }
 }
 
 int run_game_recorded(platform::Platform& system, const platform::LaunchOptions& options,
@@ -133,9 +305,12 @@ int run_game_recorded(platform::Platform& system, const platform::LaunchOptions&
         writer.cave_namer = record::cave_recording_path;
         writer.new_file_only = true;
     }
+    writer.left_save = left_save_hash;
     record::RecordingPlatform recorder(system, writer);
     Game game(recorder, command_line);
     game.context.watch_last_game = watch;
+    RecordingTap tap(game, recorder);
+    game.interface.tap = &tap;
     game.world.turn_ended = [&game, &recorder, &writer, problem] {
         recorder.turn_ended(record::turn_check(game.random, game.world), game.world.map.cave_name);
         if (problem->empty() && !writer.problem().empty()) {
@@ -168,8 +343,11 @@ RecordedGame::RecordedGame(platform::Platform& system, const platform::LaunchOpt
         writer_->cave_namer = record::cave_recording_path;
         writer_->new_file_only = true;
     }
+    writer_->left_save = left_save_hash;
     recorder_ = std::make_unique<record::RecordingPlatform>(system, *writer_);
     game_ = std::make_unique<Game>(*recorder_, command_line);
+    tap_ = std::make_unique<RecordingTap>(*game_, *recorder_);
+    game_->interface.tap = tap_.get();
     game_->context.watch_last_game = [this] { watch_wanted_ = true; };
     game_->world.turn_ended = [this] {
         recorder_->turn_ended(record::turn_check(game_->random, game_->world), game_->world.map.cave_name);
@@ -225,13 +403,15 @@ int run_replay(const platform::LaunchOptions& options, const std::string& game_v
 }
 
 RecordingPlayback::RecordingPlayback(platform::Platform& system, const record::Recording& recording, bool watched,
-                                     std::FILE* dump_out, bool inside_game)
+                                     std::FILE* dump_out, bool inside_game, bool more_follows)
     : quiet_(std::make_unique<QuietLogs>()),
       recording_(recording),
       watched_(watched),
+      more_follows_(more_follows),
       replay_(std::make_unique<record::ReplayPlatform>(system, recording, dump_out)),
       carved_(std::make_unique<CarvedCaves>()) {
     if (inside_game) replay_->watch_inside_game();
+    replay_->set_more_follows(more_follows);
 }
 
 RecordingPlayback::~RecordingPlayback() {
@@ -252,6 +432,11 @@ void RecordingPlayback::start_game() {
     game.recorded_play_settings = &recording_.header.play_settings;
     game.world.map.carved = carved_.get();
     record::ReplayPlatform& replay = *replay_;
+    tap_ = std::make_unique<ReplayTap>(game, replay);
+    game.interface.tap = tap_.get();
+    // The recorded game watched a recording here on its own back end,
+    // unrecorded; the summary it left closes all the same.
+    game.context.watch_last_game = [] {};
     game.world.turn_ended = [&game, &replay] {
         replay.turn_ended(replay.check_wanted() ? record::turn_check(game.random, game.world) : 0);
     };
@@ -271,11 +456,13 @@ StepResult RecordingPlayback::step() {
     const StepResult result = game_->step();
     if (!result.finished) return result;
     status_ = game_->exit_status();
-    // The recorded game is over; its last frame waits for the viewer.
-    if (watched_) replay_->hold_at_end();
+    // The recorded game is over; its last frame waits for the viewer,
+    // unless the next sitting of the game follows.
+    if (watched_ && !more_follows_) replay_->hold_at_end();
     keep_files_in_memory(nullptr);
     const bool again = replay_->restart_wanted();
     if (again) replay_->rewind();
+    tap_.reset();
     game_.reset();
     if (!again) {
         done_ = true;
@@ -286,14 +473,27 @@ StepResult RecordingPlayback::step() {
 
 void RecordingPlayback::wait(uint32_t timeout_ms) { replay_->wait_for_event(timeout_ms); }
 
+bool RecordingPlayback::viewer_left() const { return replay_->viewer_left(); }
+
 int play_recording(platform::Platform& system, const record::Recording& recording, bool watched,
                    std::FILE* dump_out, bool inside_game) {
-    RecordingPlayback playback(system, recording, watched, dump_out, inside_game);
+    return play_part(system, recording, watched, dump_out, inside_game, false, nullptr);
+}
+
+namespace {
+
+int play_part(platform::Platform& system, const record::Recording& recording, bool watched, std::FILE* dump_out,
+              bool inside_game, bool more_follows, bool* viewer_left) {
+    RecordingPlayback playback(system, recording, watched, dump_out, inside_game, more_follows);
     for (;;) {
         const StepResult result = playback.step();
-        if (result.finished) return playback.exit_status();
+        if (result.finished) break;
         if (result.wait_ms > 0) playback.wait(result.wait_ms);
     }
+    if (viewer_left) *viewer_left = playback.viewer_left();
+    return playback.exit_status();
 }
+
+}  // namespace
 
 }  // namespace bm

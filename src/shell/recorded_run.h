@@ -42,6 +42,7 @@ class RecordingPlatform;
 class ReplayPlatform;
 }  // namespace record
 class Game;
+class InputTap;
 class CarvedCaves;
 class QuietLogs;
 
@@ -51,8 +52,9 @@ class QuietLogs;
 // the same steps. The recording must outlive it.
 class RecordingPlayback {
 public:
+    // `more_follows`: the next sitting of the same game plays after it.
     RecordingPlayback(platform::Platform& system, const record::Recording& recording, bool watched,
-                      std::FILE* dump_out, bool inside_game);
+                      std::FILE* dump_out, bool inside_game, bool more_follows = false);
     ~RecordingPlayback();
     RecordingPlayback(const RecordingPlayback&) = delete;
     RecordingPlayback& operator=(const RecordingPlayback&) = delete;
@@ -62,6 +64,8 @@ public:
     void wait(uint32_t timeout_ms);
     // Once a step answers `finished`: the last game's exit status.
     int exit_status() const { return status_; }
+    // Whether the viewer left before the end.
+    bool viewer_left() const;
 
 private:
     void start_game();
@@ -70,11 +74,13 @@ private:
     std::unique_ptr<QuietLogs> quiet_;
     const record::Recording& recording_;
     bool watched_;
+    bool more_follows_;
     std::unique_ptr<record::ReplayPlatform> replay_;
     // Kept across the games played again from the start, which carve the same caves.
     std::unique_ptr<CarvedCaves> carved_;
     std::map<std::string, std::string> files_;
     std::unique_ptr<Game> game_;
+    std::unique_ptr<InputTap> tap_;  // the game's, gone before it
     bool done_ = false;
     int status_ = 0;
 };
@@ -112,6 +118,7 @@ private:
     std::unique_ptr<record::RecordingWriter> writer_;
     std::unique_ptr<record::RecordingPlatform> recorder_;
     std::unique_ptr<Game> game_;
+    std::unique_ptr<InputTap> tap_;
 };
 
 // Plays a recording read whole on `system`: watched (the viewer's controls

@@ -62,6 +62,10 @@ void apply_setting(const std::string& key, const std::string& value, InitSetting
         if (value != "ON") settings.sound_flags.set(SOUND_OFF_FLAG);
     } else if (key == "GUIDED_INTERFACE") {
         settings.guided_interface = value == "YES";
+    } else if (key == "HINTS") {
+        settings.hints = value != "NO";
+    } else if (key == "HINTS_SHOWN") {
+        settings.hints_shown = value;
     } else if (key == "KEY_HOLD_MS") {
         settings.key_hold_ms = std::max(text_to_int(value), 100);
     } else if (key == "KEY_REPEAT_MS") {

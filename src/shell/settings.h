@@ -40,6 +40,9 @@ struct InitSettings {
     int32_t key_repeat_ms = 0;             // 0: repeats come at the hold interval
     int32_t music_volume = 100;            // percent
     int32_t effects_volume = 100;
+    // The guided game's first-time hints: on, and those already given.
+    bool hints = true;
+    std::string hints_shown;
 };
 
 inline constexpr int32_t MIN_KEY_REPEAT_MS = 30;

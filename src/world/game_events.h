@@ -25,6 +25,9 @@ enum class EventKind : uint8_t {
     PartyArrives,       // count
     KoboldThrows,       // kobold, adventurer, text: critter
     Refused,            // kobold, text: why nothing happened; other_kobold: one that could
+    AdventurerPromoted, // adventurer, text: its name before
+    WaitEnds,           // adventurer: the first that came into view (count: how many)
+    AlreadyInView,      // adventurer: one in view when the wait was asked for (count: how many)
 };
 
 struct GameEvent {
@@ -46,5 +49,7 @@ inline constexpr const char* NOTHING_HELD_TO_DROP = "The selected kobold holds n
 inline constexpr const char* NOTHING_HELD_TO_LOOK_AT = "The selected kobold holds nothing to look at.";
 inline constexpr const char* HANDS_FULL = "The selected kobold's hands are full: drop what it holds first.";
 inline constexpr const char* NO_OPEN_PIT = "There is no open pit here to cover.";
+inline constexpr const char* NO_WAY_THERE = "The selected kobold knows no way there.";
+inline constexpr const char* WAY_BLOCKED = "The way is blocked: the selected kobold stops.";
 
 }  // namespace bm

@@ -1,6 +1,8 @@
 // The player's actions, each a World operation: the one place where what a
 // kobold does on the player's word happens.
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "core/random.h"
@@ -35,6 +37,46 @@ bool World::move_kobold(int32_t kobold_id, int16_t dx, int16_t dy) {
     unit->x = static_cast<int16_t>(unit->x + dx);
     unit->y = static_cast<int16_t>(unit->y + dy);
     turn_pending = 1;
+    return true;
+}
+
+bool World::travel_step(int32_t kobold_id, int32_t to_x, int32_t to_y) {
+    Unit* unit = nullptr;
+    if (!acting_kobold(kobold_id, &unit) || !unit || (unit->x == to_x && unit->y == to_y)) return false;
+    if (!map.inside(to_x, to_y) || map.visibility_at(to_x, to_y) == 0 || CaveMap::is_wall(map.cell(to_x, to_y)))
+        return refuse(kobold_id, NO_WAY_THERE);
+    // The way's own choices among equally short steps: a generator of its
+    // own, the same for every step, so the game's numbers stay as a move
+    // by key leaves them and the same walk is chosen each time.
+    static const std::array<uint32_t, RandomGenerator::STATE_SIZE> WAY_STATE = [] {
+        std::array<uint32_t, RandomGenerator::STATE_SIZE> state{};
+        for (size_t i = 0; i < state.size(); ++i) state[i] = static_cast<uint32_t>(i * 2654435761u + 12345u);
+        return state;
+    }();
+    RandomGenerator ways;
+    auto way_length = [&](int32_t from_x, int32_t from_y) {
+        if (from_x == to_x && from_y == to_y) return size_t{0};
+        ways.set_state(WAY_STATE, 0);
+        std::vector<int16_t> path_x, path_y;
+        map.build_path(from_x, from_y, to_x, to_y, path_x, path_y, unit, ways);
+        return path_x.empty() ? SIZE_MAX : path_x.size();
+    };
+    const size_t length = way_length(unit->x, unit->y);
+    if (length == SIZE_MAX) return refuse(kobold_id, NO_WAY_THERE);
+    // Of the first steps that keep the way shortest, the one pointing most
+    // nearly at the goal, so the walk runs straight where it can.
+    int16_t best_dx = 0, best_dy = 0;
+    int64_t best_distance = INT64_MAX;
+    for (int16_t dy = -1; dy <= 1; ++dy) {
+        for (int16_t dx = -1; dx <= 1; ++dx) {
+            const int32_t x = unit->x + dx, y = unit->y + dy;
+            if ((dx == 0 && dy == 0) || !map.can_stand(x, y, unit, true, units) || way_length(x, y) != length - 1)
+                continue;
+            const int64_t distance = int64_t{x - to_x} * (x - to_x) + int64_t{y - to_y} * (y - to_y);
+            if (distance < best_distance) best_distance = distance, best_dx = dx, best_dy = dy;
+        }
+    }
+    if (!move_kobold(kobold_id, best_dx, best_dy)) return refuse(kobold_id, WAY_BLOCKED);
     return true;
 }
 
@@ -95,6 +137,7 @@ bool World::describe_critter(int32_t kobold_id) {
     if (!kobold || !unit) return false;
     if (kobold->carried == -1) return refuse(kobold_id, NOTHING_HELD_TO_LOOK_AT);
     described_critter = kobold->carried;
+    mode = waiting() ? WorldMode::DescribingWhileWaiting : WorldMode::Describing;
     return true;
 }
 
@@ -109,7 +152,7 @@ bool World::begin_throw(int32_t kobold_id) {
         if (map.trace_line(unit->x, unit->y, other->x, other->y, true)) hurl_targets.push_back(other->id);
     }
     if (hurl_targets.empty()) return refuse(kobold_id, NOTHING_TO_THROW_AT, kobold_seeing_adventurer());
-    hurl_mode = 1;
+    mode = waiting() ? WorldMode::HurlingWhileWaiting : WorldMode::Hurling;
     hurl_choice = 0;
     return true;
 }
@@ -139,7 +182,7 @@ void World::aim_previous_target() {
 bool World::throw_critter(int32_t kobold_id) {
     Unit* unit = nullptr;
     Kobold* thrower = acting_kobold(kobold_id, &unit);
-    if (!thrower || !hurl_mode || hurl_choice < 0 || static_cast<size_t>(hurl_choice) >= hurl_targets.size())
+    if (!thrower || !hurling() || hurl_choice < 0 || static_cast<size_t>(hurl_choice) >= hurl_targets.size())
         return false;
     Unit* target = find_unit(hurl_targets[static_cast<size_t>(hurl_choice)]);
     if (!target) return false;
@@ -170,7 +213,7 @@ bool World::throw_critter(int32_t kobold_id) {
         thrower->promote(*this);
     }
     thrower->carried = -1;
-    hurl_mode = 0;
+    end_throw();
     turn_pending = 1;
     return true;
 }
@@ -247,7 +290,25 @@ bool World::wait_turn(int32_t kobold_id) {
 
 void World::wait_for_adventurer() {
     turn_pending = 1;
-    if (!map.adventurer_in_view(units)) waiting_for_adventurer = 1;
+    if (!map.adventurer_in_view(units)) set_waiting(true);
+    else record_in_view(EventKind::AlreadyInView);
+}
+
+std::vector<int32_t> World::adventurers_in_view() const {
+    std::vector<int32_t> seen;
+    for (const auto& unit : units)
+        if (unit->kind == UnitKind::Adventurer && map.visibility_at(unit->x, unit->y) != 0) seen.push_back(unit->link);
+    return seen;
+}
+
+void World::record_in_view(EventKind kind) {
+    if (!record_events) return;
+    const std::vector<int32_t> seen = adventurers_in_view();
+    GameEvent event;
+    event.kind = kind;
+    event.adventurer = seen.empty() ? -1 : seen.front();
+    event.count = static_cast<int32_t>(seen.size());
+    record(std::move(event));
 }
 
 }  // namespace bm

@@ -184,10 +184,19 @@ void Adventurer::promote(World& world) {
     // A sound tree climbs at most once per class; a tree that loops back on
     // itself stops there too.
     size_t steps_left = world.defs.adventurer_defs().size();
+    const AdventurerDef* before = def;
+    const std::string name_before = world.record_events ? full_name() : std::string();
     while (def && steps_left-- > 0) {
         const AdventurerDef* next = world.defs.pick_next_adventurer_def(def->id, total_xp(), world.random);
         if (!next) break;
         def = next;
+    }
+    if (def != before && world.record_events) {
+        GameEvent promoted;
+        promoted.kind = EventKind::AdventurerPromoted;
+        promoted.adventurer = id;
+        promoted.text = name_before;
+        world.record(std::move(promoted));
     }
 }
 

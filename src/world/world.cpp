@@ -42,10 +42,23 @@ void GameStore::finish_game(World& world) {
 World::World(RandomGenerator& random_generator, SoundRequests& sound_requests, const WordLists& lists)
     : random(random_generator), word_lists(lists), sounds(sound_requests) {}
 
+void World::set_waiting(bool on) {
+    switch (mode) {
+        case WorldMode::Playing:
+        case WorldMode::Waiting: mode = on ? WorldMode::Waiting : WorldMode::Playing; break;
+        case WorldMode::Describing:
+        case WorldMode::DescribingWhileWaiting:
+            mode = on ? WorldMode::DescribingWhileWaiting : WorldMode::Describing;
+            break;
+        case WorldMode::Hurling:
+        case WorldMode::HurlingWhileWaiting: mode = on ? WorldMode::HurlingWhileWaiting : WorldMode::Hurling; break;
+        case WorldMode::Naming: break;  // nothing waits while the cave is named
+    }
+}
+
 void World::reset() {
     game_open_ = false;
-    hurl_mode = 0;
-    naming_mode = 0;
+    mode = WorldMode::Playing;
     described_critter = -1;
     events.clear();
     // The throw candidates point at units that are about to go.
@@ -71,11 +84,11 @@ void World::open_game() {
         store_->load_scores(*this);
         create_starting_kobolds();
         arrival_countdown = ARRIVAL_INTERVAL;
-        naming_mode = 1;
+        mode = WorldMode::Naming;
     }
     map.update_visibility(units);
     turn_pending = 0;
-    waiting_for_adventurer = 0;
+    set_waiting(false);
     sounds.pending_sound = -1;
     game_open_ = true;
 }
@@ -97,7 +110,7 @@ void World::leave_game() {
 }
 
 bool World::leave_unnamed_game() {
-    if (!game_open_ || !naming_mode) return false;
+    if (!game_open_ || !naming()) return false;
     reset();
     return true;
 }
@@ -131,10 +144,11 @@ void World::run_turn() {
     adventurers_act();
     map.update_visibility(units);
 
-    if (waiting_for_adventurer) {
+    if (waiting()) {
         if (map.adventurer_in_view(units)) {
             turn_pending = 0;
-            waiting_for_adventurer = 0;
+            set_waiting(false);
+            record_in_view(EventKind::WaitEnds);
         }
     } else {
         turn_pending = 0;
@@ -275,7 +289,7 @@ bool World::remove_unit(const Unit* unit) {
 void World::prune_hurl_targets() {
     // A throw candidate must not outlive its unit.
     if (std::erase_if(hurl_targets, [this](int32_t id) { return find_unit(id) == nullptr; }) == 0) return;
-    if (hurl_targets.empty()) hurl_mode = 0;
+    if (hurl_targets.empty() && hurling()) end_throw();
     if (hurl_choice < 0 || static_cast<size_t>(hurl_choice) >= hurl_targets.size()) hurl_choice = 0;
 }
 

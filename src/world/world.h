@@ -22,10 +22,40 @@ namespace bm {
 
 class RandomGenerator;
 
+// What the kobolds know of one cell, for the guided look. Of a cell none of
+// them sees, only that.
+struct CellLook {
+    bool seen = false;
+    CellKind cell = CellKind::Rock;
+    int32_t adventurer = -1;         // record id of one standing there
+    int32_t kobold = -1;             // record id of one standing there
+    std::vector<int32_t> critters;   // records of those on the ground
+    // A covered pit the player's kobolds covered: the critters shut in
+    // (how many, and the kind of one).
+    bool covered_by_kobolds = false;
+    int32_t shut_in = 0;
+    std::string shut_in_name;
+    std::vector<int32_t> seen_by;  // records of the seen adventurers with that cell in their sight
+};
+
 inline constexpr int32_t STARTING_KOBOLDS = 10;
 inline constexpr int32_t MAX_CRITTERS = 20;
 // Turns between groups of adventurers, less the turn they arrive in.
 inline constexpr int32_t ARRIVAL_INTERVAL = 200;
+
+// What the player's keys do this frame. Waiting (turns running until an
+// adventurer shows) is normal play that goes on by itself; a description or
+// a throw opened during a wait keeps the wait running underneath, so those
+// two come in both forms.
+enum class WorldMode : uint8_t {
+    Playing,
+    Waiting,
+    Naming,  // typing the cave's name
+    Describing,
+    DescribingWhileWaiting,
+    Hurling,  // choosing the target of a throw
+    HurlingWhileWaiting,
+};
 
 class World {
 public:
@@ -103,7 +133,10 @@ public:
     // Opens the description of the carried critter. Refused with empty
     // hands: nothing opens.
     bool describe_critter(int32_t kobold_id);
-    void close_description() { described_critter = -1; }
+    void close_description() {
+        described_critter = -1;
+        mode = waiting() ? WorldMode::Waiting : WorldMode::Playing;
+    }
     // Starts aiming the carried critter at the adventurers in the kobold's
     // line of sight, the first of them chosen. Refused with empty hands or
     // nobody in sight: no target line appears (the refusal names a kobold
@@ -115,7 +148,7 @@ public:
     // The next or the previous target, round the list.
     void aim_next_target();
     void aim_previous_target();
-    void cancel_throw() { hurl_mode = 0; }
+    void cancel_throw() { end_throw(); }
     // Throws at the chosen target: it dodges two times in three, else dies
     // and the thrower is promoted; the critter lands where the target stood.
     // Refused when the kobold is gone or nothing is being aimed: the throw
@@ -132,14 +165,36 @@ public:
     // kobold is left: none is selected.
     bool select_next_kobold(int32_t from_id);
     bool select_previous_kobold(int32_t from_id);
+    // One step of the kobold's walk along a shortest way to (x, y), a cell
+    // the kobolds have seen: the very move a cursor key makes. Refused when it stands there already (nothing is said), when
+    // no way leads there, or when the next cell is taken: it stays.
+    bool travel_step(int32_t kobold_id, int32_t to_x, int32_t to_y);
     // One turn passes. Refused without a kobold in the cave to wait with:
     // nothing happens.
     bool wait_turn(int32_t kobold_id);
     // Turns pass until an adventurer comes into view (at least one passes).
+    // The guided interface is told who ended the wait, or who was in view
+    // already (then one turn passes, as ever).
     void wait_for_adventurer();
-    void stop_waiting() { waiting_for_adventurer = 0; }
+    // The records of the adventurers the kobolds see, in unit order. Looks only.
+    std::vector<int32_t> adventurers_in_view() const;
+    // What the kobolds know of a cell. Looks only.
+    CellLook look_at(int32_t x, int32_t y) const;
+    void stop_waiting() { set_waiting(false); }
     // The cave's name is typed in; this ends the typing.
-    void finish_naming() { naming_mode = 0; }
+    void finish_naming() {
+        if (mode == WorldMode::Naming) mode = WorldMode::Playing;
+    }
+
+    bool naming() const { return mode == WorldMode::Naming; }
+    bool describing() const { return mode == WorldMode::Describing || mode == WorldMode::DescribingWhileWaiting; }
+    bool hurling() const { return mode == WorldMode::Hurling || mode == WorldMode::HurlingWhileWaiting; }
+    bool waiting() const {
+        return mode == WorldMode::Waiting || mode == WorldMode::DescribingWhileWaiting ||
+               mode == WorldMode::HurlingWhileWaiting;
+    }
+    // Starts or ends the wait, leaving a description or a throw open.
+    void set_waiting(bool on);
 
     // Destroys a unit (never its record); false when it is not in the list.
     bool remove_unit(const Unit* unit);
@@ -167,12 +222,12 @@ public:
     const WordLists& word_lists;
 
     Definitions defs;
-    uint8_t hurl_mode = 0;
-    uint8_t naming_mode = 0;
+    WorldMode mode = WorldMode::Playing;
     // Unit ids of the adventurers the selected kobold can throw at. Held by
     // id: a turn can destroy a target while the throw is open.
     std::vector<int32_t> hurl_targets;
     int32_t hurl_choice = 0;
+    // The critter whose description is open; -1 outside a description.
     int32_t described_critter = -1;
     CaveMap map;
     UnitList units;
@@ -185,7 +240,6 @@ public:
     int32_t next_critter_id = 0;
     int32_t selected_kobold = -1;  // -1 or a dead kobold's id: none
     uint8_t turn_pending = 0;
-    uint8_t waiting_for_adventurer = 0;
     int32_t arrival_countdown = 0;
     SoundRequests& sounds;
     // Told as each turn ends, once the turn has changed everything it
@@ -199,6 +253,9 @@ public:
     std::vector<std::pair<int32_t, std::string>> roll_names;
 
 private:
+    void end_throw() { mode = waiting() ? WorldMode::Waiting : WorldMode::Playing; }
+    // Records a wait's end or refusal, naming the first adventurer in view.
+    void record_in_view(EventKind kind);
     // The kobold of an action and its unit, or null for either.
     Kobold* acting_kobold(int32_t kobold_id, Unit** unit) const;
 

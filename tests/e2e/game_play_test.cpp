@@ -175,7 +175,7 @@ TEST(GamePlay, AWholeGameThroughKeysAndClicks) {
     EXPECT_EQ(player.world().map.cave_name, name);
     EXPECT_EQ(live.row(24).substr(0, 73), prompt(name));
     live.key("ENTER");
-    EXPECT_EQ(player.world().naming_mode, 0);
+    EXPECT_FALSE(player.world().naming());
 
     // Selecting kobolds: Tab goes round the list, a click picks one.
     World& world = player.world();
@@ -242,7 +242,7 @@ TEST(GamePlay, AWholeGameThroughKeysAndClicks) {
             continue;
         }
         live.key("T");
-        if (world.hurl_mode) {
+        if (world.hurling()) {
             const Unit* target = world.find_unit(world.hurl_targets[world.hurl_choice]);
             const bm::Adventurer* adventurer = world.find_adventurer(target->link);
             const std::string line = "Hurling at " + adventurer->full_name();

@@ -128,3 +128,26 @@ TEST(GuidedMenus, EnterActsOnTheLitEntryWhateverThePointerRestsOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The guided title offers How to Play on its key and by a click: the goal
+// and the cave's glyphs in their own colours, then the rules in full, then
+// back on the title.
+TEST(GuidedTitle, HowToPlayShowsTheGlyphsThenTheRules) {
+    GameSandbox game;
+    game.set_guided_interface(true);
+    auto run = game.run("frames 1\ndump\nkey F1\nframes 3\ndump\ndump-attrs\nkey ENTER\nframes 3\ndump\n"  // 1, 4, 7
+                        "key ESCAPE\nframes 3\ndump\nclick 40 19\nframes 3\ndump\n");                    // 10, 14
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(trimmed(line(run.out, 1, 19)).substr(32), "How to Play: F1");
+    EXPECT_NE(line(run.out, 4, 0).find("How to Play"), std::string::npos);
+    EXPECT_EQ(line(run.out, 4, 2).substr(3, 1), "k");
+    EXPECT_EQ(attr(run.out, 4, 2, 3), "60");  // a kobold's brown
+    EXPECT_NE(line(run.out, 4, 2).find("Keep them alive"), std::string::npos) << line(run.out, 4, 2);
+    EXPECT_NE(run.out.find("Covered pits"), std::string::npos) << "the rules page";
+    EXPECT_EQ(trimmed(line(run.out, 10, 19)).substr(32), "How to Play: F1") << "back on the title";
+    EXPECT_NE(line(run.out, 14, 0).find("How to Play"), std::string::npos) << "a click opens it too";
+}
+
+}  // namespace

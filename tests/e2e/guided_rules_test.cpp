@@ -65,7 +65,7 @@ TEST(GuidedRules, EveryRefusalSaysWhyAndChangesNothing) {
         EXPECT_TRUE(world.random.state() == state && world.random.position() == position)
             << c.key << ": a refusal drew a number";
         EXPECT_EQ(world.units.size(), units) << c.key;
-        EXPECT_EQ(world.hurl_mode, 0) << c.key;
+        EXPECT_FALSE(world.hurling()) << c.key;
         EXPECT_EQ(world.described_critter, -1) << c.key;
     }
 }

@@ -49,14 +49,11 @@ int last_dump(const std::string& out) {
     return at == std::string::npos ? -1 : std::stoi(out.substr(at + 10));
 }
 
-bm::GuidedGame* guided_of(LivePlayer& live) {
-    auto* screen = dynamic_cast<bm::GameScreen*>(live.game().interface.top_screen());
-    return screen ? dynamic_cast<bm::GuidedGame*>(screen->overlay()) : nullptr;
-}
+bm::GuidedGameScreen* guided_of(LivePlayer& live) { return live.guided_screen(); }
 
 // The turn's messages, joined; the bottom row shows them from the first on.
 std::string message_line(LivePlayer& live) {
-    bm::GuidedGame* guided = guided_of(live);
+    bm::GuidedGameScreen* guided = guided_of(live);
     if (!guided) return "(no game screen)";
     std::string joined;
     for (const std::string& message : guided->log.line()) joined += (joined.empty() ? "" : " ") + message;
@@ -96,7 +93,7 @@ TEST(GuidedGame, EveryEventIsToldAndTheEndIsSummedUp) {
     LivePlayer live(4242, true);
     live.send("frames 1\nclick 38 18\nframes 2\ntext Ash\nkey ENTER\nframes 6\n");
     World& world = live.game().world;
-    ASSERT_EQ(world.naming_mode, 0);
+    ASSERT_FALSE(world.naming());
     ASSERT_EQ(world.kobolds.size(), 10u);
     Stage stage(live);
     const int32_t first = world.kobolds[0]->id, second = world.kobolds[1]->id;
@@ -376,7 +373,7 @@ TEST(GuidedGuard, ALongGameBothWays) {
     EXPECT_EQ(roll[0], read_whole(replays / "to_the_end.score.dat"));
     EXPECT_TRUE(roll[1] == roll[0]) << "the guided interface changed the game";
     EXPECT_NE(out[1], out[0]);
-    EXPECT_NE(out[1].find("There is nothing here to pick up."), std::string::npos);
+    EXPECT_NE(out[1].find("Selected: Kobold #"), std::string::npos) << "the guided screens played it";
 }
 
 }  // namespace

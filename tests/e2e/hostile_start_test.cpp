@@ -91,6 +91,45 @@ TEST(HostileStart, AFifoInPlaceOfAFileReadAtStartUpIsRefusedWithoutHanging) {
     }
 }
 
+// The player is told the default keys are used, so they must be: a turn
+// is played and F10 opens the options menu, from where the bindings can be
+// set again. The recording carries those keys, so it plays as the game did.
+TEST(HostileStart, AKeyBindingsFileThatCannotBeReadGivesTheDefaultKeys) {
+    const std::string script =
+        "frames 1\nclick 38 18\nframes 3\ntext Ab\nkey ENTER\nframes 3\nkey 5\nframes 3\nkey F10\nframes 3\ndump\n";
+    const struct {
+        const char* state;  // as the player is told it
+        void (*make)(const fs::path& file);
+    } cases[] = {
+        {"a FIFO", [](const fs::path& file) { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }},
+        {"a folder", [](const fs::path& file) { fs::create_directory(file); }},
+        {"a link that leads nowhere",
+         [](const fs::path& file) { fs::create_symlink(file.parent_path() / "nowhere", file); }},
+    };
+    for (const auto& [state, make] : cases) {
+        for (const bool guided : {false, true}) {
+            SCOPED_TRACE(std::string(state) + (guided ? ", guided" : ", classic"));
+            GameSandbox game;
+            game.set_guided_interface(guided);
+            const fs::path file = game.dir().path() / "data/init/interface.txt";
+            fs::remove(file);
+            make(file);
+            const GameRun run = run_bounded(game, "script.txt --record game.bmrec", script);
+            ASSERT_EQ(run.status, 0) << run.err;
+            EXPECT_NE(run.err.find(std::string("cannot be read (") + state + "): the default key bindings are used."),
+                      std::string::npos)
+                << run.err;
+            const auto rows = test_support::dump_rows(run.out, run.out.substr(0, run.out.find('\n')));
+            ASSERT_EQ(rows.size(), 25u) << run.out;
+            EXPECT_EQ(rows[0].substr(34, 11), "  Options  ") << run.out;
+            const int replay = std::system(("timeout 60 '" + std::string(BURROWMIRE_EXE) +
+                                            "' --headless --replay game.bmrec >replay.txt 2>&1")
+                                               .c_str());
+            EXPECT_TRUE(WIFEXITED(replay) && WEXITSTATUS(replay) == 0) << game.dir().read("replay.txt");
+        }
+    }
+}
+
 TEST(HostileStart, AScriptThatIsNoFileIsUnreadable) {
     GameSandbox game;
     fs::create_directory(game.dir().path() / "folder");

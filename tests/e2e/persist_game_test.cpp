@@ -33,7 +33,7 @@ TEST(SavedGameInPlay, PlayResumesTheSaveAndTheEndOfTheGameRecordsItsAdventurers)
     test_support::PersistWorld sample;
     test_support::fill_world(sample.world);
     give_shipped_types(sample.world);
-    sample.world.naming_mode = 0;
+    sample.world.mode = bm::WorldMode::Playing;
     ASSERT_TRUE(bm::save_game(sample.world, bm::SAVE_PATH, {}));
 
     live.send("click 38 18\nframes 2\n");

@@ -31,6 +31,9 @@ TEST(SameVersionReplay, ACommandTheRecordingNeverKnewIsUnboundWhileItPlays) {
     added.display_name = "Select Another Kobold";
     added.play = [](bm::World& world, int32_t actor) { return world.select_next_kobold(actor), false; };
     bm::add_command(added);
+    struct Removed {
+        ~Removed() { bm::remove_added_commands(); }
+    } removed;
 
     for (const char* name : {"window_save", "guided_window"}) {
         SCOPED_TRACE(name);

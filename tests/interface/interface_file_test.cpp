@@ -306,7 +306,9 @@ TEST_F(InterfaceFileTest, SaveRefusesWhatItCannotMergeInto) {
         EXPECT_EQ(result.problem, "The key bindings were not saved to " + result.path + " (" + result.reason +
                                       "). The last file is unchanged.");
         EXPECT_NE(error_log().find("Not saved: " + result.problem), std::string::npos);
-        if (before) EXPECT_EQ(std::filesystem::file_size(dir.path() / "data/init/interface.txt"), before);
+        if (before) {
+            EXPECT_EQ(std::filesystem::file_size(dir.path() / "data/init/interface.txt"), before);
+        }
     }
     std::filesystem::remove_all(dir.path() / "data");
 }

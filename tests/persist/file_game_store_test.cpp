@@ -72,7 +72,7 @@ TEST_F(PlayerIsTold, DamagedSaveIsMovedAsideAndANewGameBegins) {
         told.clear();
         test_support::write_file(bm::SAVE_PATH, c.file);
         game.world.open_game();
-        EXPECT_EQ(game.world.naming_mode, 1) << "a new game";
+        EXPECT_TRUE(game.world.naming()) << "a new game";
         EXPECT_EQ(game.world.kobolds.size(), 10u);
         ASSERT_EQ(told.size(), 1u);
         EXPECT_EQ(told[0].caption, "Damaged file");
@@ -193,7 +193,7 @@ TEST_F(PlayerIsTold, FilesOfAFolderThatCannotBeWrittenAreReadUntilTheRunWrites) 
     store.read_score_path = "old/score.dat";
 
     game.world.open_game();  // Play resumes the game found there
-    EXPECT_EQ(game.world.naming_mode, sample.world.naming_mode);
+    EXPECT_EQ(game.world.mode, sample.world.mode);
     EXPECT_EQ(game.world.kobolds.size(), sample.world.kobolds.size());
     game.world.leave_game();  // Save/Quit: into the run's own folder
     EXPECT_TRUE(std::filesystem::exists(bm::SAVE_PATH));
@@ -201,7 +201,7 @@ TEST_F(PlayerIsTold, FilesOfAFolderThatCannotBeWrittenAreReadUntilTheRunWrites) 
 
     std::filesystem::remove(bm::SAVE_PATH);
     game.world.open_game();  // a new game now: the old save is not taken up again
-    EXPECT_EQ(game.world.naming_mode, 1);
+    EXPECT_TRUE(game.world.naming());
     EXPECT_TRUE(told.empty());
 }
 
@@ -245,7 +245,7 @@ TEST_F(PlayerIsTold, FailedWritesAreToldWithTheReason) {
 TEST_F(PlayerIsTold, AFinishedSaveIsNotResumed) {
     saved_game(0);
     game.world.open_game();
-    EXPECT_EQ(game.world.naming_mode, 1);
+    EXPECT_TRUE(game.world.naming());
     EXPECT_EQ(game.world.kobolds.size(), 10u);
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].caption, "High scores");

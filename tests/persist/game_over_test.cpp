@@ -108,7 +108,7 @@ TEST_F(GameOver, AFailedRollWriteKeepsTheFinishedGameForTheNextStart) {
         << told[1].line();
     EXPECT_TRUE(read_file(bm::SCORE_PATH) == new_roll);
     EXPECT_FALSE(exists(bm::SAVE_PATH));
-    EXPECT_EQ(game.world.naming_mode, 1) << "a new game";
+    EXPECT_TRUE(game.world.naming()) << "a new game";
     PersistWorld roll;
     ASSERT_EQ(bm::load_scores(roll.world, bm::SCORE_PATH).status, bm::LoadStatus::Loaded);
     EXPECT_EQ(game.world.adventurers.size(), roll.world.adventurers.size()) << "the new game has the roll";

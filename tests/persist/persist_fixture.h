@@ -79,7 +79,7 @@ inline void expect_same_game(const bm::World& a, const bm::World& b) {
     EXPECT_EQ(a.map.entrance_x, b.map.entrance_x);
     EXPECT_EQ(a.map.entrance_y, b.map.entrance_y);
     EXPECT_EQ(a.map.cave_name, b.map.cave_name);
-    EXPECT_EQ(a.naming_mode, b.naming_mode);
+    EXPECT_EQ(a.mode, b.mode);
     EXPECT_EQ(a.next_unit_id, b.next_unit_id);
     EXPECT_EQ(a.next_kobold_id, b.next_kobold_id);
     EXPECT_EQ(a.next_adventurer_id, b.next_adventurer_id);

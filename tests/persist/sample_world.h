@@ -111,7 +111,7 @@ inline void fill_world(bm::World& world) {
     unit(7, bm::UnitKind::Adventurer, 0, 12, 6);
     unit(9, bm::UnitKind::Critter, 6, 40, 20);
 
-    world.naming_mode = 1;
+    world.mode = bm::WorldMode::Naming;
     world.next_unit_id = 12;
     world.next_kobold_id = 5;
     world.next_adventurer_id = 6;

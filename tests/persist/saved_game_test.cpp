@@ -373,7 +373,7 @@ TEST_F(StoredGames, LeavingAnEmptyWorldWritesNothingAndAMissingSaveStartsANewGam
     EXPECT_FALSE(exists(bm::SCORE_PATH));
     game.world.open_game();
     EXPECT_EQ(game.world.kobolds.size(), 10u);
-    EXPECT_EQ(game.world.naming_mode, 1);
+    EXPECT_TRUE(game.world.naming());
 }
 
 #ifndef _WIN32

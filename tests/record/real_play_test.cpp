@@ -100,6 +100,16 @@ TEST(RealPlay, AResumedGameStartsFromWhatTheSaveLeft) {
         ASSERT_TRUE(fs::exists(save));
         ASSERT_TRUE(header.has_saved_game);
         EXPECT_EQ(header.saved_game, read_whole(save));
+        // The earlier recording ends by naming that save, which is how the
+        // viewer knows the later one goes on with its game.
+        const std::string earlier = read_whole(REAL_PLAY / (std::string(run.earlier) + ".bmrec"));
+        std::string left;
+        bm::record::Event event;
+        event.kind = bm::record::EventKind::Left;
+        event.hash = bm::record::fnv1a64(header.saved_game.data(), header.saved_game.size());
+        bm::record::EventEncoder().encode(event, left);
+        ASSERT_GE(earlier.size(), left.size() + 1);
+        EXPECT_EQ(earlier.substr(earlier.size() - left.size() - 1), left + "E");
         EXPECT_EQ(header.has_roll, fs::exists(roll));
         if (header.has_roll) {
             EXPECT_EQ(header.roll, read_whole(roll));

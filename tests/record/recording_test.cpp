@@ -127,6 +127,34 @@ TEST(Recording, ACutRecordingPlaysToItsLastWholeTurn) {
     }
 }
 
+// A recording of a few MB (five minutes at the game screen) is read a part at
+// a time as it plays; an impossible event past the first part ends it there.
+TEST(Recording, ALongOneIsReadAsItPlaysAndADamagedPartEndsItThere) {
+    Sandbox sandbox;
+    sandbox.dir().write("long.script", "frames 1\nclick 38 18\nframes 2\ntext Long\nkey ENTER\nframes 12\nkey 5\n"
+                                       "frames 300000\nkey 5\nframes 2\ndump\n");
+    const test_support::GameRun recorded = sandbox.game("--headless --script long.script --record long.bmrec");
+    ASSERT_EQ(recorded.status, 0);
+    const std::string whole = sandbox.dir().read("long.bmrec");
+    ASSERT_GT(whole.size(), 3u << 20);
+    std::vector<Located> events = events_of(whole);
+    const auto late = std::find_if(events.begin(), events.end(), [](const Located& l) { return l.at > (2u << 20); });
+    ASSERT_NE(late, events.end());
+    std::string damaged = whole;
+    damaged[late->at] = 'Z';
+
+    const test_support::GameRun replayed = sandbox.game("--headless --replay long.bmrec");
+    EXPECT_EQ(replayed.status, 0) << replayed.err;
+    EXPECT_EQ(replayed.err, "");
+    EXPECT_TRUE(replayed.out == last_dump(recorded.out)) << replayed.out;
+
+    sandbox.dir().write("long.bmrec", damaged);
+    const test_support::GameRun cut = sandbox.game("--headless --replay long.bmrec");
+    EXPECT_EQ(cut.status, 0) << cut.err;
+    EXPECT_EQ(cut.err, test_support::native_lines("The recording is damaged from byte " + std::to_string(late->at) +
+                                                  ": it was played to the turn before.\n"));
+}
+
 TEST(Recording, AChangedKeyFallsOutOfStepAtItsTurn) {
     Sandbox sandbox;
     ASSERT_EQ(sandbox.record("random_play").status, 0);

@@ -53,7 +53,7 @@ TEST(ReplayWords, ARecordingsDamagedFilesAreTheRecordingsAndTheLogsStayQuiet) {
         EXPECT_NE(said.find(c.said), std::string::npos) << said;
         for (const char* never : {"data/save", "save.dat", "score.dat", "A new game begins", "Damaged file"})
             EXPECT_EQ(said.find(never), std::string::npos) << never << " in: " << said;
-        EXPECT_EQ(sandbox.dir().read("gamelog.txt"), "before\nReplay of game.bmrec\n");
+        EXPECT_EQ(sandbox.dir().read("gamelog.txt"), "before\n" + test_support::native_lines("Replay of game.bmrec\n"));
         EXPECT_FALSE(fs::exists("errorlog.txt")) << sandbox.dir().read("errorlog.txt");
         EXPECT_FALSE(fs::exists(sandbox.dir().path() / "data" / "save" / "save.dat"));
     }

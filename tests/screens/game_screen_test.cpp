@@ -95,6 +95,7 @@ TEST_F(GameScreenTest, DescriptionBoxShowsEighteenLinesInsideItsClip) {
     for (int i = 0; i < 25; ++i) critter.lines.push_back("line " + std::to_string(i) + std::string(70, 'x'));
     world.find_kobold(me.link)->carried = critter.id;
     world.described_critter = critter.id;
+    world.mode = bm::WorldMode::Describing;
     screen->draw_game_screen();
     EXPECT_EQ(row(1).substr(10, 60), std::string(60, ' '));
     EXPECT_EQ(row(2).substr(11, 11), "Grey Beetle");
@@ -113,58 +114,21 @@ TEST_F(GameScreenTest, ThrowLineAndHurlingStatus) {
     bm::Unit& target = put_adventurer(world, 9, 5);
     world.find_adventurer(target.link)->name = "Mab";
     world.hurl_targets = {target.id};
-    world.hurl_mode = 1;
+    world.mode = bm::WorldMode::Hurling;
     screen->draw_game_screen();
     EXPECT_EQ(row(23).substr(0, 15), "Hurling at Mab ");
     EXPECT_EQ(row(5).substr(6, 3), "xxx");
     EXPECT_EQ(row(5)[9], '@');
     world.remove_unit(&target);  // gone before the next frame: no throw is left
     screen->draw_game_screen();
-    EXPECT_EQ(world.hurl_mode, 0);
+    EXPECT_FALSE(world.hurling());
     EXPECT_EQ(row(23).find("Hurling"), std::string::npos);
 }
 
-// An overlay (the guided interface) sees each frame after the game is
-// drawn, may take the frame before the commands, and may end the game its way.
-class RecordingOverlay final : public bm::GameOverlay {
-public:
-    explicit RecordingOverlay(std::vector<std::string>& record) : calls(record) {}
-    bool end_game(bm::GameScreen&) override { calls.push_back("end"); return ends; }
-    bool draw_over(bm::GameScreen&) override { calls.push_back("draw"); return takes_frame; }
-    void before_commands() override { calls.push_back("before"); }
-    void after_commands(bool turn_ran) override { calls.push_back(turn_ran ? "after turn" : "after"); }
-
-    std::vector<std::string>& calls;
-    bool ends = false;
-    bool takes_frame = false;
-};
-
-TEST_F(GameScreenTest, AnOverlayIsToldOfEachFrameInOrder) {
-    struct Case {
-        bool kobold, takes_frame, ends;
-        std::vector<std::string> calls;
-        bm::ScreenState state;
-    };
-    const Case cases[] = {
-        {true, false, false, {"draw", "before", "after"}, bm::Active},
-        {true, true, false, {"draw"}, bm::Active},
-        {false, false, true, {"end"}, bm::Active},         // the overlay ends it its own way
-        {false, false, false, {"end"}, bm::BackToBottom},  // the classic end
-    };
-    for (const Case& c : cases) {
-        world.reset();
-        test_support::open_cave(world.map);
-        if (c.kobold) put_kobold(world, 5, 5);
-        std::vector<std::string> calls;
-        auto overlay = std::make_unique<RecordingOverlay>(calls);
-        overlay->takes_frame = c.takes_frame;
-        overlay->ends = c.ends;
-        screen->state = bm::Active;
-        screen->set_overlay(std::move(overlay));
-        screen->logic();
-        EXPECT_EQ(calls, c.calls);
-        EXPECT_EQ(screen->state, c.state);
-    }
+TEST_F(GameScreenTest, WithNoKoboldLeftTheGameEndsAndTheTitleReturns) {
+    screen->logic();
+    EXPECT_EQ(screen->state, bm::BackToBottom);
+    EXPECT_FALSE(world.game_open());
 }
 
 }  // namespace

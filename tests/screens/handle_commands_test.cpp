@@ -56,13 +56,13 @@ TEST_F(HandleCommandsTest, CursorDirectionTakesTheLastFiringCommand) {
 TEST_F(HandleCommandsTest, NamingOnlyTypes) {
     bm::Unit& me = put_kobold(world, 5, 5);
     world.selected_kobold = me.link;
-    world.naming_mode = 1;
+    world.mode = bm::WorldMode::Naming;
     press('C');  // bound to a letter and to covering
     press('T');
     EXPECT_EQ(world.map.cave_name, "ct");
-    EXPECT_EQ(world.hurl_mode, 0);
+    EXPECT_FALSE(world.hurling());
     press(13);
-    EXPECT_EQ(world.naming_mode, 0);
+    EXPECT_FALSE(world.naming());
 }
 
 // A click on another kobold selects it at once, but the rest of the frame's
@@ -87,6 +87,7 @@ TEST_F(HandleCommandsTest, EscapeEndsADescriptionOrAThrowAndNothingElse) {
     bm::Unit& me = put_kobold(world, 5, 5);
     world.selected_kobold = me.link;
     world.described_critter = 3;
+    world.mode = bm::WorldMode::Describing;
     press('6');
     EXPECT_EQ(me.x, 5);  // the description holds the keys
     press(27);

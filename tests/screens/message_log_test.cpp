@@ -53,9 +53,9 @@ TEST(MessageLogCounts, RepeatsInOneLineAreOneCountedMessage) {
         {"anything else said again", {{event(EventKind::PitEscaped, 0, brom), event(EventKind::PitEscaped, 0, brom)}},
          {brom_name + " climbs out of the pit alive. (twice)"}},
         {"in the order they first happened",
-         {{event(EventKind::KoboldPicksUp, 0, -1, 0, "bug"), event(EventKind::PartyArrives, -1, -1, 1),
-           event(EventKind::KoboldDrops, 0, -1, 0, "bug"), event(EventKind::PartyArrives, -1, -1, 1)}},
-         {"Kobold #1 picks up the bug.", "Two adventurers come into the cave.", "Kobold #1 drops the bug."}},
+         {{event(EventKind::KoboldPicksUp, 0, -1, 0, "bug"), event(EventKind::KoboldSelected, 0, -1),
+           event(EventKind::KoboldDrops, 0, -1, 0, "bug"), event(EventKind::KoboldSelected, 0, -1)}},
+         {"Kobold #1 picks up the bug.", "Kobold #1 is selected. (twice)", "Kobold #1 drops the bug."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -92,3 +92,38 @@ TEST(MessageLogCounts, AnEndlessWaitKeepsTheLineBoundedAndCountsTheRest) {
 }
 
 }  // namespace
+
+// One busy turn: the line shows the losses and wins first, in their
+// colours, and the kobold's own doings last; the history keeps the order
+// in which it all happened.
+TEST(MessageLogOutcomes, TheWeightiestComeFirstInTheirColours) {
+    test_support::WorldFixture fixture;
+    bm::World& world = fixture.world;
+    const int32_t odo = world.new_adventurer().id;
+    world.find_adventurer(odo)->name = "Odo";
+    const std::string name = world.find_adventurer(odo)->full_name();
+    world.events = {event(EventKind::KoboldThrows, 0, odo, 0, "bug"), event(EventKind::AdventurerDodges, 0, odo, 0, "bug"),
+                    event(EventKind::KoboldPicksUp, 1, -1, 0, "bug"), event(EventKind::PitSprings, 2, odo),
+                    event(EventKind::AdventurerDies, 2, odo),        event(EventKind::KoboldPromoted, 2, -1),
+                    event(EventKind::AdventurerKills, 3, odo),       event(EventKind::PartyArrives, -1, -1, 1)};
+    bm::MessageLog log;
+    log.take_events(world);
+    using Tone = bm::MessageTone;
+    const std::vector<std::pair<std::string, Tone>> expected = {
+        {name + " kills Kobold #4!", Tone::Danger},
+        {name + " dies in the pit Kobold #3 covered!", Tone::Success},
+        {name + " never saw this pit open and falls into it!", Tone::Success},
+        {"Kobold #3 is promoted to a new rank!", Tone::Success},
+        {"An adventurer comes into the cave.", Tone::Danger},
+        {name + " dodges the bug.", Tone::Neutral},
+        {"Kobold #1 throws the bug at " + name + ".", Tone::Neutral},
+        {"Kobold #2 picks up the bug.", Tone::Neutral},
+    };
+    ASSERT_EQ(log.line().size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(log.line()[i], expected[i].first);
+        EXPECT_EQ(log.line_tone(i), expected[i].second) << expected[i].first;
+    }
+    EXPECT_EQ(log.history().front().text, "Kobold #1 throws the bug at " + name + ".");
+    EXPECT_EQ(log.history().back().text, "An adventurer comes into the cave.");
+}

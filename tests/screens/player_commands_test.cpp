@@ -141,10 +141,10 @@ TEST_F(PlayerActionsTest, NoThrowAtAnAdventurerBehindRock) {
     put_adventurer(world, 9, 5);
     world.map.set_cell(7, 5, bm::CellKind::Rock);
     EXPECT_FALSE(world.begin_throw(me()));
-    EXPECT_EQ(world.hurl_mode, 0);
+    EXPECT_FALSE(world.hurling());
     world.map.set_cell(7, 5, bm::CellKind::Floor);
     EXPECT_TRUE(world.begin_throw(me()));
-    EXPECT_EQ(world.hurl_mode, 1);
+    EXPECT_TRUE(world.hurling());
     EXPECT_EQ(world.turn_pending, 0);  // aiming takes no time
 }
 
@@ -166,7 +166,7 @@ TEST_F(PlayerActionsTest, AimingGoesRoundTheTargetsOrToTheOneOnACell) {
     EXPECT_TRUE(world.aim_at(9, 5));
     EXPECT_EQ(world.find_unit(world.hurl_targets[static_cast<size_t>(world.hurl_choice)])->x, 9);
     world.cancel_throw();
-    EXPECT_EQ(world.hurl_mode, 0);
+    EXPECT_FALSE(world.hurling());
 }
 
 TEST_F(PlayerActionsTest, AThrowLandsTheCritterWhereTheTargetStood) {
@@ -177,7 +177,7 @@ TEST_F(PlayerActionsTest, AThrowLandsTheCritterWhereTheTargetStood) {
     ASSERT_TRUE(world.begin_throw(me()));
     EXPECT_TRUE(world.throw_critter(me()));
     EXPECT_EQ(world.turn_pending, 1);
-    EXPECT_EQ(world.hurl_mode, 0);
+    EXPECT_FALSE(world.hurling());
     EXPECT_EQ(world.kobolds[0]->carried, -1);
     const bm::Unit& landed = *world.units.back();
     EXPECT_EQ(landed.kind, bm::UnitKind::Critter);
@@ -199,7 +199,7 @@ TEST_F(PlayerActionsTest, ATargetThatIsGoneIsNeverThrownAt) {
                                    [&](const auto& unit) { return unit.get() == &target; }));
     EXPECT_FALSE(world.throw_critter(me()));
     world.prune_hurl_targets();
-    EXPECT_EQ(world.hurl_mode, 0);
+    EXPECT_FALSE(world.hurling());
     EXPECT_FALSE(world.throw_critter(me()));
     EXPECT_EQ(world.kobolds[0]->carried, held);  // still in hand
     EXPECT_EQ(world.turn_pending, 0);
@@ -218,15 +218,15 @@ TEST_F(PlayerActionsTest, WaitingForAnAdventurerStopsWhenOneIsInView) {
     world.map.update_visibility(world.units);
     world.wait_for_adventurer();
     EXPECT_EQ(world.turn_pending, 1);
-    EXPECT_EQ(world.waiting_for_adventurer, 1);
+    EXPECT_TRUE(world.waiting());
     world.stop_waiting();
-    EXPECT_EQ(world.waiting_for_adventurer, 0);
+    EXPECT_FALSE(world.waiting());
     put_adventurer(world, 7, 5);
     world.map.update_visibility(world.units);
     world.turn_pending = 0;
     world.wait_for_adventurer();  // one is in view already: a single turn
     EXPECT_EQ(world.turn_pending, 1);
-    EXPECT_EQ(world.waiting_for_adventurer, 0);
+    EXPECT_FALSE(world.waiting());
 }
 
 // Without a kobold (none selected, or dead) every kobold's action is refused

@@ -65,14 +65,18 @@ public:
         return finished_;
     }
     int status() const { return status_; }
+    // The guided game on top of the stack, or null.
+    bm::GuidedGameScreen* guided_screen() {
+        return dynamic_cast<bm::GuidedGameScreen*>(game_.interface.top_screen());
+    }
     bm::Game& game() { return game_; }
+    GameSandbox& sandbox() { return sandbox_; }
     std::string row(int r) const { return game_.screen.row_text(r); }
     uint32_t last_tick() const { return static_cast<uint32_t>(platform_.frames_run() - 1) * 10u; }
     // The guided message history of the game being played, one message a
     // line; "(no game screen)" when no guided game is on top.
     std::string guided_history() {
-        auto* screen = dynamic_cast<bm::GameScreen*>(game_.interface.top_screen());
-        auto* guided = screen ? dynamic_cast<bm::GuidedGame*>(screen->overlay()) : nullptr;
+        bm::GuidedGameScreen* guided = guided_screen();
         if (!guided) return "(no game screen)";
         std::string text;
         for (const bm::LoggedMessage& message : guided->log.history()) text += message.text + "\n";

@@ -44,7 +44,7 @@ public:
         files_.load_scores(world);
         world.create_starting_kobolds();
         world.arrival_countdown = bm::ARRIVAL_INTERVAL;
-        world.naming_mode = 1;
+        world.mode = bm::WorldMode::Naming;
         return true;
     }
     void save_game(bm::World& world) override {

@@ -258,7 +258,7 @@ TEST(AdventurersAct, ADeadThrowTargetLeavesTheTargetList) {
     // Listed first, so it acts after the one that falls.
     bm::Unit& other = put_adventurer(world, 1, 1);
     std::rotate(world.units.begin(), world.units.end() - 1, world.units.end());
-    world.hurl_mode = 1;
+    world.mode = bm::WorldMode::Hurling;
     world.hurl_targets = {f.hunter->id, other.id};
     world.hurl_choice = 1;
     f.random = scripted_random({{0, 3}});

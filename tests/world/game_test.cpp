@@ -134,7 +134,7 @@ GameRecord play_games(uint32_t seed, int games) {
         world.open_game();
         const int32_t first_new_id = world.next_adventurer_id;
         std::set<int32_t> back_again;
-        world.naming_mode = 0;
+        world.mode = bm::WorldMode::Playing;
         world.map.cave_name = "Game " + std::to_string(game);
         int turn = 0;
         while (!world.kobolds.empty() && turn < 8000) {

@@ -35,7 +35,7 @@ public:
         unit.y = 3;
         world.map.cells.fill(bm::CellKind::Floor);
         world.selected_kobold = 4;
-        world.naming_mode = 0;
+        world.mode = bm::WorldMode::Playing;
         world.arrival_countdown = 17;
         return true;
     }
@@ -71,7 +71,7 @@ TEST(OpenGame, ANewGameHasTenKoboldsInAFreshCave) {
     world.next_unit_id = 40;
     world.sounds.pending_sound = bm::SOUND_ADVENTURER_KILLS;
     world.turn_pending = 1;
-    world.waiting_for_adventurer = 1;
+    world.set_waiting(true);
 
     world.open_game();
 
@@ -92,14 +92,14 @@ TEST(OpenGame, ANewGameHasTenKoboldsInAFreshCave) {
     EXPECT_EQ(cells.size(), 10u);
     EXPECT_EQ(world.selected_kobold, 9);
     EXPECT_EQ(world.arrival_countdown, 200);
-    EXPECT_EQ(world.naming_mode, 1);
+    EXPECT_TRUE(world.naming());
     EXPECT_EQ(world.map.entrance_count(), 3u);
     // The returning adventurers keep their ids; new ones come after them.
     EXPECT_EQ(world.adventurers.size(), 2u);
     EXPECT_EQ(world.next_adventurer_id, 8);
     EXPECT_EQ(world.pending_sound(), -1);
     EXPECT_EQ(world.turn_pending, 0);
-    EXPECT_EQ(world.waiting_for_adventurer, 0);
+    EXPECT_FALSE(world.waiting());
 }
 
 // A game is open from opening until it is left or the world is reset; the
@@ -161,7 +161,7 @@ TEST(OpenGame, ASavedGameIsContinuedAsItWasLeft) {
     EXPECT_EQ(world.random.position(), position);  // no cave carved
     EXPECT_EQ(world.selected_kobold, 4);
     EXPECT_EQ(world.arrival_countdown, 17);
-    EXPECT_EQ(world.naming_mode, 0);
+    EXPECT_FALSE(world.naming());
     EXPECT_EQ(world.map.visibility_at(40, 20), 1);
     EXPECT_EQ(world.turn_pending, 0);
 }
@@ -221,9 +221,8 @@ TEST(Reset, EmptiesTheGameButKeepsTheCaveCells) {
     bm::Unit& target = test_support::put_adventurer(world, 5, 5);
     test_support::put_kobold(world, 6, 6);
     test_support::put_critter(world, 7, 7);
-    world.hurl_mode = 1;
+    world.mode = bm::WorldMode::Hurling;
     world.hurl_targets.push_back(target.id);
-    world.naming_mode = 1;
     world.described_critter = 0;
 
     world.reset();
@@ -233,8 +232,7 @@ TEST(Reset, EmptiesTheGameButKeepsTheCaveCells) {
     EXPECT_TRUE(world.critters.empty());
     EXPECT_TRUE(world.adventurers.empty());
     EXPECT_TRUE(world.hurl_targets.empty());
-    EXPECT_EQ(world.hurl_mode, 0);
-    EXPECT_EQ(world.naming_mode, 0);
+    EXPECT_EQ(world.mode, bm::WorldMode::Playing);
     EXPECT_EQ(world.described_critter, -1);
     EXPECT_EQ(world.map.pit_count(), 0u);
     EXPECT_TRUE(world.map.cave_name.empty());
@@ -396,10 +394,10 @@ TEST(RunTurn, WaitingEndsWhenAnAdventurerComesIntoView) {
         // In the kobold's room, or shut in the room beyond the rock.
         test_support::put_adventurer(world, c.in_view ? 3 : 7, 1);
         world.turn_pending = 1;
-        world.waiting_for_adventurer = c.waiting;
+        world.set_waiting(c.waiting != 0);
         world.run_turn();
         EXPECT_EQ(world.turn_pending, c.pending_after);
-        EXPECT_EQ(world.waiting_for_adventurer, c.waiting_after);
+        EXPECT_EQ(world.waiting(), c.waiting_after != 0);
     }
 }
 
