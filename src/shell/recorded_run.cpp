@@ -229,20 +229,28 @@ private:
 // game would log is that game's (play_recording keeps the logs quiet).
 void log_replay(const std::string& path) { log_game("Replay of " + log_safe(path)); }
 
+// The newest recording of the save folder's recordings/ (and that folder);
+// empty when there is none, and a message box says why.
+std::string newest_recording_path(platform::Platform& system, const std::string& recording_problem,
+                                  std::string& folder) {
+    const std::string save_folder = platform::write_path("data/save");
+    folder = save_folder + "/" + record::RECORDINGS_FOLDER;
+    const std::string path = save_folder.empty() ? "" : record::newest_recording(folder);
+    if (path.empty())
+        system.message_box("Burrowmire", recording_problem.empty()
+                                              ? "No game has been recorded yet."
+                                              : "No recorded game can be watched: " + recording_problem + ".");
+    return path;
+}
+
 }  // namespace
 
 std::unique_ptr<record::Recording> newest_recording_to_watch(platform::Platform& system,
                                                              const std::string& game_version,
                                                              const std::string& recording_problem) {
-    const std::string save_folder = platform::write_path("data/save");
-    const std::string folder = save_folder + "/" + record::RECORDINGS_FOLDER;
-    const std::string path = save_folder.empty() ? "" : record::newest_recording(folder);
-    if (path.empty()) {
-        system.message_box("Burrowmire", recording_problem.empty()
-                                              ? "No game has been recorded yet."
-                                              : "No recorded game can be watched: " + recording_problem + ".");
-        return nullptr;
-    }
+    std::string folder;
+    const std::string path = newest_recording_path(system, recording_problem, folder);
+    if (path.empty()) return nullptr;
     auto recording = std::make_unique<record::Recording>();
     const std::string refusal = record::read_recording(path, game_version, *recording);
     if (!refusal.empty()) {
@@ -255,15 +263,9 @@ std::unique_ptr<record::Recording> newest_recording_to_watch(platform::Platform&
 
 void watch_newest_recording(platform::Platform& system, const std::string& game_version,
                             const std::string& recording_problem) {
-    const std::string save_folder = platform::write_path("data/save");
-    const std::string folder = save_folder + "/" + record::RECORDINGS_FOLDER;
-    const std::string path = save_folder.empty() ? "" : record::newest_recording(folder);
-    if (path.empty()) {
-        system.message_box("Burrowmire", recording_problem.empty()
-                                              ? "No game has been recorded yet."
-                                              : "No recorded game can be watched: " + recording_problem + ".");
-        return;
-    }
+    std::string folder;
+    const std::string path = newest_recording_path(system, recording_problem, folder);
+    if (path.empty()) return;
     // The whole game: the sittings before the newest one, each read and
     // played in turn; one that cannot be played starts the game after it.
     std::vector<record::Recording> parts;
