@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "interface/screen_context.h"
@@ -21,15 +22,24 @@ namespace bm {
 
 class GameStore;
 class World;
+struct AccountShelf;
 
 class GuidedGameScreen final : public ViewScreen {
 public:
+    // A walk takes a step every this many frames (80 ms at the shell's 100
+    // frames a second), slow enough to follow; frames, not the clock, so a
+    // recording replays the same steps on the same frames.
+    static constexpr int32_t TRAVEL_STEP_FRAMES = 8;
+
     // Opens a game in the world: the saved one, or a new cave. `high_scores`
     // opens the roll just below a screen; the game-over screen goes on to
     // it that way.
     // `hints` (none: no hints) says which first-time hints the player has had.
+    // With `accounts` the log is kept beside the save and a resumed game
+    // takes up its own.
     GuidedGameScreen(ScreenContext& context, World& world, GameStore& store,
-                     std::function<void(ViewScreen*)> high_scores, Hints* hints = nullptr);
+                     std::function<void(ViewScreen*)> high_scores, Hints* hints = nullptr,
+                     AccountShelf* accounts = nullptr);
     ~GuidedGameScreen() override;
     void logic() override;
     // The cave and the two guided rows, presented.
@@ -62,12 +72,15 @@ private:
     World& world_;
     std::function<void(ViewScreen*)> high_scores_;
     Hints* hints_;
+    AccountShelf* accounts_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // for the shelf's callback
     struct Travel {
         bool on = false;
         bool asked = false;  // clicked once: a second click on (x, y) walks
         int16_t x = 0, y = 0;
         int32_t walker = -1;        // the kobold walking
         std::vector<int32_t> seen;  // adventurers in view as it began
+        int32_t frames_to_step = 0;  // frames left before the next step
     };
     Travel travel_;
     struct LookCursor {
@@ -90,6 +103,6 @@ private:
 
 void open_guided_game_screen(ScreenContext& context, World& world, GameStore& store,
                              std::function<void(ViewScreen*)> high_scores, ScreenPlacement placement, ViewScreen* anchor,
-                             Hints* hints = nullptr);
+                             Hints* hints = nullptr, AccountShelf* accounts = nullptr);
 
 }  // namespace bm
