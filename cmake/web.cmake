@@ -45,9 +45,10 @@ function(burrowmire_web_link target)
     -sEXIT_RUNTIME=0
     -lidbfs.js
     "SHELL:--js-library ${web_dir}/web_library.js"
+    "SHELL:--pre-js ${web_dir}/web_storage.js"
     "-sEXPORTED_FUNCTIONS=['_main']"
     "-sEXPORTED_RUNTIME_METHODS=['ccall','cwrap','UTF8ToString','FS']"
     "SHELL:--preload-file ${BURROWMIRE_WEB_DATA}@/data")
   file(GLOB_RECURSE web_data CONFIGURE_DEPENDS ${BURROWMIRE_WEB_DATA}/*)
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web_dir}/web_library.js ${web_data})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web_dir}/web_library.js ${web_dir}/web_storage.js ${web_data})
 endfunction()

@@ -7,6 +7,21 @@
 # the page makes is replayed by the Linux build: BURROWMIRE_BINARY, or
 # build/burrowmire (built here, the game alone, when missing).
 
+# Debian's chromium and playwright-core at the pinned version, for the tests
+# and the measurements.
+prepare_web_browser() {
+    ensure_packages chromium nodejs
+    command -v npm >/dev/null || ensure_packages npm
+    (cd "$ROOT/tests/web" && npm ci --no-audit --no-fund --loglevel=error)
+}
+
+# measure_web FOLDER ZIP: the README's figures for the page (tests/web/measure.mjs).
+measure_web() {
+    prepare_web_browser || return 1
+    (cd "$ROOT/tests/web" &&
+        PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 CHROMIUM=/usr/bin/chromium node measure.mjs "$1" "$2" 10)
+}
+
 run_web_tests() {
     local folder="${1:-}"
     # BURROWMIRE_JOBS caps parallel compiles, as in scripts/web.
@@ -24,9 +39,7 @@ run_web_tests() {
         cmake --build "$ROOT/build" -j "$JOBS" --target burrowmire || return 1
         binary="$ROOT/build/burrowmire"
     fi
-    ensure_packages chromium nodejs
-    command -v npm >/dev/null || ensure_packages npm
-    (cd "$ROOT/tests/web" && npm ci --no-audit --no-fund --loglevel=error) || return 1
+    prepare_web_browser || return 1
     # The browser comes from Debian; playwright never downloads its own.
     (cd "$ROOT/tests/web" &&
         PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 BURROWMIRE_WEB_DIR="$folder" BURROWMIRE_BINARY="$binary" CHROMIUM=/usr/bin/chromium \

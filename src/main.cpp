@@ -20,6 +20,7 @@
 
 #include <memory>
 
+#include "record/replayer.h"
 #include "system/atomic_file.h"
 #include "platform/web/web_page.h"
 #include "shell/game.h"
@@ -63,7 +64,45 @@ struct BrowserRun {
     std::unique_ptr<platform::Platform> system;
     std::unique_ptr<bm::RecordedGame> game;
     uint32_t turns_kept = 0;
+    // "Watch the Last Game": the recording plays in the game's place, which
+    // waits until the viewer leaves it, as a window's game waits in its call.
+    std::unique_ptr<bm::record::Recording> watched;
+    std::unique_ptr<bm::RecordingPlayback> watch;
+    // A recording the page was given to watch (index.html?watch=NAME).
+    std::string watch_path;
 };
+
+// The recording asked for: the last game's, or one the page was given.
+std::unique_ptr<bm::record::Recording> recording_to_watch(BrowserRun& run) {
+    if (run.watch_path.empty()) {
+        if (!run.game->take_watch_request()) return nullptr;
+        return bm::newest_recording_to_watch(*run.system, core::GAME_VERSION);
+    }
+    // Watched inside the game, in its window: not before the game has one.
+    if (!run.system->has_window()) return nullptr;
+    auto recording = std::make_unique<bm::record::Recording>();
+    const std::string refusal = bm::record::read_recording(run.watch_path, core::GAME_VERSION, *recording);
+    run.watch_path.clear();
+    if (refusal.empty()) return recording;
+    run.system->message_box("Burrowmire", refusal);
+    return nullptr;
+}
+
+// One step of whatever the page shows: the game, or the recording it asked
+// to watch.
+bm::StepResult step_in_browser(BrowserRun& run) {
+    if (!run.watch) {
+        run.watched = recording_to_watch(run);
+        if (run.watched)
+            run.watch = std::make_unique<bm::RecordingPlayback>(*run.system, *run.watched, true, nullptr, true);
+    }
+    if (!run.watch) return run.game->step();
+    const bm::StepResult result = run.watch->step();
+    if (!result.finished) return result;
+    run.watch.reset();
+    run.watched.reset();
+    return {false, 0};
+}
 
 bool start_in_browser(BrowserRun& run) {
     if (std::string problem = bm::check_game_data(); !problem.empty()) {
@@ -97,7 +136,7 @@ void browser_frame(void* argument) {
     platform::web::allow_frames_due(emscripten_get_now());
     for (int steps = 0; steps < MAX_STEPS_PER_BROWSER_FRAME; ++steps) {
         const uint64_t frames_before = platform::web::frames_shown();
-        const bm::StepResult result = run.game->step();
+        const bm::StepResult result = step_in_browser(run);
         platform::web::stepped(frames_before);
         // The recording is written as each turn ends, outside the files
         // that say when they are written.
@@ -120,6 +159,7 @@ void browser_frame(void* argument) {
         if (!platform::web::frames_wanted() || result.wait_ms == platform::WAIT_FOR_MESSAGE) break;
         platform::web::advance_frame_counter();
     }
+    platform::web::rest_if_quiet();
 }
 
 BrowserRun browser_run;
@@ -144,6 +184,17 @@ int run_in_browser(const platform::LaunchOptions& options, const std::string& co
 // the desktop keeps one when the system ends it, and goes on if it returns.
 extern "C" EMSCRIPTEN_KEEPALIVE void burrowmire_page_hidden() {
     if (browser_run.game) browser_run.game->game().keep_for_later();
+}
+
+// The page was given a recording to watch (written at `path`): it plays once
+// the game has started, or a sentence says why it cannot.
+extern "C" EMSCRIPTEN_KEEPALIVE void burrowmire_watch_file(const char* path) { browser_run.watch_path = path; }
+
+// Another tab takes the game over: this one keeps the game being played, as
+// when hidden, and runs no more (the page then writes what it kept).
+extern "C" EMSCRIPTEN_KEEPALIVE void burrowmire_stop_here() {
+    if (browser_run.game) browser_run.game->game().keep_for_later();
+    platform::web::stop_running();
 }
 #endif
 

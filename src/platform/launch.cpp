@@ -17,6 +17,9 @@
 #ifdef BURROWMIRE_TERMINAL
 #include "platform/terminal/terminal_platform.h"
 #endif
+#ifdef BURROWMIRE_WEB
+#include "platform/web/web_platform.h"
+#endif
 
 namespace platform {
 
@@ -32,6 +35,12 @@ bool parse_seed(const std::string& text, uint32_t& seed) {
 std::unique_ptr<Platform> make_window(const LaunchOptions& options, KeyTokenResolver, std::string& error) {
     return make_sdl_platform(error, options.seed_given, options.seed);
 }
+
+#ifdef BURROWMIRE_WEB
+std::unique_ptr<Platform> make_page(const LaunchOptions& options, KeyTokenResolver, std::string& error) {
+    return make_web_platform(error, options.seed_given, options.seed);
+}
+#endif
 
 std::unique_ptr<Platform> make_terminal(const LaunchOptions& options, KeyTokenResolver, std::string& error) {
 #ifdef BURROWMIRE_TERMINAL
@@ -74,6 +83,13 @@ struct BackEnd {
 // A scripted or terminal run that cannot start is a usage error; the
 // window not opening is the game not starting.
 const BackEnd BACK_ENDS[] = {
+#ifdef BURROWMIRE_WEB
+    // The page, whatever it is asked: it has no terminal or script, and its
+    // canvas is its window.
+    {"the page", nullptr,
+     {.records_every_run = true, .shows_error_boxes = true, .shows_replays = true, .failed_start_status = 1},
+     make_page},
+#endif
     {"--headless", &LaunchOptions::headless,
      {.records_every_run = false, .shows_error_boxes = false, .shows_replays = false, .failed_start_status = 2},
      make_headless},

@@ -87,6 +87,7 @@ struct LiveAbilities {
     bool full_screen = false;  // the window switches to full screen and back
     bool volume = false;       // AudioDevice::set_volume is heard
     bool held_keys = false;    // keys are seen held down, so the game repeats them
+    bool scaling = false;      // how the grid fills a window of any size changes there and then
 };
 
 enum class Answer : uint8_t { Ok, Yes, No };

@@ -168,7 +168,7 @@ void Game::open_settings(int32_t song_beneath) {
     if (shell.any_size)
         scaling.current = static_cast<int32_t>(
             std::find(SCALINGS.begin(), SCALINGS.end(), shell.image_presenter.scaling) - SCALINGS.begin()) % 3;
-    if (!can.window_size) scaling.unavailable = NOT_HERE;
+    if (!can.scaling) scaling.unavailable = NOT_HERE;
     else if (!shell.any_size) scaling.note = NEXT_START;
     scaling.change = [this](int32_t index, std::string& problem) {
         if (shell.any_size) shell.image_presenter.scaling = SCALINGS[static_cast<size_t>(index)];

@@ -547,16 +547,28 @@ bool offer_watching(const std::string& own, const std::string& problem) {
     return !problem.empty() || newest_whole_recording(recordings_folder(), own) != "";
 }
 
-void watch_newest_recording(platform::Platform& system, const std::string& game_version,
-                            const std::string& recording_problem, const std::string& own) {
-    const std::string folder = recordings_folder();
+namespace {
+
+// The newest whole recording of the save folder's recordings/ (and that
+// folder); empty when there is none, and a message box says why.
+std::string newest_recording_path(platform::Platform& system, const std::string& recording_problem,
+                                  const std::string& own, std::string& folder) {
+    folder = recordings_folder();
     const std::string path = newest_whole_recording(folder, own);
-    if (path.empty()) {
+    if (path.empty())
         system.message_box("Burrowmire", recording_problem.empty()
                                               ? "No game has been recorded yet."
                                               : "No recorded game can be watched: " + recording_problem + ".");
-        return;
-    }
+    return path;
+}
+
+}  // namespace
+
+void watch_newest_recording(platform::Platform& system, const std::string& game_version,
+                            const std::string& recording_problem, const std::string& own) {
+    std::string folder;
+    const std::string path = newest_recording_path(system, recording_problem, own, folder);
+    if (path.empty()) return;
     std::vector<record::Recording> parts;
     const std::string refusal = read_sittings(folder, path, game_version, parts);
     if (!refusal.empty()) {
@@ -565,6 +577,22 @@ void watch_newest_recording(platform::Platform& system, const std::string& game_
     }
     log_replay(path);
     play_sittings(system, parts, true, nullptr, true, KEYFRAME_TURNS);
+}
+
+std::unique_ptr<record::Recording> newest_recording_to_watch(platform::Platform& system,
+                                                             const std::string& game_version,
+                                                             const std::string& recording_problem) {
+    std::string folder;
+    const std::string path = newest_recording_path(system, recording_problem, "", folder);
+    if (path.empty()) return nullptr;
+    auto recording = std::make_unique<record::Recording>();
+    const std::string refusal = record::read_recording(path, game_version, *recording);
+    if (!refusal.empty()) {
+        system.message_box("Burrowmire", refusal);
+        return nullptr;
+    }
+    log_replay(path);
+    return recording;
 }
 
 int run_game_recorded(platform::Platform& system, const platform::LaunchOptions& options,
@@ -622,6 +650,7 @@ RecordedGame::RecordedGame(platform::Platform& system, const platform::LaunchOpt
     const std::string path = recording_path(options, in_folder, problem);
     if (path.empty()) {
         game_ = std::make_unique<Game>(system, command_line);
+        game_->context.watch_last_game = [this] { watch_wanted_ = true; };
         return;
     }
     writer_ = std::make_unique<record::RecordingWriter>(path, recording_header(system, options, command_line, game_version));
@@ -632,6 +661,7 @@ RecordedGame::RecordedGame(platform::Platform& system, const platform::LaunchOpt
     game_->context.last_game_watchable = [this] { return noted_watchable(*recorder_, false); };
     tap_ = std::make_unique<RecordingTap>(*game_, *recorder_);
     game_->interface.tap = tap_.get();
+    game_->context.watch_last_game = [this] { watch_wanted_ = true; };
     game_->world.turn_ended = [this] {
         recorder_->turn_ended(record::turn_check(game_->random, game_->world), game_->world.map.cave_name);
     };
@@ -693,6 +723,79 @@ int run_replay(const platform::LaunchOptions& options, const std::string& game_v
     log_replay(options.replay_path);
     return play_sittings(*system, parts, back_end.shows_replays, out, false, KEYFRAME_TURNS);
 }
+
+RecordingPlayback::RecordingPlayback(platform::Platform& system, const record::Recording& recording, bool watched,
+                                     std::FILE* dump_out, bool inside_game, bool more_follows)
+    : quiet_(std::make_unique<QuietLogs>()),
+      recording_(recording),
+      watched_(watched),
+      more_follows_(more_follows),
+      replay_(std::make_unique<record::ReplayPlatform>(system, recording, dump_out)),
+      carved_(std::make_unique<CarvedCaves>()) {
+    if (inside_game) replay_->watch_inside_game();
+    replay_->set_more_follows(more_follows);
+}
+
+RecordingPlayback::~RecordingPlayback() {
+    if (game_) keep_files_in_memory(nullptr);
+}
+
+void RecordingPlayback::start_game() {
+    // The saved game and the roll the recorded game started from, where
+    // the game will look for them, and only in memory.
+    files_.clear();
+    if (recording_.header.has_roll) files_[platform::write_path(SCORE_PATH)] = recording_.header.roll;
+    if (recording_.header.has_saved_game) files_[platform::write_path(SAVE_PATH)] = recording_.header.saved_game;
+    keep_files_in_memory(&files_);
+
+    game_ = std::make_unique<Game>(*replay_, recording_.header.command_line);
+    Game& game = *game_;
+    game.replaying = true;
+    game.recorded_play_settings = &recording_.header.play_settings;
+    game.world.map.carved = carved_.get();
+    record::ReplayPlatform& replay = *replay_;
+    tap_ = std::make_unique<ReplayTap>(game, replay);
+    game.interface.tap = tap_.get();
+    // The recorded game watched a recording here on its own back end,
+    // unrecorded; the summary it left closes all the same.
+    game.context.watch_last_game = [] {};
+    game.world.turn_ended = [&game, &replay] {
+        replay.turn_ended(replay.check_wanted() ? record::turn_check(game.random, game.world) : 0);
+    };
+    if (watched_) {
+        replay.watch([&game](const platform::CellGrid& grid) {
+            if (!game.platform.has_window()) return;
+            // The last frame again; the replay lays its bar over it.
+            game.shell.present_cells(grid);
+            game.shell.finish_frame(grid, false);
+        });
+    }
+}
+
+StepResult RecordingPlayback::step() {
+    if (done_) return {true, 0};
+    if (!game_) start_game();
+    const StepResult result = game_->step();
+    if (!result.finished) return result;
+    status_ = game_->exit_status();
+    // The recorded game is over; its last frame waits for the viewer,
+    // unless the next sitting of the game follows.
+    if (watched_ && !more_follows_) replay_->hold_at_end();
+    keep_files_in_memory(nullptr);
+    const bool again = replay_->restart_wanted();
+    if (again) replay_->rewind();
+    tap_.reset();
+    game_.reset();
+    if (!again) {
+        done_ = true;
+        return {true, 0};
+    }
+    return {false, 0};
+}
+
+void RecordingPlayback::wait(uint32_t timeout_ms) { replay_->wait_for_event(timeout_ms); }
+
+bool RecordingPlayback::viewer_left() const { return replay_->viewer_left(); }
 
 int play_recording(platform::Platform& system, const record::Recording& recording, bool watched,
                    std::FILE* dump_out, bool inside_game, uint32_t keyframe_turns) {

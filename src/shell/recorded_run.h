@@ -3,8 +3,10 @@
 // played, or playing a recording back. main() chooses which.
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/platform.h"
 #include "shell/step.h"
@@ -42,9 +44,59 @@ namespace record {
 struct Recording;
 class RecordingWriter;
 class RecordingPlatform;
+class ReplayPlatform;
 }  // namespace record
 class Game;
 class InputTap;
+class CarvedCaves;
+class QuietLogs;
+
+// A recording played back one step at a time, never waiting: what
+// play_recording runs to the end, and what a driver that owns the loop (a
+// web page) steps itself. The games it plays again from the start follow in
+// the same steps. The recording must outlive it.
+class RecordingPlayback {
+public:
+    // `more_follows`: the next sitting of the same game plays after it.
+    RecordingPlayback(platform::Platform& system, const record::Recording& recording, bool watched,
+                      std::FILE* dump_out, bool inside_game, bool more_follows = false);
+    ~RecordingPlayback();
+    RecordingPlayback(const RecordingPlayback&) = delete;
+    RecordingPlayback& operator=(const RecordingPlayback&) = delete;
+
+    StepResult step();
+    // Between steps, as the game would wait: the replay answers the wait.
+    void wait(uint32_t timeout_ms);
+    // Once a step answers `finished`: the last game's exit status.
+    int exit_status() const { return status_; }
+    // Whether the viewer left before the end.
+    bool viewer_left() const;
+
+private:
+    void start_game();
+
+    // The logs stay quiet while it plays (the recorded game's are that game's).
+    std::unique_ptr<QuietLogs> quiet_;
+    const record::Recording& recording_;
+    bool watched_;
+    bool more_follows_;
+    std::unique_ptr<record::ReplayPlatform> replay_;
+    // Kept across the games played again from the start, which carve the same caves.
+    std::unique_ptr<CarvedCaves> carved_;
+    std::map<std::string, std::string> files_;
+    std::unique_ptr<Game> game_;
+    std::unique_ptr<InputTap> tap_;  // the game's, gone before it
+    bool done_ = false;
+    int status_ = 0;
+};
+
+// The newest recording of the save folder's recordings/, read whole for
+// watching inside a running game; null when there is none or it is refused,
+// and a message box says why.
+// `recording_problem`: as for watch_newest_recording.
+std::unique_ptr<record::Recording> newest_recording_to_watch(platform::Platform& system,
+                                                             const std::string& game_version,
+                                                             const std::string& recording_problem = "");
 
 // The same recorded run for a driver that owns the loop (a web page): one
 // step at a time, never waiting. Records where run_game_recorded would.
@@ -62,8 +114,12 @@ public:
     // Where it records; empty when it does not.
     std::string recording() const;
     Game& game() { return *game_; }
+    // Whether the player asked to watch the last game since this was last
+    // asked: the driver plays it (newest_recording_to_watch) between steps.
+    bool take_watch_request() { return std::exchange(watch_wanted_, false); }
 
 private:
+    bool watch_wanted_ = false;
     std::unique_ptr<record::RecordingWriter> writer_;
     std::unique_ptr<record::RecordingPlatform> recorder_;
     std::unique_ptr<Game> game_;

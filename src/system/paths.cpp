@@ -125,6 +125,7 @@ std::string write_path(const std::string& name) {
 }
 
 std::string shown_path(const std::string& path) {
+    if (!current_folders().shown_as.empty()) return current_folders().shown_as;
     std::error_code error;
     fs::path absolute = fs::absolute(path, error);
     std::string shown = (error ? fs::path(path) : absolute).lexically_normal().string();

@@ -31,6 +31,9 @@ struct GameFolders {
     // A portable save folder this run cannot write to: the saved game and
     // high scores there are still read, until this run's own replace them.
     std::string read_only_save = {};
+    // How the player knows where the files are kept, when not by their paths
+    // (a page's are in the browser's storage): every path is shown as this.
+    std::string shown_as = {};
 };
 
 const GameFolders& game_folders();

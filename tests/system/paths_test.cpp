@@ -77,6 +77,18 @@ TEST_F(PathsTest, ClassicNamesMapToTheFoldersOfTheRun) {
     }
 }
 
+// A page's files are in the browser's storage: what the player reads names
+// that, never the storage's inner paths.
+TEST_F(PathsTest, FoldersKnownByANameAreShownByItAndOthersByTheirPaths) {
+    GameFolders page{"/data", "/home/web_user/burrowmire/save", "/home/web_user/burrowmire/logs",
+                     "/home/web_user/burrowmire/settings", true};
+    page.shown_as = "this browser's storage";
+    platform::use_game_folders(page);
+    EXPECT_EQ(platform::shown_path(platform::write_path("data/init/init.txt")), "this browser's storage");
+    platform::use_game_folders(GameFolders{});
+    EXPECT_EQ(fs::path(platform::shown_path("data/save/")).filename(), "save");
+}
+
 TEST_F(PathsTest, TheUsersSettingsFileIsReadInPlaceOfTheShippedOneWhenPresent) {
     GameFolders folders{"shipped", "saves", "saves", (dir.path() / "mine").string(), true};
     platform::use_game_folders(folders);

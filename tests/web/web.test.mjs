@@ -49,8 +49,13 @@ const TYPES = {
   '.js': 'text/javascript',
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
+  '.txt': 'text/plain; charset=utf-8',
+  '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 const PAGE_PATH = '/play/';
+// Files served beside the page as if placed there, by name.
+const BESIDE = new Map();
 
 function serve(folder) {
   const server = http.createServer((request, response) => {
@@ -61,6 +66,10 @@ function serve(folder) {
       return;
     }
     name = name.slice(PAGE_PATH.length) || 'index.html';
+    if (BESIDE.has(name)) {
+      response.writeHead(200, { 'Content-Type': 'application/octet-stream' }).end(BESIDE.get(name));
+      return;
+    }
     const file = path.join(folder, name);
     if (!file.startsWith(folder + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       response.writeHead(404).end();
@@ -276,7 +285,9 @@ async function openPage(t, query = '', options = {}) {
     assert.deepEqual(strays, [], 'requests outside the page folder');
     assert.deepEqual(problems, [], 'errors in the page');
   });
-  await page.goto(`${origin}${PAGE_PATH}index.html${query}`);
+  // blank: another page of the same origin, without the game (about:blank
+  // may not frame a local page).
+  await page.goto(`${origin}${PAGE_PATH}${options.blank ? 'licenses/font-LICENSE.txt' : `index.html${query}`}`);
   return page;
 }
 
@@ -336,6 +347,162 @@ describe('the browser build', () => {
     await page.waitForFunction(() => burrowmireTest.screenText().includes('Play'), null, { timeout: 30000 });
     await page.touchscreen.tap(...(await new PagePlayer(page).cellCentre(39, 18)));
     await page.waitForFunction(() => burrowmireTest.screenText().includes('Name your cave'), null, { timeout: 10000 });
+  });
+
+  // The largest grid the page holds, shape kept; a whole multiple when one
+  // fills most of the page. A click lands on its cell at any scale.
+  for (const [width, height, grid] of [[1280, 640, [1280, 600]], [1350, 640, [1280, 600]], [800, 450, [800, 375]],
+    [1000, 700, [1000, 468]], [500, 900, [500, 234]]]) {
+    test(`a page of ${width} x ${height} shows the grid at ${grid.join(' x ')}`, async (t) => {
+      const page = await openPage(t, '', { viewport: { width, height } });
+      await waitForGame(page);
+      await page.waitForFunction(() => burrowmireTest.screenText().includes('Play'), null, { timeout: 30000 });
+      const box = await page.locator('#canvas').boundingBox();
+      assert.deepEqual([box.width, box.height], grid);
+      await page.mouse.click(box.x + (38.5 * box.width) / 80, box.y + (18.5 * box.height) / 25);
+      await page.waitForFunction(() => burrowmireTest.screenText().includes('Name your cave'), null, { timeout: 10000 });
+    });
+  }
+
+  // A phone: the grid as wide as the screen with the command bar below it
+  // in portrait, beside it in landscape; taps and the bar's text field play.
+  for (const [width, height, where] of [[390, 844, 'below'], [844, 390, 'beside']]) {
+    test(`on a touch screen of ${width} x ${height} the command bar sits ${where} the grid and plays`, async (t) => {
+      const page = await openPage(t, '', { viewport: { width, height }, hasTouch: true, isMobile: true });
+      const shows = (pattern) => page.waitForFunction((p) => new RegExp(p).test(burrowmireTest.screenText()),
+        pattern, { timeout: 15000 });
+      await waitForGame(page);
+      await shows('Play');
+      const grid = await page.locator('#canvas').boundingBox();
+      const bar = await page.locator('#bar').boundingBox();
+      if (where === 'below') {
+        assert.equal(grid.width, width, 'the grid as wide as the screen');
+        assert.ok(bar.y >= grid.y + grid.height, `the bar below the grid: ${JSON.stringify({ grid, bar })}`);
+      } else {
+        assert.ok(bar.x >= grid.x + grid.width, `the bar beside the grid: ${JSON.stringify({ grid, bar })}`);
+      }
+      assert.ok(bar.x + bar.width <= width + 0.5 && bar.y + bar.height <= height + 0.5,
+        `the bar within the screen: ${JSON.stringify(bar)}`);
+      const tapButton = (name) => page.locator(`#bar button[data-command="${name}"]`).tap();
+
+      await page.touchscreen.tap(grid.x + (38.5 * grid.width) / 80, grid.y + (18.5 * grid.height) / 25);
+      await shows('Name your cave');
+      await page.locator('#typed').tap();
+      await page.keyboard.type('Ash Hollow');
+      await shows('Ash Hollow');
+      await tapButton('Enter');
+      await shows('XP');
+      const before = await page.evaluate(() => burrowmireTest.screenText());
+      for (const name of ['Next', '8', '8', '6', '2', 'Wait']) await tapButton(name);
+      await page.waitForFunction((b) => burrowmireTest.screenText() !== b, before, { timeout: 10000 });
+      await tapButton('Help');
+      await shows('this help');
+      await tapButton('Back');
+      await shows('XP');
+    });
+  }
+
+  test('Settings in the page offers the scaling and names the browser\'s storage, not a path', async (t) => {
+    const page = await openPage(t);
+    await waitForGame(page);
+    await page.waitForFunction(() => burrowmireTest.screenText().includes('Play'), null, { timeout: 30000 });
+    // Settings is the title's fourth entry, or its third while no game can be watched.
+    const watchable = (await page.evaluate(() => burrowmireTest.screenText())).includes('Watch the Last Game');
+    for (const key of [...(watchable ? ['ArrowDown'] : []), 'ArrowDown', 'ArrowDown', 'Enter']) await page.keyboard.press(key);
+    await page.waitForFunction(() => burrowmireTest.screenText().includes('Scaling'), null, { timeout: 10000 });
+    const screen = await page.evaluate(() => burrowmireTest.screenText());
+    assert.match(screen, /Scaling +< Fit, shape kept >/, screen);
+    assert.match(screen, /kept in this browser's storage\./, screen);
+    assert.doesNotMatch(screen, /web_user|\/home\//, screen);
+  });
+
+  test('the saved game, the roll and the recordings go out as downloads; a saved game and a roll come in after asking', async (t) => {
+    const page = await openPage(t);
+    await waitForGame(page);
+    const saved = fs.readFileSync(path.join(REPLAYS, 'save_resume.save.dat'));
+    await page.evaluate((bytes) => burrowmireTest.keep({ 'save/save.dat': new Uint8Array(bytes) }), Array.from(saved));
+    // A game played a little (a turn waited at least) leaves a recording.
+    await intoGame(page);
+    await playAWhile(page, generator(PLAY_SEED + 3));
+    await page.keyboard.press('Digit5');
+    await page.waitForFunction(() => burrowmireTest.listed('save/recordings').length > 0, null, { timeout: 10000 });
+    const recordings = await page.evaluate(() => burrowmireTest.listed('save/recordings'));
+    assert.equal(recordings.length, 1, `${recordings}`);
+    const files = page.locator('#files');
+    const openFiles = async () => {
+      if (await files.isVisible()) await page.locator('#filesButton').click();
+      await page.locator('#filesButton').click();
+    };
+    const downloaded = async (label) => {
+      await openFiles();
+      const [download] = await Promise.all([page.waitForEvent('download'), files.getByText(label).click()]);
+      return fs.readFileSync(await download.path());
+    };
+    assert.deepEqual(await downloaded('Download the saved game'), saved);
+    const recorded = await page.evaluate((n) => Array.from(burrowmireTest.stored(`save/recordings/${n}`)), recordings[0]);
+    assert.deepEqual(await downloaded(`Download the last recording: ${recordings[0]}`), Buffer.from(recorded));
+
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'burrowmire-web-'));
+    t.after(() => fs.rmSync(folder, { recursive: true, force: true }));
+    const roll = path.join(folder, 'score.dat');
+    fs.writeFileSync(roll, Buffer.from('a roll from elsewhere'));
+    const another = path.join(folder, 'save.dat');
+    fs.writeFileSync(another, Buffer.from('another saved game'));
+    const load = async (label, file, answer) => {
+      await page.evaluate((a) => { window.confirm = () => a; }, answer);
+      await openFiles();
+      const [chooser] = await Promise.all([page.waitForEvent('filechooser'), files.getByText(label).click()]);
+      await chooser.setFiles(file);
+    };
+    const storedText = (name) => page.evaluate((n) => {
+      const bytes = burrowmireTest.stored(n);
+      return bytes && new TextDecoder().decode(bytes);
+    }, name);
+    // No roll kept yet: nothing to ask.
+    await load('Load a roll', roll, false);
+    await page.waitForFunction(() => burrowmireTest.stored('save/score.dat') !== null);
+    assert.equal(await storedText('save/score.dat'), 'a roll from elsewhere');
+    // A saved game kept: replaced only when the player says so.
+    await load('Load a saved game', another, false);
+    await page.waitForTimeout(300);
+    assert.deepEqual(Buffer.from(await page.evaluate(() => Array.from(burrowmireTest.stored('save/save.dat')))), saved);
+    await load('Load a saved game', another, true);
+    await page.waitForFunction(() => new TextDecoder().decode(burrowmireTest.stored('save/save.dat')) === 'another saved game');
+    await page.waitForFunction(() => burrowmireTest.storageIdle());
+
+    // A recording from a file is watched, by the picker or dropped onto the page.
+    await page.keyboard.press('F10');
+    await page.reload();
+    await waitForGame(page);
+    await page.waitForFunction(() => burrowmireTest.screenText().includes('Play'), null, { timeout: 15000 });
+    const watched = path.join(ROOT, 'tests/record/real_play/window_end.bmrec');
+    await load('Watch a recording from a file', watched, true);
+    await page.waitForFunction(() => burrowmireTest.screenText().includes('Esc leave'), null, { timeout: 15000 });
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => burrowmireTest.screenText().includes('Play'), null, { timeout: 15000 });
+    const bytes = Array.from(fs.readFileSync(watched));
+    await page.evaluate((b) => {
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([new Uint8Array(b)], 'dropped.bmrec'));
+      window.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    }, bytes);
+    await page.waitForFunction(() => burrowmireTest.screenText().includes('Esc leave'), null, { timeout: 15000 });
+  });
+
+  test('once loaded, the page starts and plays without a network', async (t) => {
+    const page = await openPage(t);
+    await waitForGame(page);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    // The worker takes the page over as it starts (it claims its clients).
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    await page.context().setOffline(true);
+    await page.reload();
+    await waitForGame(page);
+    await page.waitForFunction(() => burrowmireTest.screenText().includes('Play'), null, { timeout: 30000 });
+    const box = await page.locator('#canvas').boundingBox();
+    await page.mouse.click(box.x + (38.5 * box.width) / 80, box.y + (18.5 * box.height) / 25);
+    await page.waitForFunction(() => burrowmireTest.screenText().includes('Name your cave'), null, { timeout: 10000 });
+    assert.equal(await page.evaluate(() => navigator.onLine), false);
   });
 
   test('without WebGL the page says so in words', async (t) => {
@@ -416,18 +583,18 @@ describe('the browser build', () => {
     assert.match(screen, /XP|No Kobold Selected/, screen);
   });
 
-  // The guided help names the full-screen key only where the page may go
-  // full screen: not in a frame that was refused it.
+  // The browser keeps F11, so the help never offers it in the page; the
+  // page's own button goes full screen, where the page may.
   for (const allowed of [true, false]) {
-    test(`the help ${allowed ? 'offers' : 'leaves out'} the full-screen key in a frame ${allowed ? 'allowed' : 'refused'} it`, async (t) => {
-      const page = await openPage(t);
-      await waitForGame(page);
+    test(`the help leaves out F11 and the page ${allowed ? 'offers' : 'hides'} its full-screen button in a frame ${allowed ? 'allowed' : 'refused'} it`, async (t) => {
+      const page = await openPage(t, '', { blank: true });
       await page.setContent(
         `<iframe src="${origin}${PAGE_PATH}index.html" width="${WINDOW.width}" height="${WINDOW.height + 20}"` +
         ` allow="fullscreen${allowed ? '' : " 'none'"}"></iframe>`);
       const frame = await (await page.waitForSelector('iframe')).contentFrame();
       await frame.waitForFunction(() => window.burrowmireTest && burrowmireTest.ready(), null, { timeout: 30000 });
       assert.equal(await frame.evaluate(() => document.fullscreenEnabled), allowed);
+      assert.equal(await frame.locator('#full').isVisible(), allowed);
       const shows = (text) => frame.waitForFunction((t) => burrowmireTest.screenText().includes(t), text,
         { timeout: 30000 });
       await shows('Play');
@@ -438,8 +605,13 @@ describe('the browser build', () => {
       await page.keyboard.press('F1');
       await shows('this help');
       const help = await frame.evaluate(() => burrowmireTest.screenText());
-      assert.equal(help.includes('window or full screen'), allowed, help);
-      assert.equal(help.includes('F11'), allowed, help);
+      assert.ok(!help.includes('window or full screen') && !help.includes('F11'), help);
+      if (allowed) {
+        await frame.locator('#full').click();
+        await frame.waitForFunction(() => document.fullscreenElement !== null);
+        // And the button goes while the page is full screen.
+        await frame.locator('#full').waitFor({ state: 'hidden', timeout: 5000 });
+      }
     });
   }
 
@@ -456,10 +628,16 @@ describe('the browser build', () => {
     }
     await page.waitForFunction(() => burrowmireTest.ended());
     await page.waitForFunction(() => burrowmireTest.storageIdle());
+    const lastScreen = await page.evaluate(() => burrowmireTest.screenText());
+    // The page says the game has ended and offers another, not a dead page.
+    assert.match(await page.textContent('#words'), /Burrowmire has ended/);
     const names = await page.evaluate(() => burrowmireTest.listed('save/recordings'));
     assert.equal(names.length, 1, `one recording in save/recordings: ${names}`);
     const bytes = await page.evaluate((n) => Array.from(burrowmireTest.stored(`save/recordings/${n}`)), names[0]);
-    const lastScreen = await page.evaluate(() => burrowmireTest.screenText());
+    await page.getByRole('button', { name: 'Play again' }).click();
+    await page.waitForFunction(() => window.burrowmireTest && burrowmireTest.started && burrowmireTest.started(),
+      null, { timeout: 30000 });
+    assert.equal(await page.locator('#canvas').isVisible(), true, 'the grid again after Play again');
 
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'burrowmire-web-'));
     t.after(() => fs.rmSync(folder, { recursive: true, force: true }));
@@ -480,5 +658,192 @@ describe('the browser build', () => {
     const at = dumped.findIndex((line) => /^=== frame \d+ ===$/.test(line));
     assert.ok(at >= 0, `a screen in the replay's output: ${run.stdout.slice(0, 200)}`);
     assert.equal(dumped.slice(at + 1, at + 26).join('\n') + '\n', lastScreen);
+  });
+});
+
+// --- what the page keeps, whatever ends it ----------------------------------------
+
+// A seeded generator of play, so a failing run can be played again: the seed
+// is in the failure's message, and BURROWMIRE_WEB_SEED sets it.
+const PLAY_SEED = Number(process.env.BURROWMIRE_WEB_SEED || Date.now() % 1000000);
+function generator(seed) {
+  let state = seed >>> 0 || 1;
+  return () => {
+    state = (Math.imul(state, 1103515245) + 12345) >>> 0;
+    return state / 2 ** 32;
+  };
+}
+const MOVES = ['Digit1', 'Digit2', 'Digit3', 'Digit4', 'Digit6', 'Digit7', 'Digit8', 'Digit9', 'Tab'];
+const PAGE = () => `${origin}${PAGE_PATH}index.html`;
+
+// The screen once the game has drawn what it was last given: the same for
+// a quarter of a second (a game with nothing new may wait 80 ms a frame).
+async function settledScreen(page) {
+  return page.evaluate(() => new Promise((resolve) => {
+    let last = burrowmireTest.screenText(), since = performance.now();
+    const look = () => {
+      const now = burrowmireTest.screenText();
+      if (now !== last) { last = now; since = performance.now(); }
+      if (performance.now() - since >= 250) resolve(now);
+      else setTimeout(look, 20);
+    };
+    look();
+  }));
+}
+
+// The cave and its status rows: what a kept game must give back (the turn
+// counted on the status row starts again with each sitting).
+const caveRows = (screen) => screen.split('\n').slice(0, 24).join('\n').replace(/Turn \d+/g, 'Turn #');
+
+// From the title into the game: the kept one, or a new cave named Ash.
+async function intoGame(page) {
+  await page.waitForFunction(() => window.burrowmireTest && burrowmireTest.ready() &&
+    burrowmireTest.screenText().includes('Play'), null, { timeout: 30000 });
+  const box = await page.locator('#canvas').boundingBox();
+  await page.mouse.click(box.x + (38.5 * box.width) / 80, box.y + (18.5 * box.height) / 25);
+  await page.waitForFunction(() => /Name your cave|XP/.test(burrowmireTest.screenText()), null, { timeout: 10000 });
+  if ((await page.evaluate(() => burrowmireTest.screenText())).includes('Name your cave')) {
+    for (const key of ['Shift+KeyA', 'KeyS', 'KeyH', 'Enter']) await page.keyboard.press(key);
+    await page.waitForFunction(() => /XP/.test(burrowmireTest.screenText()), null, { timeout: 10000 });
+    return null;
+  }
+  return caveRows(await settledScreen(page));
+}
+
+// A few random turns, then a random wait, so the page goes while copies to
+// IndexedDB may be running; returns the cave as the player last saw it.
+async function playAWhile(page, random) {
+  for (let turns = 1 + Math.floor(random() * 5); turns > 0; --turns) {
+    await page.keyboard.press(MOVES[Math.floor(random() * MOVES.length)]);
+    await page.waitForTimeout(Math.floor(random() * 40));
+  }
+  const seen = caveRows(await settledScreen(page));
+  await page.waitForTimeout(Math.floor(random() * 120));
+  return seen;
+}
+
+async function newTab(context) {
+  const page = await context.newPage();
+  page.on('dialog', (dialog) => dialog.dismiss());
+  if (process.env.BURROWMIRE_WEB_CONSOLE) page.on('console', (message) => console.error(`page: ${message.text()}`));
+  await page.goto(PAGE());
+  return page;
+}
+
+describe('what the page keeps', () => {
+  // The real tab closed, or the real page reloaded, in a real browser, at a
+  // random moment of play: the next page plays on from what was seen.
+  const ROUNDS = 20;
+  for (const ending of ['closed', 'reloaded']) {
+    test(`a game is kept when its tab is ${ending} at a random moment, ${ROUNDS} times in ${ROUNDS}`, async (t) => {
+      const seed = PLAY_SEED + (ending === 'closed' ? 0 : 1);
+      const random = generator(seed);
+      const context = await browser.newContext({ viewport: { width: WINDOW.width, height: WINDOW.height + 40 } });
+      t.after(() => context.close());
+      let page = await newTab(context);
+      assert.equal(await intoGame(page), null, 'a new cave first');
+      const lost = [];
+      for (let round = 1; round <= ROUNDS; ++round) {
+        const seen = await playAWhile(page, random);
+        if (ending === 'closed') {
+          await page.close();
+          page = await newTab(context);
+        } else {
+          await page.reload();
+        }
+        const resumed = await intoGame(page);
+        if (resumed !== seen) lost.push(`round ${round}: ${resumed === null ? 'a new cave' : 'another cave'}`);
+      }
+      assert.deepEqual(lost, [], `kept ${ROUNDS - lost.length} of ${ROUNDS} (BURROWMIRE_WEB_SEED=${seed})`);
+    });
+  }
+
+  // Offered once a whole game is recorded (a game kept for later is not yet one).
+  test('"Watch the Last Game" is not offered in a page with nothing recorded', async (t) => {
+    const context = await browser.newContext({ viewport: { width: WINDOW.width, height: WINDOW.height + 40 } });
+    t.after(() => context.close());
+    let page = await newTab(context);
+    const shows = (text) => page.waitForFunction((x) => window.burrowmireTest && burrowmireTest.ready() &&
+      burrowmireTest.screenText().includes(x), text, { timeout: 15000 });
+    const chooseWatch = async () => {
+      await shows('Watch the Last Game');
+      for (const key of ['ArrowDown', 'ArrowDown', 'Enter']) await page.keyboard.press(key);
+    };
+    // Nothing recorded yet: the title does not offer it.
+    await shows('Play');
+    assert.ok(!(await page.evaluate(() => burrowmireTest.screenText())).includes('Watch the Last Game'));
+  });
+
+  // A recording placed beside the page is watched by a link; a damaged one
+  // is refused in a sentence, and only a plain name beside the page is fetched.
+  test('index.html?watch=NAME.bmrec plays a recording beside the page and refuses a damaged one', async (t) => {
+    // A game recorded in a page of its own, as a player would share it.
+    const maker = await browser.newContext({ viewport: { width: WINDOW.width, height: WINDOW.height + 40 } });
+    const made = await newTab(maker);
+    await intoGame(made);
+    await playAWhile(made, generator(PLAY_SEED + 5));
+    await made.keyboard.press('Digit5');
+    await made.waitForFunction(() => burrowmireTest.listed('save/recordings').length > 0, null, { timeout: 10000 });
+    const recording = Buffer.from(await made.evaluate(() =>
+      Array.from(burrowmireTest.stored(`save/recordings/${burrowmireTest.listed('save/recordings')[0]}`))));
+    await maker.close();
+    BESIDE.set('shared.bmrec', recording);
+    const damaged = Buffer.from(recording);
+    // Its header spoiled: nothing of it can be trusted.
+    for (let i = 8; i < 40; ++i) damaged[i] ^= 0x5a;
+    BESIDE.set('damaged.bmrec', damaged);
+    t.after(() => BESIDE.clear());
+    const context = await browser.newContext({ viewport: { width: WINDOW.width, height: WINDOW.height + 40 } });
+    t.after(() => context.close());
+    const page = await context.newPage();
+    const boxes = [];
+    page.on('dialog', (dialog) => { boxes.push(dialog.message()); dialog.dismiss(); });
+    for (const [query, wanted] of [['shared.bmrec', null], ['damaged.bmrec', /^Burrowmire\n\n.*damaged\.bmrec/],
+      ['..%2Fsecret.bmrec', /only a recording beside the page/]]) {
+      boxes.length = 0;
+      await page.goto(`${PAGE()}?watch=${query}`);
+      await page.waitForFunction(() => window.burrowmireTest && burrowmireTest.ready(), null, { timeout: 30000 });
+      if (wanted === null) {
+        await page.waitForFunction(() => burrowmireTest.screenText().includes('Esc leave'), null, { timeout: 15000 });
+        assert.deepEqual(boxes, []);
+      } else {
+        await page.waitForFunction(() => burrowmireTest.screenText().includes('Play'), null, { timeout: 15000 });
+        for (let waited = 0; boxes.length === 0 && waited < 10000; waited += 100) await page.waitForTimeout(100);
+        assert.equal(boxes.length, 1, `one sentence for ${query}: ${boxes}`);
+        assert.match(boxes[0], wanted);
+        assert.ok(!(await page.evaluate(() => burrowmireTest.screenText())).includes('Esc leave'));
+      }
+    }
+  });
+
+  test('a second tab offers to take the game over, and the first keeps its game and stops', async (t) => {
+    const context = await browser.newContext({ viewport: { width: WINDOW.width, height: WINDOW.height + 40 } });
+    t.after(() => context.close());
+    const first = await newTab(context);
+    await intoGame(first);
+    const random = generator(PLAY_SEED + 2);
+    const firstSaw = await playAWhile(first, random);
+
+    // The second tab says so in one sentence and never opens the storage.
+    const second = await newTab(context);
+    await second.waitForSelector('#words:not([hidden])');
+    assert.match(await second.textContent('#sentence'), /^Burrowmire is already open in another tab[^.]*\.$/);
+    assert.equal(await second.evaluate(() => document.querySelector('script[src="burrowmire.js"]')), null);
+    assert.equal(await first.evaluate(() => burrowmireTest.screenText()).then(caveRows), firstSaw, 'the first plays on');
+
+    // Taking over: the first keeps its game and stops; the second plays it on.
+    await second.getByRole('button', { name: 'Play here' }).click();
+    await first.waitForSelector('#words:not([hidden])');
+    assert.match(await first.textContent('#sentence'), /now played in another tab/);
+    assert.equal(await intoGame(second), firstSaw);
+    const framesThen = await first.evaluate(() => burrowmireTest.frames());
+    const secondSaw = await playAWhile(second, random);
+    // The stopped tab runs no frame and writes nothing, even as it goes.
+    for (const key of MOVES.slice(0, 3)) await first.keyboard.press(key);
+    assert.equal(await first.evaluate(() => burrowmireTest.frames()), framesThen, 'the first tab stopped');
+    await first.close();
+    await second.close();
+    const third = await newTab(context);
+    assert.equal(await intoGame(third), secondSaw, 'the game as the second tab left it');
   });
 });

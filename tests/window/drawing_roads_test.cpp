@@ -239,8 +239,9 @@ TEST_F(DrawingRoads, BothRoadsShowThePixelRepeatedImageAtEverySizeAndScaling) {
         for (size_t i = 0; i < gl.size(); ++i) {
             SCOPED_TRACE(steps[i]);
             ASSERT_TRUE(gl[i].wanted == software[i].wanted);
-            if (!gl[i].shot.rgb.empty())
+            if (!gl[i].shot.rgb.empty()) {
                 EXPECT_TRUE(gl[i].shot == gl[i].wanted) << "OpenGL: " << first_difference(gl[i].shot, gl[i].wanted);
+            }
             EXPECT_TRUE(software[i].shot == software[i].wanted)
                 << "software: " << first_difference(software[i].shot, software[i].wanted);
             EXPECT_TRUE(software[i].surface == software[i].wanted)

@@ -9,18 +9,10 @@
 #include <cstddef>
 #include <cstring>
 
+#include "platform/sdl/gl_dialect.h"
+
 namespace platform {
 namespace {
-
-#ifdef __EMSCRIPTEN__
-// WebGL stores a texture in the format it is given and clamps only to the
-// edge; it has no pixel transfer state and reads only the drawing buffer.
-constexpr GLint EDGE_WRAP = GL_CLAMP_TO_EDGE;
-GLint stored_format(PixelLayout layout) { return layout == PixelLayout::Rgba ? GL_RGBA : GL_RGB; }
-#else
-constexpr GLint EDGE_WRAP = GL_CLAMP;
-GLint stored_format(PixelLayout) { return GL_RGBA8; }
-#endif
 
 GLenum gl_capability(Capability capability) {
     switch (capability) {
@@ -45,13 +37,7 @@ void GlGraphics::configure_surface(int width, int height) {
                               GL_LOGIC_OP, GL_STENCIL_TEST, GL_TEXTURE_1D, GL_TEXTURE_2D})
         glDisable(capability);
     glShadeModel(GL_FLAT);
-#ifndef __EMSCRIPTEN__
-    glPixelTransferi(GL_MAP_COLOR, GL_FALSE);
-    for (GLenum scale : {GL_RED_SCALE, GL_GREEN_SCALE, GL_BLUE_SCALE, GL_ALPHA_SCALE})
-        glPixelTransferf(scale, 1.0f);
-    for (GLenum bias : {GL_RED_BIAS, GL_GREEN_BIAS, GL_BLUE_BIAS, GL_ALPHA_BIAS})
-        glPixelTransferf(bias, 0.0f);
-#endif
+    gl_dialect::reset_pixel_transfer();
     surface_height_ = height;
     glViewport(0, 0, width, height);
     glMatrixMode(GL_PROJECTION);
@@ -72,11 +58,11 @@ TextureId GlGraphics::create_texture(const uint8_t* pixels, int width, int heigh
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, EDGE_WRAP);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, EDGE_WRAP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, gl_dialect::edge_wrap());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, gl_dialect::edge_wrap());
     // Rows are tightly packed, whatever their width.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, stored_format(layout), width, height, 0,
+    glTexImage2D(GL_TEXTURE_2D, 0, gl_dialect::stored_format(layout), width, height, 0,
                  layout == PixelLayout::Rgba ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, pixels);
     if (glGetError() != GL_NO_ERROR) {
         glDeleteTextures(1, &texture);
@@ -99,22 +85,8 @@ bool GlGraphics::update_texture_region(TextureId texture, int x, int y, int widt
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const GLenum format = layout == PixelLayout::Rgba ? GL_RGBA : GL_RGB;
-#ifdef __EMSCRIPTEN__
-    // WebGL 1 has no row length to skip by: a region narrower than its
-    // image goes up a row at a time.
-    if (row_length != width) {
-        const size_t bytes_per_pixel = layout == PixelLayout::Rgba ? 4 : 3;
-        for (int row = 0; row < height; ++row)
-            glTexSubImage2D(GL_TEXTURE_2D, 0, x, y + row, width, 1, format, GL_UNSIGNED_BYTE,
-                            pixels + size_t(row) * size_t(row_length) * bytes_per_pixel);
-        return true;
-    }
-    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, format, GL_UNSIGNED_BYTE, pixels);
-#else
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, row_length);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, format, GL_UNSIGNED_BYTE, pixels);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-#endif
+    gl_dialect::upload_region(x, y, width, height, format, pixels, row_length,
+                              layout == PixelLayout::Rgba ? 4 : 3);
     return true;
 }
 
@@ -125,7 +97,7 @@ void GlGraphics::set_texture_smoothing(TextureId texture, bool smooth) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     // Smoothing at the image's edge would weigh in the texture's black
     // border colour under plain clamping.
-    const GLint wrap = smooth ? GL_CLAMP_TO_EDGE : EDGE_WRAP;
+    const GLint wrap = smooth ? GL_CLAMP_TO_EDGE : gl_dialect::edge_wrap();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
 }
@@ -159,14 +131,7 @@ void GlGraphics::set_colour(float red, float green, float blue, float alpha) {
 
 void GlGraphics::bind_texture(TextureId texture) { glBindTexture(GL_TEXTURE_2D, texture); }
 
-void GlGraphics::set_texture_replaces_colour(bool replaces) {
-#ifndef __EMSCRIPTEN__
-    // The browser's emulation of fixed-function drawing keeps to modulation.
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, replaces ? GL_REPLACE : GL_MODULATE);
-#else
-    (void)replaces;
-#endif
-}
+void GlGraphics::set_texture_replaces_colour(bool replaces) { gl_dialect::set_texture_replaces_colour(replaces); }
 
 void GlGraphics::draw_quad(const QuadCorner (&corners)[4]) {
     glBegin(GL_QUADS);
@@ -200,9 +165,7 @@ void GlGraphics::finish() { glFinish(); }
 bool GlGraphics::read_pixels(int x, int y, int width, int height, std::vector<uint8_t>& rgba) {
     if (width <= 0 || height <= 0) return false;
     std::vector<uint8_t> bottom_up(size_t(width) * height * 4);
-#ifndef __EMSCRIPTEN__
-    glReadBuffer(GL_BACK);
-#endif
+    gl_dialect::read_from_drawing_buffer();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, surface_height_ - y - height, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
                  bottom_up.data());

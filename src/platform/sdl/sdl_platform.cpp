@@ -15,9 +15,6 @@
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/session_end.h"
 #include "platform/sdl/window_fit.h"
-#ifdef __EMSCRIPTEN__
-#include "platform/web/web_page.h"
-#endif
 
 namespace platform {
 
@@ -38,7 +35,8 @@ Uint32 pixel_format_for(int colour_bits) {
 
 class SdlPlatform final : public Platform {
 public:
-    SdlPlatform(bool seed_given, uint32_t seed) : seed_given_(seed_given), seed_(seed) {}
+    SdlPlatform(bool seed_given, uint32_t seed, SdlDisplay display)
+        : seed_given_(seed_given), seed_(seed), display_(display) {}
     ~SdlPlatform() override;
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
@@ -58,24 +56,12 @@ public:
     void post_message(const Message& message) override { queue_.push_back(message); }
     void wait_for_event(uint32_t timeout_ms) override;
     uint16_t key_state(int key) override;
-#ifdef __EMSCRIPTEN__
-    // The page's frames pace the game (web_page.h); held by the page's tests,
-    // the tick count is theirs too.
-    uint32_t tick_count() override { return web::clock_held() ? web::held_tick_count() : SDL_GetTicks(); }
-    int64_t counter() override { return web::frame_counter(); }
-    int64_t counter_frequency() override { return web::FRAME_COUNTER_FREQUENCY; }
-    void frame_started() override {
-        in_frame_ = true;
-        web::frame_started();
-    }
-#else
     uint32_t tick_count() override { return SDL_GetTicks(); }
     int64_t counter() override { return static_cast<int64_t>(SDL_GetPerformanceCounter()); }
     int64_t counter_frequency() override {
         return static_cast<int64_t>(SDL_GetPerformanceFrequency());
     }
     void frame_started() override { in_frame_ = true; }
-#endif
     uint32_t seed_tick_count() override { return seed_given_ ? seed_ : tick_count(); }
     void message_box(const std::string& caption, const std::string& text) override;
     Answer ask_yes_no(const std::string& caption, const std::string& text) override;
@@ -116,6 +102,7 @@ private:
 
     bool seed_given_ = false;
     uint32_t seed_ = 0;
+    SdlDisplay display_;
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     Uint32 window_id_ = 0;
@@ -161,12 +148,9 @@ SdlPlatform::~SdlPlatform() {
 bool SdlPlatform::open_window(const WindowRequest& request, Uint32 flags, int left, int top, bool gl) {
     if (gl) {
         SDL_GL_ResetAttributes();
-#ifndef __EMSCRIPTEN__
         // Compatibility profile: the renderer draws with OpenGL 1.1 immediate mode.
-        // (In a page that is WebGL under emscripten's emulation, which takes no
-        // profile.)
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-#endif
+        if (display_.compatibility_profile)
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
         flags |= SDL_WINDOW_OPENGL;
@@ -188,12 +172,11 @@ bool SdlPlatform::open_window(const WindowRequest& request, Uint32 flags, int le
 }
 
 bool SdlPlatform::choose_software(const WindowRequest& request, Uint32 flags, int left, int top) {
-#ifdef __EMSCRIPTEN__
-    // The browser's WebGL is a GPU's.
-    (void)request, (void)flags, (void)left, (void)top;
-    drawing_note_ = "Window drawing: OpenGL";
-    return false;
-#else
+    if (!display_.may_draw_without_gl) {
+        if (!open_window(request, flags, left, top, true)) return false;
+        drawing_note_ = "Window drawing: OpenGL";
+        return false;
+    }
     // Only a presenter that can draw pixels can do without OpenGL.
     const bool can = presenter_ && presenter_->draws_pixels();
     if (can && drawing_ == WindowDrawing::Software) {
@@ -216,7 +199,6 @@ bool SdlPlatform::choose_software(const WindowRequest& request, Uint32 flags, in
     }
     drawing_note_ = "Window drawing: OpenGL (" + renderer + ")";
     return false;
-#endif
 }
 
 namespace {
@@ -245,15 +227,13 @@ bool SdlPlatform::create_window(const WindowRequest& request_in) {
     destroy_window();
     WindowRequest request = request_in;
     ScreenArea screen;
-#ifndef __EMSCRIPTEN__
-    if (request.resizable) {
+    if (request.resizable && display_.fits_onto_screen) {
         // Kept legible, and brought onto this screen when remembered from another.
         screen = screen_under(request.placed, request.left, request.top, request.width, request.height);
         const WindowFit fit = fit_onto_screen({request.left, request.top, request.width, request.height},
                                               request.placed, screen);
         request.left = fit.left, request.top = fit.top, request.width = fit.width, request.height = fit.height;
     }
-#endif
     if (request.width <= 0 || request.height <= 0) return false;
 
     Uint32 flags = SDL_WINDOW_HIDDEN;
@@ -353,14 +333,9 @@ LiveAbilities SdlPlatform::live_abilities() const {
     LiveAbilities abilities;
     abilities.volume = true;
     abilities.held_keys = true;
-#ifdef __EMSCRIPTEN__
-    // In the browser the page decides the canvas's size, and a page may be
-    // kept from full screen (a frame without the permission).
-    abilities.full_screen = web::fullscreen_allowed();
-#else
     abilities.window_size = true;
+    abilities.scaling = true;
     abilities.full_screen = true;
-#endif
     return abilities;
 }
 
@@ -394,10 +369,6 @@ void SdlPlatform::swap_buffers() {
 }
 
 void SdlPlatform::present_frame(const Frame& frame) {
-#ifdef __EMSCRIPTEN__
-    // The page's script reads the grid as text.
-    web::keep_cells(frame.grid);
-#endif
     if (!frame.show || !window_ || !presenter_) return;
     if (software_) {
         present_pixels(frame);
@@ -703,7 +674,8 @@ void show_error_box(const std::string& caption, const std::string& text) {
     if (caught_here) release_session_end();
 }
 
-std::unique_ptr<Platform> make_sdl_platform(std::string& error, bool seed_given, uint32_t seed) {
+std::unique_ptr<Platform> make_sdl_platform(std::string& error, bool seed_given, uint32_t seed,
+                                            SdlDisplay display) {
     // Closing the window is the game's Escape key, never the end of SDL; and
     // the shell itself minimises a full-screen window that loses the focus.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -717,13 +689,8 @@ std::unique_ptr<Platform> make_sdl_platform(std::string& error, bool seed_given,
 
     // SDL reads its driver choice from the environment as a hint.
     bool driver_chosen = has_text(SDL_GetHint(SDL_HINT_VIDEODRIVER));
-#ifdef __EMSCRIPTEN__
-    // The page's canvas is the display.
-    const bool display_named = true;
-#else
-    bool display_named =
-        has_text(std::getenv("DISPLAY")) || has_text(std::getenv("WAYLAND_DISPLAY"));
-#endif
+    const bool display_named = display.always_present || has_text(std::getenv("DISPLAY")) ||
+                               has_text(std::getenv("WAYLAND_DISPLAY"));
     // Without a display SDL quietly runs on a driver that shows nothing, and a
     // player would see a program that seems to hang. Asking no driver at all
     // also spares the player the complaints of the ones that probe and fail.
@@ -746,7 +713,7 @@ std::unique_ptr<Platform> make_sdl_platform(std::string& error, bool seed_given,
     // The game reads keys, never text; this keeps input methods out of the way.
     SDL_StopTextInput();
     catch_session_end();
-    return std::make_unique<SdlPlatform>(seed_given, seed);
+    return std::make_unique<SdlPlatform>(seed_given, seed, display);
 }
 
 }  // namespace platform

@@ -9,8 +9,12 @@ mergeInto(LibraryManager.library, {
   // SDL's browser audio asks for this helper, which this emscripten does not
   // define. Browsers start an AudioContext suspended until the page is used,
   // so the first key, click or tap resumes it: sound starts there.
+  // A browser that would play unasked (some do, headless or by the
+  // player's choice) is kept to the same rule, so a page nobody has touched
+  // mixes no sound: that alone costs a few per cent of a core.
   $autoResumeAudioContext: function(ctx, elements) {
     if (!ctx || typeof ctx.resume !== 'function') return;
+    if (typeof ctx.suspend === 'function') ctx.suspend();
     var targets = elements || [document];
     var events = ['keydown', 'mousedown', 'touchend'];
     var resume = function() {

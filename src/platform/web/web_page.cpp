@@ -1,5 +1,6 @@
 #include "platform/web/web_page.h"
 
+#include <SDL.h>
 #include <emscripten.h>
 
 #include <algorithm>
@@ -25,51 +26,31 @@ double paced_owed_ms = 0;
 // Frames the window runs a second, and the most one browser frame may run.
 constexpr double FRAME_MS = 10;
 constexpr double MOST_OWED_MS = 4 * FRAME_MS;
+// After this many frames in a row that showed nothing anew, the page rests:
+// it asks for a frame a few times a second instead of every animation frame
+// (which alone costs a software-drawn page several per cent of a core), and
+// any input or anything shown wakes it.
+constexpr int QUIET_FRAMES = 50;
+constexpr int RESTING_MS = 250;
+int unchanged_frames = 0;
+bool resting = false;
+// A rest ended since the last browser frame: the time it spanned is still owed.
+bool rested = false;
 std::string text_for_page;
 
 }  // namespace
 
 // clang-format off
 EM_JS(void, mount_storage_js, (const char* folder), {
-    var path = UTF8ToString(folder);
-    var state = Module.burrowmireStorage = { ready: false, busy: false, again: false };
-    try {
-        FS.mkdirTree(path);
-        FS.mount(IDBFS, {}, path);
-    } catch (e) {
-        console.warn("Burrowmire: no storage in this browser; nothing will be kept", e);
-        state.ready = true;
-        return;
-    }
-    FS.syncfs(true, function(error) {
-        if (error) console.warn("Burrowmire: the browser's storage could not be read", error);
-        state.ready = true;
-    });
-});
-
-EM_JS(int, fullscreen_allowed_js, (), {
-    return typeof document !== "undefined" && document.fullscreenEnabled ? 1 : 0;
+    Module.burrowmireStore.open(UTF8ToString(folder));
 });
 
 EM_JS(int, storage_ready_js, (), {
-    return Module.burrowmireStorage && Module.burrowmireStorage.ready ? 1 : 0;
+    return Module.burrowmireStore.usable() ? 1 : 0;
 });
 
 EM_JS(void, keep_storage_js, (), {
-    var state = Module.burrowmireStorage;
-    if (!state || !state.ready) return;
-    if (state.busy) { state.again = true; return; }
-    var copy = function() {
-        state.busy = true;
-        state.again = false;
-        FS.syncfs(false, function(error) {
-            if (error) console.warn("Burrowmire: the browser's storage could not be written", error);
-            state.busy = false;
-            if (state.again) copy();
-            else if (Module.onStorageKept) Module.onStorageKept();
-        });
-    };
-    copy();
+    Module.burrowmireStore.copy();
 });
 // clang-format on
 
@@ -81,6 +62,8 @@ GameFolders browser_folders() {
     folders.logs = storage + "/logs";
     folders.settings = storage + "/settings";
     folders.installed = true;
+    // The player never sees these paths: only the storage.
+    folders.shown_as = "this browser's storage";
     return folders;
 }
 
@@ -88,10 +71,16 @@ void open_storage() { mount_storage_js(STORAGE_FOLDER); }
 bool storage_ready() { return storage_ready_js() != 0; }
 void keep_storage() { keep_storage_js(); }
 
-void keep_cells(const CellGrid& grid) {
+bool keep_cells(const CellGrid& grid) {
+    const int columns = grid.count() > 0 ? grid.columns : 0;
+    const int rows = grid.count() > 0 ? grid.rows : 0;
+    if (columns == shown_columns && rows == shown_rows &&
+        std::equal(grid.cells, grid.cells + grid.count(), shown_cells.begin(), shown_cells.end()))
+        return false;
     shown_cells.assign(grid.cells, grid.cells + grid.count());
-    shown_columns = grid.count() > 0 ? grid.columns : 0;
-    shown_rows = grid.count() > 0 ? grid.rows : 0;
+    shown_columns = columns;
+    shown_rows = rows;
+    return true;
 }
 
 std::string screen_text() {
@@ -110,7 +99,11 @@ std::string screen_text() {
 
 uint64_t frames_shown() { return frame_count; }
 
-bool fullscreen_allowed() { return fullscreen_allowed_js() != 0; }
+void stop_running() {
+    emscripten_pause_main_loop();
+    // A sound left looping would go on in a page that plays nothing.
+    SDL_PauseAudio(1);
+}
 
 void frame_started() {
     held_tick = static_cast<uint32_t>(frame_count) * 10u;
@@ -128,11 +121,35 @@ void allow_frames_due(double now_ms) {
         paced = true;
         paced_since_ms = now_ms;
     }
-    paced_owed_ms = std::min(paced_owed_ms + std::max(now_ms - paced_since_ms, 0.0), MOST_OWED_MS);
+    const double most = resting || rested ? RESTING_MS + MOST_OWED_MS : MOST_OWED_MS;
+    rested = false;
+    paced_owed_ms = std::min(paced_owed_ms + std::max(now_ms - paced_since_ms, 0.0), most);
     paced_since_ms = now_ms;
     // What is not run in this browser frame is not owed in the next.
     frames_allowed = static_cast<uint64_t>(paced_owed_ms / FRAME_MS);
     paced_owed_ms -= static_cast<double>(frames_allowed) * FRAME_MS;
+}
+
+void frame_presented(bool showed) {
+    if (!showed) {
+        ++unchanged_frames;
+        return;
+    }
+    wake();
+}
+
+void rest_if_quiet() {
+    if (frames_held || resting || unchanged_frames < QUIET_FRAMES) return;
+    resting = true;
+    emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, RESTING_MS);
+}
+
+void wake() {
+    unchanged_frames = 0;
+    if (!resting) return;
+    resting = false;
+    rested = true;
+    emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
 }
 
 bool frames_wanted() { return frames_allowed > 0; }
@@ -168,6 +185,9 @@ EMSCRIPTEN_KEEPALIVE void burrowmire_hold_frames(int hold) {
 EMSCRIPTEN_KEEPALIVE void burrowmire_allow_frames(int count) {
     if (count > 0) platform::web::frames_allowed += static_cast<uint64_t>(count);
 }
+
+// Input, a resize or the page shown again: back to every animation frame.
+EMSCRIPTEN_KEEPALIVE void burrowmire_wake() { platform::web::wake(); }
 
 EMSCRIPTEN_KEEPALIVE int burrowmire_storage_ready() { return platform::web::storage_ready() ? 1 : 0; }
 
