@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "content/text.h"
 #include "platform/grid_dump.h"
 #include "record/play_data.h"
 #include "system/files.h"
@@ -68,7 +69,10 @@ std::string read_recording(const std::string& path, const std::string& game_vers
         case HeaderStatus::Damaged: return path + " is damaged: its header cannot be read whole.";
     }
     if (recording.header.game_version != game_version)
-        return path + " was recorded by Burrowmire " + recording.header.game_version + " and cannot be replayed exactly by Burrowmire " +
+        // The version is a stranger's bytes: shown as the logs show them, so
+        // nothing in it reaches a terminal or a message box as a control.
+        return path + " was recorded by Burrowmire " + log_safe(recording.header.game_version, 64) +
+               " and cannot be replayed exactly by Burrowmire " +
                game_version + ".";
     if (recording.header.data_hash != play_data_hash(recording.header.play_settings))
         return path + " was recorded with other game data (creatures or word lists), so it cannot be replayed exactly here.";

@@ -211,6 +211,8 @@ TEST(Recording, OneThatCannotBeReplayedExactlyIsRefusedWithOneSentence) {
     auto with_header = [&](Header changed) { return encode_header(changed) + whole.substr(body); };
     Header other_version = header;
     other_version.game_version = "0.9";
+    Header hostile_version = header;
+    hostile_version.game_version = "0.9\x1b]0;x\x07\n\xff" + std::string(200, 'A');
     Header other_data = header;
     other_data.data_hash ^= 1;
     Header first_format = header;
@@ -227,6 +229,8 @@ TEST(Recording, OneThatCannotBeReplayedExactlyIsRefusedWithOneSentence) {
         const char* says;
     } cases[] = {
         {"another version", with_header(other_version), "recorded by Burrowmire 0.9"},
+        {"another version in control bytes", with_header(hostile_version),
+         "recorded by Burrowmire 0.9\\x1B]0;x\\x07\\x0A\\xFFAAAA"},
         {"other data", with_header(other_data), "other game data"},
         {"the first format, without its settings", with_header(first_format), "older recording format"},
         {"a damaged header", damaged_header, "damaged"},
@@ -246,6 +250,7 @@ TEST(Recording, OneThatCannotBeReplayedExactlyIsRefusedWithOneSentence) {
         std::erase(err, '\r');
         EXPECT_NE(err.find(c.says), std::string::npos) << err;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_EQ(err.find('\x1b'), std::string::npos) << err;
         ASSERT_GE(err.size(), 2u);
         EXPECT_EQ(err.substr(err.size() - 2), ".\n");
         EXPECT_EQ(replayed.out, "");
