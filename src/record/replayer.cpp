@@ -311,7 +311,11 @@ const Event* ReplayPlatform::upcoming() {
     if (ended_ || out_of_step_turn_ != 0) return nullptr;
     // Nothing before the playable end is cut or bad; at it, the recording is read on.
     EventDecoder::Result result = decoder_.next(next_);
-    while (result == EventDecoder::Result::Incomplete && recording_.read_more()) {
+    // A stretch with no turn's end in it is read through before any of it
+    // plays; watched, the viewer's keys and the system's end are heard
+    // between parts, so a huge one leaves at once.
+    while (result == EventDecoder::Result::Incomplete && !(watched_ && leaving_while_reading()) &&
+           recording_.read_more()) {
         decoder_.extend_to(recording_.end);
         result = decoder_.next(next_);
     }
@@ -324,6 +328,11 @@ const Event* ReplayPlatform::upcoming() {
     }
     has_next_ = true;
     return &next_;
+}
+
+bool ReplayPlatform::leaving_while_reading() {
+    take_viewer_input();
+    return controls_.leaving();
 }
 
 bool ReplayPlatform::take(EventKind kind, Event& event) {

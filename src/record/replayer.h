@@ -177,6 +177,8 @@ private:
     bool seeking() const;
     // Takes the viewer's keys from the real back end.
     void take_viewer_input();
+    // Watched, while the recording is read on: whether the viewer left.
+    bool leaving_while_reading();
     // Whether the viewer's bar is on the bottom row now: while paused, typing,
     // at the end or out of step, and for a moment after each of the viewer's
     // keys; otherwise the game's own row shows.
