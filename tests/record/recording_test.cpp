@@ -255,6 +255,13 @@ TEST(Recording, OneThatCannotBeReplayedExactlyIsRefusedWithOneSentence) {
         EXPECT_EQ(err.substr(err.size() - 2), ".\n");
         EXPECT_EQ(replayed.out, "");
     }
+#ifndef _WIN32
+    // A stranger's file name is told with its control bytes written out.
+    sandbox.dir().write("\x1b[2J\x07.bmrec", "frames 1\n");
+    const test_support::GameRun named = sandbox.game("--headless --replay '\x1b[2J\x07.bmrec'");
+    EXPECT_EQ(named.status, 4);
+    EXPECT_EQ(named.err, "\\x1B[2J\\x07.bmrec is not a Burrowmire recording.\n");
+#endif
 }
 
 // A recording carries the settings and key bindings that change play, so no
