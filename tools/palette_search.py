@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""Searches the colour-blind and high-contrast palettes shipped in
+"""Searches the colour-blind, high-contrast and readable palettes shipped in
 src/render/palettes.cpp. It starts from the sixteen classic colours and
 nudges them until every pair of entries stays apart (CIEDE2000, under the
 dichromat simulation in linear RGB) and the text colours keep their contrast
-on black. Run: tools/palette_search.py [--seed N]; it prints C++ rows."""
+on black. READABLE, the guided interface's default, lifts every colour to
+4.5:1 on black while staying as near the classic ones as that allows.
+Run: tools/palette_search.py [NAME...] [--seed N]; it prints C++ rows."""
 import math
 import random
 import sys
@@ -20,7 +22,11 @@ MATRICES = {
     "TRITANOPIA": [[1.255528, -0.076749, -0.178779], [-0.078411, 0.930809, 0.147602],
                    [0.004733, 0.691367, 0.303900]],
     "HIGH_CONTRAST": None,
+    "READABLE": None,
 }
+# The readable palette's two blues, set by hand: lifting pure blue to 4.5:1
+# drifts towards violet in CIELAB, so both are azure, the bright one paler.
+READABLE_PINNED = {1: (80, 110, 235), 7: (192, 192, 192), 9: (120, 170, 255)}
 # Entries printed as words; they need contrast on black (and black on 7).
 TEXT = [2, 3, 7, 8, 10, 11, 12, 14, 15]
 
@@ -94,7 +100,7 @@ def lab_luminance(lin):
     return 0.2126 * lin[0] + 0.7152 * lin[1] + 0.0722 * lin[2]
 
 
-def cost(pal, m, de_goal, y_goal):
+def cost(pal, m, de_goal, y_goal, name=""):
     labs = [lab(simulate(c, m)) for c in pal]
     total, worst = 0.0, 1e9
     for i in range(16):
@@ -110,13 +116,25 @@ def cost(pal, m, de_goal, y_goal):
                 total += 1e4 * (y_goal - y) ** 2
     # Stay near the classic colours where the goals allow, so names still fit.
     if m is None:
-        # High contrast: every colour, not only the text, stands out on black.
+        # High contrast and readable: every colour, not only the text, stands
+        # out on black (any of them can name a critter on the status row).
+        floor = 0.2 if name == "HIGH_CONTRAST" else y_goal
         for k in range(1, 16):
             y = luminance(pal[k])
-            if y < 0.2:
-                total += 1e4 * (0.2 - y) ** 2
+            if y < floor:
+                total += 1e4 * (floor - y) ** 2
+    if name == "READABLE":
+        # Each bright form stays the lighter of its pair, as "bright" says.
+        for k in range(1, 8):
+            gap = labs[k + 8][0] - labs[k][0]
+            if gap < 8:
+                total += (8 - gap) ** 2
     for c, d in zip(pal, DEFAULT):
-        total += 1e-5 * sum((x - z) ** 2 for x, z in zip(c, d))
+        if name == "READABLE":
+            # Near the classic colours as the eye judges them, so blue stays blue.
+            total += 1e-3 * de2000(lab(simulate(c, None)), lab(simulate(d, None))) ** 2
+        else:
+            total += 1e-5 * sum((x - z) ** 2 for x, z in zip(c, d))
     return total, worst
 
 
@@ -124,25 +142,30 @@ def search(name, seed, de_goal, y_goal, steps):
     m = MATRICES[name]
     rng = random.Random(seed)
     pal = [list(c) for c in DEFAULT]
-    best, _ = cost(pal, m, de_goal, y_goal)
+    pinned = READABLE_PINNED if name == "READABLE" else {}
+    for k, c in pinned.items():
+        pal[k] = list(c)
+    best, _ = cost(pal, m, de_goal, y_goal, name)
     for step in range(steps):
         scale = 60 * (1 - step / steps) + 4
         k = rng.randrange(1, 16)  # black stays black: it is every background
+        if k in pinned:
+            continue  # set by hand (light grey is the menus' lit ground too)
         old = pal[k][:]
         pal[k] = [min(255, max(0, int(round(v + rng.gauss(0, scale))))) for v in old]
-        c, _ = cost(pal, m, de_goal, y_goal)
+        c, _ = cost(pal, m, de_goal, y_goal, name)
         if c <= best:
             best = c
         else:
             pal[k] = old
-    return pal, cost(pal, m, de_goal, y_goal)
+    return pal, cost(pal, m, de_goal, y_goal, name)
 
 
 def main():
     seed = int(sys.argv[sys.argv.index("--seed") + 1]) if "--seed" in sys.argv else 1
     names = [a for a in sys.argv[1:] if a in MATRICES] or list(MATRICES)
     for name in names:
-        de_goal, y_goal = (16.0, 0.30) if name == "HIGH_CONTRAST" else (11.5, 0.20)
+        de_goal, y_goal = {"HIGH_CONTRAST": (16.0, 0.30), "READABLE": (12.0, 0.19)}.get(name, (11.5, 0.20))
         pal, (c, worst) = search(name, seed, de_goal, y_goal, 12000)
         print(f"// {name}: least dE {worst:.2f}, cost {c:.4f}")
         print("    " + ", ".join("{%d, %d, %d}" % tuple(p) for p in pal))

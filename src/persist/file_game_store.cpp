@@ -72,8 +72,15 @@ void FileGameStore::stop_reading_elsewhere() {
 
 bool FileGameStore::load_game(World& world) {
     const std::string path = reading_save_path();
+    accounts.resumed.reset();
     const LoadResult result = bm::load_game(world, path);
-    if (result.status == LoadStatus::Loaded) return true;
+    if (result.status == LoadStatus::Loaded) {
+        std::string problem;
+        accounts.resumed = load_account(account_path(path), world_fingerprint(world), &problem);
+        // The game goes on all the same, its history from here on.
+        if (!problem.empty()) log_error("The messages of the saved game were not read from " + account_path(path) + " (" + problem + ").");
+        return true;
+    }
     if (result.status == LoadStatus::Finished) record_finished_game(world);
     // Nothing of a file that did not load whole is played on.
     world.reset();
@@ -117,8 +124,26 @@ void FileGameStore::save_game(World& world) {
     stop_reading_elsewhere();
     trim_roll(world);
     std::string problem;
-    if (!bm::save_game(world, save_path, on_zlib_error_, &problem))
+    if (!bm::save_game(world, save_path, on_zlib_error_, &problem)) {
         tell("Not saved", "The game was not saved to " + save_path + " (" + problem + "). The last save is unchanged.");
+        return;
+    }
+    save_account(world);
+}
+
+void FileGameStore::save_account(World& world) {
+    const std::string path = account_path(save_path);
+    const std::optional<GameAccount> account = accounts.current ? accounts.current() : std::nullopt;
+    if (!account) {
+        remove_compressed_file(path);
+        return;
+    }
+    std::string problem;
+    if (bm::save_account(*account, world_fingerprint(world), path, on_zlib_error_, &problem)) return;
+    // The save is whole; only its messages are lost, and the old account,
+    // of another save, must not be taken for them.
+    remove_compressed_file(path);
+    log_error("The messages of the game were not saved to " + path + " (" + problem + ").");
 }
 
 void FileGameStore::load_scores(World& world) {
@@ -182,6 +207,7 @@ void FileGameStore::delete_game() {
     if (!remove_compressed_file(save_path))
         tell("Not saved", "The finished game could not be removed from " + save_path +
                               "; it will not be continued.");
+    remove_compressed_file(account_path(save_path));
 }
 
 }  // namespace bm

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "persist/compressed_file.h"
+#include "persist/game_account.h"
 #include "persist/saved_game.h"
 #include "world/game_store.h"
 #include "world/units.h"
@@ -48,6 +49,12 @@ public:
     std::string read_score_path;
     const std::string& reading_save_path() const { return read_save_path.empty() ? save_path : read_save_path; }
 
+    // The guided game's account beside the save: written after each save
+    // while `accounts.current` is set (removed when it is not, so no older
+    // account outlives a save made without one), read with the save into
+    // `accounts.resumed`, removed with the save.
+    AccountShelf accounts;
+
 private:
     // A finished game found in the save: its roll (retired when it ended) is
     // written now. When that fails again, its adventurers are held for the
@@ -61,6 +68,7 @@ private:
     // This run writes: the files of the folder it cannot write to are no
     // longer the newest.
     void stop_reading_elsewhere();
+    void save_account(World& world);
 
     ZlibFailure on_zlib_error_;
     TellPlayer tell_;

@@ -11,7 +11,8 @@ namespace bm {
 // How the grid's image is scaled into the drawable.
 enum class GridScaling : uint8_t {
     // The largest whole multiple of the image that fits, centred; cells stay
-    // crisp. Falls back to ShapeTrueFit when not even one times fits.
+    // crisp. Falls back to ShapeTrueFit when not even one times fits, or when
+    // one times would cover less than half the drawable.
     WholeMultiples,
     // As large as fits with the image's shape kept, centred.
     ShapeTrueFit,

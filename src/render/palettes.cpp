@@ -22,6 +22,15 @@ const PaletteRow PALETTES[PALETTE_CHOICES] = {
      {{{0, 0, 0}, {0, 0, 128}, {0, 128, 0}, {0, 128, 128}, {128, 0, 0}, {128, 0, 128}, {128, 128, 0},
        {192, 192, 192}, {128, 128, 128}, {0, 0, 255}, {0, 255, 0}, {0, 255, 255}, {255, 0, 0}, {255, 0, 255},
        {255, 255, 0}, {255, 255, 255}}}},
+    // The guided default, for normal vision: the classic colours with the
+    // dark ones (and light blue) lifted until every colour has 4.5:1 on
+    // black, every two entries at least 12 apart, each bright form the
+    // lighter of its pair, light grey kept for the menus. The two blues
+    // were set by hand. Least dE 12.1.
+    {PaletteChoice::Readable, "READABLE", "Readable (the guided default)",
+     {{{0, 0, 0}, {80, 110, 235}, {0, 141, 9}, {10, 135, 134}, {217, 66, 69}, {186, 73, 191}, {128, 128, 0},
+       {192, 192, 192}, {128, 128, 128}, {120, 170, 255}, {0, 255, 0}, {0, 255, 255}, {255, 77, 43},
+       {255, 0, 255}, {255, 255, 0}, {255, 255, 255}}}},
     // Green-blind: green, cyan, brown, light green and light red (now
     // orange) moved until no two of them run together. Least dE 11.5.
     {PaletteChoice::Deuteranopia, "DEUTERANOPIA", "Deuteranopia (green-blind)",
@@ -56,6 +65,8 @@ const PaletteRow& row_of(PaletteChoice choice) {
 }
 
 }  // namespace
+
+PaletteChoice unnamed_palette(bool guided) { return guided ? PaletteChoice::Readable : PaletteChoice::Default; }
 
 const char* palette_token(PaletteChoice choice) { return row_of(choice).token; }
 const char* palette_title(PaletteChoice choice) { return row_of(choice).title; }

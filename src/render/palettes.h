@@ -1,6 +1,7 @@
 #pragma once
 // The palettes the player can choose instead of the settings file's sixteen
-// colours: three for colour-blind players and one of high contrast.
+// colours: three for colour-blind players, one of high contrast, and the
+// readable one the guided interface draws with unless told otherwise.
 
 #include <array>
 #include <cstdint>
@@ -10,8 +11,13 @@
 
 namespace bm {
 
-enum class PaletteChoice : uint8_t { Default, Deuteranopia, Protanopia, Tritanopia, HighContrast };
-inline constexpr int32_t PALETTE_CHOICES = 5;
+// In the order the settings screen steps through them.
+enum class PaletteChoice : uint8_t { Default, Readable, Deuteranopia, Protanopia, Tritanopia, HighContrast };
+inline constexpr int32_t PALETTE_CHOICES = 6;
+
+// The palette drawn with when the settings name none: the settings file's
+// own colours for the classic screens, the readable ones for the guided.
+PaletteChoice unnamed_palette(bool guided);
 
 // The token of [PALETTE:...] (DEFAULT, DEUTERANOPIA, ...).
 const char* palette_token(PaletteChoice choice);

@@ -64,13 +64,24 @@ void set_tone_colour(ScreenBuffer& screen, MessageTone tone) {
 }  // namespace
 
 GuidedGameScreen::GuidedGameScreen(ScreenContext& context, World& world, GameStore&,
-                                   std::function<void(ViewScreen*)> high_scores, Hints* hints)
-    : context_(context), world_(world), high_scores_(std::move(high_scores)), hints_(hints) {
+                                   std::function<void(ViewScreen*)> high_scores, Hints* hints, AccountShelf* accounts)
+    : context_(context), world_(world), high_scores_(std::move(high_scores)), hints_(hints), accounts_(accounts) {
     world_.open_game();
     world_.record_events = true;
     world_.events.clear();
     log.summary().cave_name = world_.map.cave_name;
     log.summary().resumed = !world_.naming();
+    if (accounts_) {
+        if (accounts_->resumed && !world_.naming()) log.resume(*accounts_->resumed);
+        accounts_->resumed.reset();
+        // Asked only while this screen lives: the shelf may outlive it, or
+        // be gone before it (the program's end), so the screen never
+        // touches the shelf again.
+        accounts_->current = [this, alive = std::weak_ptr<bool>(alive_)]() -> std::optional<GameAccount> {
+            if (alive.expired()) return std::nullopt;
+            return log.account();
+        };
+    }
     if (kobold_index(world_, world_.selected_kobold) < 0 && !world_.kobolds.empty())
         world_.selected_kobold = world_.kobolds.front()->id;
 }
@@ -297,7 +308,6 @@ void GuidedGameScreen::draw() {
         screen.present();
         return;
     }
-    if (world.describing()) draw_description(screen, world);
     // The selected kobold on a brown ground, steady, whatever it holds.
     for (const auto& unit : world.units) {
         if (unit->kind != UnitKind::Kobold || unit->link != world.selected_kobold) continue;
@@ -310,6 +320,8 @@ void GuidedGameScreen::draw() {
         }
         break;
     }
+    // The description's box over it all, the selection's ground included.
+    if (world.describing()) draw_description(screen, world);
     draw_status_row();
     draw_message_row();
     draw_look();
@@ -445,9 +457,10 @@ void GuidedGameScreen::end_game() {
 
 void open_guided_game_screen(ScreenContext& context, World& world, GameStore& store,
                              std::function<void(ViewScreen*)> high_scores, ScreenPlacement placement, ViewScreen* anchor,
-                             Hints* hints) {
+                             Hints* hints, AccountShelf* accounts) {
     context.interface.place_screen(
-        std::make_unique<GuidedGameScreen>(context, world, store, std::move(high_scores), hints), placement, anchor);
+        std::make_unique<GuidedGameScreen>(context, world, store, std::move(high_scores), hints, accounts), placement,
+        anchor);
 }
 
 }  // namespace bm

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "interface/screen_context.h"
@@ -21,6 +22,7 @@ namespace bm {
 
 class GameStore;
 class World;
+struct AccountShelf;
 
 class GuidedGameScreen final : public ViewScreen {
 public:
@@ -28,8 +30,11 @@ public:
     // opens the roll just below a screen; the game-over screen goes on to
     // it that way.
     // `hints` (none: no hints) says which first-time hints the player has had.
+    // With `accounts` the log is kept beside the save and a resumed game
+    // takes up its own.
     GuidedGameScreen(ScreenContext& context, World& world, GameStore& store,
-                     std::function<void(ViewScreen*)> high_scores, Hints* hints = nullptr);
+                     std::function<void(ViewScreen*)> high_scores, Hints* hints = nullptr,
+                     AccountShelf* accounts = nullptr);
     ~GuidedGameScreen() override;
     void logic() override;
     // The cave and the two guided rows, presented.
@@ -62,6 +67,8 @@ private:
     World& world_;
     std::function<void(ViewScreen*)> high_scores_;
     Hints* hints_;
+    AccountShelf* accounts_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // for the shelf's callback
     struct Travel {
         bool on = false;
         bool asked = false;  // clicked once: a second click on (x, y) walks
@@ -90,6 +97,6 @@ private:
 
 void open_guided_game_screen(ScreenContext& context, World& world, GameStore& store,
                              std::function<void(ViewScreen*)> high_scores, ScreenPlacement placement, ViewScreen* anchor,
-                             Hints* hints = nullptr);
+                             Hints* hints = nullptr, AccountShelf* accounts = nullptr);
 
 }  // namespace bm

@@ -1,6 +1,7 @@
 #pragma once
 // The guided game's message history: every message of the game with its
-// turn, a page at a time, newest at the bottom.
+// turn, a long one broken at words over rows, a page at a time, newest at
+// the bottom.
 
 #include <cstdint>
 
@@ -16,7 +17,7 @@ public:
     MessageHistoryScreen(ScreenContext& context, const MessageLog& log);
     void logic() override;
 
-    int32_t scroll = 0;  // the first line shown
+    int32_t scroll = 0;  // the first row shown
 
 private:
     ScreenContext& context_;

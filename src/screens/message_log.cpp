@@ -166,9 +166,32 @@ void MessageLog::count_kill(int32_t adventurer_id, const std::string& told_as) {
     killers_.push_back({adventurer_id, 1, told_as});
 }
 
+GameAccount MessageLog::account() const {
+    GameAccount account;
+    account.turns = summary_.turns;
+    account.slain_by_critters = summary_.slain_by_critters;
+    account.slain_by_pits = summary_.slain_by_pits;
+    account.promotions = summary_.promotions;
+    account.killers = killers_;
+    account.history.assign(history_.begin(), history_.end());
+    return account;
+}
+
+void MessageLog::resume(const GameAccount& account) {
+    summary_.turns = account.turns;
+    summary_.slain_by_critters = account.slain_by_critters;
+    summary_.slain_by_pits = account.slain_by_pits;
+    summary_.promotions = account.promotions;
+    summary_.resumed = false;
+    killers_ = account.killers;
+    const size_t skipped = account.history.size() > HISTORY_LIMIT ? account.history.size() - HISTORY_LIMIT : 0;
+    history_.assign(account.history.begin() + static_cast<std::ptrdiff_t>(skipped), account.history.end());
+    told_ = history_.size();
+}
+
 void MessageLog::name_killers(World& world) {
     summary_.kobold_killers.clear();
-    for (const Killer& killer : killers_) {
+    for (const KoboldKiller& killer : killers_) {
         // The roll's name once the game is over (a retirement may promote),
         // else the name it has now; the messages' name too when it differs,
         // so the player knows them for the same adventurer.

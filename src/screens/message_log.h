@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "persist/game_account.h"
 #include "world/game_events.h"
 
 namespace bm {
@@ -19,16 +20,11 @@ class World;
 // threat, a win, or neither.
 enum class MessageTone : uint8_t { Neutral, Success, Danger };
 
-struct LoggedMessage {
-    int32_t turn = 0;
-    std::string text;
-};
-
 // What the kobolds and the adventurers did in one game.
 struct GameSummary {
     std::string cave_name;
     int32_t turns = 0;
-    bool resumed = false;  // turns count from the resumption
+    bool resumed = false;  // without its account: turns count from the resumption
     int32_t slain_by_critters = 0;
     int32_t slain_by_pits = 0;
     int32_t promotions = 0;
@@ -39,7 +35,7 @@ struct GameSummary {
 
 class MessageLog {
 public:
-    static constexpr size_t HISTORY_LIMIT = 500;
+    static constexpr size_t HISTORY_LIMIT = ACCOUNT_HISTORY_LIMIT;
     // Messages the line keeps in full; past them only how many more.
     static constexpr size_t LINE_LIMIT = 200;
 
@@ -64,6 +60,11 @@ public:
     // Messages of the line past LINE_LIMIT, in the history only.
     int32_t line_overflow() const { return line_overflow_; }
     GameSummary& summary() { return summary_; }
+    // What a saved game keeps of the log, and a resumed game takes up again:
+    // the history, the turns and the summary's figures.
+    GameAccount account() const;
+    void resume(const GameAccount& account);
+
     // Writes the killers of kobolds into the summary. Called after the game
     // was left (World::leave_game), by the names the roll keeps; before, by
     // their names now. A name unlike the one the messages used shows both.
@@ -73,12 +74,6 @@ public:
     static std::string kobold_name(int32_t kobold_id);
 
 private:
-    struct Killer {
-        int32_t adventurer = -1;  // record id
-        int32_t kobolds = 0;
-        std::string told_as;  // the name the latest kill message gave
-    };
-
     enum class Wording : uint8_t { Generic, Arrivals, Spotting, Dodges };
     // One message of the line and the events it counts.
     struct Group {
@@ -105,7 +100,7 @@ private:
     std::vector<Group> groups_;  // beside line_, one for one
     int32_t line_overflow_ = 0;
     GameSummary summary_;
-    std::vector<Killer> killers_;
+    std::vector<KoboldKiller> killers_;
 };
 
 }  // namespace bm

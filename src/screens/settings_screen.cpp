@@ -26,7 +26,7 @@ SettingsScreen::SettingsScreen(ScreenContext& context, std::vector<SettingEntry>
 void SettingsScreen::draw() {
     ScreenBuffer& screen = context_.screen;
     for (SettingEntry& entry : entries)
-        if (entry.now) entry.current = entry.now();
+        if (entry.refresh) entry.refresh(entry);
     screen.clear_screen();
     screen.print_centred_title("  Settings  ");
     for (int32_t i = 0; i < static_cast<int32_t>(entries.size()); ++i) {

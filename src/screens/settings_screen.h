@@ -26,9 +26,11 @@ struct SettingEntry {
     // Applies value `index` and keeps it; false, with what went wrong, when it
     // could not be kept (it may still apply for this run).
     std::function<bool(int32_t index, std::string& problem)> change;
-    // The value as it stands, when something else may change it meanwhile
-    // (F11 switching full screen); unset: `current` alone.
-    std::function<int32_t()> now;
+    // Brings `values` and `current` to what stands now, before each frame is
+    // drawn, when something else may change it meanwhile (F11 switching full
+    // screen, the player sizing the window, a sound device that did not
+    // open); unset: `current` alone.
+    std::function<void(SettingEntry&)> refresh;
 };
 
 class SettingsScreen final : public ViewScreen {

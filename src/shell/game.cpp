@@ -76,11 +76,13 @@ bool Game::start_up() {
     interface.pointer_picture = settings.display_flags.test(MOUSE_PICTURE_FLAG);
     // Decided here once; from now on everyone, the start-up too, asks the interface.
     interface.guided = settings.guided_interface;
+    guided_in_file_ = settings.guided_interface;
     interface.replaying = replaying;
     shell.windowed_size = display.windowed_size;
     shell.fullscreen_size = display.fullscreen_size;
     file_palette_ = display.palette;
-    shell.display.palette = settings.palette ? chosen_palette(*settings.palette, display.palette) : display.palette;
+    shell.display.palette =
+        chosen_palette(settings.palette.value_or(unnamed_palette(settings.guided_interface)), display.palette);
     // A replay takes the window as the recorded game took it (the recording
     // says so), whatever the player's own file says of the scaling.
     shell.any_size = (display.scaling || recorded_play_settings) && platform.sizable_window();
@@ -154,10 +156,10 @@ bool Game::start_up() {
             keep_settings({{"HINTS_SHOWN", shown}}, problem);
         };
         choices.play = [this, high_scores_below] {
-            open_guided_game_screen(context, world, store, high_scores_below, OnTop, nullptr, &hints_);
+            open_guided_game_screen(context, world, store, high_scores_below, OnTop, nullptr, &hints_, &store.accounts);
         };
         choices.high_scores = [this, read_roll] { open_guided_high_score_screen(context, read_roll, OnTop, nullptr); };
-        choices.settings = [this] { open_settings(); };
+        choices.settings = [this] { open_settings(0); };  // over the title, which plays song 0
         open_guided_title_screen(context, shell, shell.title_picture, std::move(choices),
                                  [this](std::string& cave) { return peek_saved_game(cave); }, OnTop, nullptr);
     } else {

@@ -70,8 +70,10 @@ public:
                         }};
     ScreenContext context{screen, interface, sound, sound_requests, platform};
 
-    // Opens the settings screen on top (the guided title and options menus).
-    void open_settings();
+    // Opens the settings screen on top (the guided title and options menus);
+    // `song_beneath`, the song of the screen it opens over (-1: none), plays
+    // again as soon as the sound is turned on.
+    void open_settings(int32_t song_beneath = -1);
 
     // Writes the game being played to the saved game, as Save/Quit would,
     // and plays on: for a page that may be closed once it is hidden, where
@@ -101,6 +103,8 @@ private:
 
     // The settings file's own sixteen colours, for the classic palette.
     Palette file_palette_ = default_palette();
+    // GUIDED_INTERFACE as the player's settings file holds it.
+    bool guided_in_file_ = false;
     Hints hints_;  // the guided game's first-time hints
     bool finished_ = false;
     int exit_status_ = 0;

@@ -2,6 +2,7 @@
 // how it is kept in the player's own settings file.
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -74,16 +75,23 @@ bool Game::keep_settings(const SettingValues& values, std::string& problem) {
     return false;
 }
 
-void Game::open_settings() {
+void Game::open_settings(int32_t song_beneath) {
     const platform::LiveAbilities can = platform.live_abilities();
     std::vector<SettingEntry> entries;
 
-    SettingEntry sound_entry = entry_of("Sound", {"On", "Off"}, settings.sound_flags.test(SOUND_OFF_FLAG) ? 1 : 0);
-    sound_entry.change = [this](int32_t index, std::string& problem) {
+    SettingEntry sound_entry = entry_of("Sound", {"On", "Off"}, 0);
+    // On in the file but silent: say so, rather than "On".
+    sound_entry.refresh = [this](SettingEntry& entry) {
+        entry.current = settings.sound_flags.test(SOUND_OFF_FLAG) ? 1 : 0;
+        entry.values[0] = sound.initialised() ? "On" : "Off (no sound device)";
+    };
+    sound_entry.change = [this, song_beneath](int32_t index, std::string& problem) {
         const bool on = index == 0;
         if (on) {
             settings.sound_flags.bits &= static_cast<uint8_t>(~(1u << SOUND_OFF_FLAG));
             if (!sound.initialised()) start_sound(sound);
+            // The screen beneath plays its song again now, not once it is back on top.
+            if (song_beneath >= 0) sound.play_song(song_beneath);
         } else {
             settings.sound_flags.set(SOUND_OFF_FLAG);
             sound.close_sound();
@@ -111,7 +119,7 @@ void Game::open_settings() {
 
     SettingEntry full = entry_of("Full screen", {"Off", "On"}, shell.fullscreen ? 1 : 0);
     if (!can.full_screen) full.unavailable = NOT_HERE;
-    full.now = [this] { return shell.fullscreen ? 1 : 0; };
+    full.refresh = [this](SettingEntry& entry) { entry.current = shell.fullscreen ? 1 : 0; };
     full.change = [this](int32_t index, std::string& problem) {
         if ((index == 1) != (shell.fullscreen != 0)) shell.toggle_fullscreen();
         // A player who is asked at every start is asked no more: this is the answer.
@@ -124,18 +132,29 @@ void Game::open_settings() {
     // size; the classic fixed window takes them at the next start.
     const bool live_window = can.window_size && shell.any_size;
     SettingEntry size_entry = entry_of("Window size", {}, 0);
-    std::vector<std::array<int32_t, 2>> sizes(WINDOW_SIZES.begin(), WINDOW_SIZES.end());
-    const std::array<int32_t, 2> now_size =
-        live_window && shell.placement.width > 0 ? std::array<int32_t, 2>{shell.placement.width, shell.placement.height}
-                                                 : shell.windowed_size;
-    auto at = std::find(sizes.begin(), sizes.end(), now_size);
-    if (at == sizes.end()) at = sizes.insert(sizes.begin(), now_size);
-    size_entry.current = static_cast<int32_t>(at - sizes.begin());
-    for (const auto& size : sizes) size_entry.values.push_back(size_text(size[0], size[1]));
+    // The sizes offered and, among them in order of size, the window's own.
+    auto sizes = std::make_shared<std::vector<std::array<int32_t, 2>>>();
+    size_entry.refresh = [this, sizes, live_window](SettingEntry& entry) {
+        std::array<int32_t, 2> now_size = shell.windowed_size;
+        platform::WindowPlacement at;
+        if (live_window && platform.window_placement(at) && at.width > 0 && at.height > 0) now_size = {at.width, at.height};
+        sizes->assign(WINDOW_SIZES.begin(), WINDOW_SIZES.end());
+        auto place = std::find(sizes->begin(), sizes->end(), now_size);
+        if (place == sizes->end()) {
+            place = std::find_if(sizes->begin(), sizes->end(), [&](const auto& size) {
+                return int64_t{size[0]} * size[1] > int64_t{now_size[0]} * now_size[1];
+            });
+            place = sizes->insert(place, now_size);
+        }
+        entry.current = static_cast<int32_t>(place - sizes->begin());
+        entry.values.clear();
+        for (const auto& size : *sizes) entry.values.push_back(size_text(size[0], size[1]));
+    };
+    size_entry.refresh(size_entry);
     if (!can.window_size) size_entry.unavailable = NOT_HERE;
     else if (!live_window) size_entry.note = NEXT_START;
     size_entry.change = [this, sizes, live_window](int32_t index, std::string& problem) {
-        const auto& size = sizes[static_cast<size_t>(index)];
+        const auto size = (*sizes)[static_cast<size_t>(index)];
         shell.windowed_size = size;
         if (live_window && platform.resize_window(size[0], size[1])) {
             shell.placement.width = size[0];
@@ -157,12 +176,16 @@ void Game::open_settings() {
     };
     entries.push_back(std::move(scaling));
 
-    SettingEntry guided = entry_of("Guided interface", {"On", "Off"}, interface.guided ? 0 : 1);
+    // What the file holds, and whether that is what this run shows.
+    auto next_start = [this](bool on) { return std::string(on ? "On" : "Off") + (on == interface.guided ? "" : " from the next start"); };
+    SettingEntry guided = entry_of("Guided interface", {next_start(true), next_start(false)}, guided_in_file_ ? 0 : 1);
     // Switched while running, the screens already open would be of the other
     // kind; the next start opens them all anew.
     guided.note = "The guided interface changes from the next start.";
     guided.change = [this](int32_t index, std::string& problem) {
-        return keep_settings({{"GUIDED_INTERFACE", index == 0 ? "YES" : "NO"}}, problem);
+        const bool kept = keep_settings({{"GUIDED_INTERFACE", index == 0 ? "YES" : "NO"}}, problem);
+        if (kept) guided_in_file_ = index == 0;
+        return kept;
     };
     entries.push_back(std::move(guided));
 
@@ -185,7 +208,8 @@ void Game::open_settings() {
     repeat_entry("Key repeat rate", REPEAT_MS, interface.key_repeat_ms > 0 ? interface.key_repeat_ms : interface.key_hold_ms,
                  interface.key_repeat_ms, settings.key_repeat_ms, "KEY_REPEAT_MS");
 
-    SettingEntry colours = entry_of("Colours", {}, settings.palette ? static_cast<int32_t>(*settings.palette) : 0);
+    SettingEntry colours =
+        entry_of("Colours", {}, static_cast<int32_t>(settings.palette.value_or(unnamed_palette(interface.guided))));
     for (int32_t i = 0; i < PALETTE_CHOICES; ++i) colours.values.push_back(palette_title(static_cast<PaletteChoice>(i)));
     colours.change = [this](int32_t index, std::string& problem) {
         const auto choice = static_cast<PaletteChoice>(index);

@@ -64,7 +64,8 @@ TEST_F(SettingsScreenTest, FromTitleAndOptionsAChangeIsKeptWithTheFilesCommentsA
     ASSERT_EQ(screens.size(), 5u) << run.out;
     EXPECT_EQ(screens[0][0], "                                    Settings");
     EXPECT_EQ(screens[0][2], "  \u25ba Sound                         < On >");
-    EXPECT_EQ(screens[0][COLOURS_ROW], "    Colours                       < Classic (the settings file's colours) >");
+    // The guided interface draws with the readable colours when the file names none.
+    EXPECT_EQ(screens[0][COLOURS_ROW], "    Colours                       < Readable (the guided default) >");
     // The headless run stands in for a window without a size of its own and without held keys.
     EXPECT_EQ(screens[0][10], "    Window size                   not available here");
     EXPECT_EQ(screens[0][16], "    Key repeat delay              not available here");
@@ -114,21 +115,23 @@ TEST_F(SettingsScreenTest, ThePointerLightsALineAndClicksStepItsValue) {
     const auto screens = dumps(run.out);
     ASSERT_EQ(screens.size(), 3u);
     EXPECT_EQ(screens[0][COLOURS_ROW], "  \u25ba Colours                       < Deuteranopia (green-blind) >");
-    EXPECT_EQ(screens[1][COLOURS_ROW], "  \u25ba Colours                       < Classic (the settings file's colours) >");
-    EXPECT_EQ(screens[2][COLOURS_ROW], "  \u25ba Colours                       < Classic (the settings file's colours) >");
-    EXPECT_EQ(file(), native_lines(shipped + "[PALETTE:DEFAULT]\n"));
+    EXPECT_EQ(screens[1][COLOURS_ROW], "  \u25ba Colours                       < Readable (the guided default) >");
+    EXPECT_EQ(screens[2][COLOURS_ROW], "  \u25ba Colours                       < Readable (the guided default) >");
+    EXPECT_EQ(file(), native_lines(shipped + "[PALETTE:READABLE]\n"));
 }
 
 TEST_F(SettingsScreenTest, TheGuidedInterfaceChangesFromTheNextStartAndSaysSo) {
     auto run = game.run(TO_SETTINGS_FROM_TITLE + keys({"2", "2", "2", "2", "2", "2", "6"}) + "dump\n" +
-                        keys({"ESCAPE"}) + "dump\n");
+                        keys({"ESCAPE"}) + "dump\n" + keys({"ENTER"}) + "dump\n");
     ASSERT_EQ(run.status, 0) << run.err;
     auto screens = dumps(run.out);
-    ASSERT_EQ(screens.size(), 2u);
-    EXPECT_EQ(screens[0][14], "  \u25ba Guided interface              < Off >");
+    ASSERT_EQ(screens.size(), 3u);
+    EXPECT_EQ(screens[0][14], "  \u25ba Guided interface              < Off from the next start >");
     EXPECT_EQ(screens[0][22], "               The guided interface changes from the next start.");
     // This run's title is still the guided one, Settings lit.
     EXPECT_EQ(screens[1][bm::GuidedTitleScreen::SETTINGS_ROW], std::string(35, ' ') + "\u25baSettings");
+    // Opened again, the line says what the file holds, not what this run shows.
+    EXPECT_EQ(screens[2][14], "    Guided interface              < Off from the next start >");
     // The next start is the classic one: its title has no Settings.
     run = game.run("frames 2\ndump\n");
     screens = dumps(run.out);
@@ -140,7 +143,7 @@ TEST_F(SettingsScreenTest, TheGuidedInterfaceChangesFromTheNextStartAndSaysSo) {
 TEST_F(SettingsScreenTest, SoundGoesOffAndOnAtOnce) {
     // Back on the title its song plays, or does not; Settings is still lit there.
     auto run = game.run("frames 2\nsounds\n" + keys({"2", "2", "2", "ENTER", "6", "ESCAPE"}) +
-                        "sounds\n" + keys({"ENTER", "6", "ESCAPE"}) + "sounds\n");
+                        "sounds\n" + keys({"ENTER", "6"}) + "sounds\n" + keys({"ESCAPE"}) + "sounds\n");
     ASSERT_EQ(run.status, 0) << run.err;
     std::vector<std::string> heard;
     for (size_t at = run.out.find("=== sounds"); at != std::string::npos; at = run.out.find("=== sounds", at + 1)) {
@@ -148,10 +151,11 @@ TEST_F(SettingsScreenTest, SoundGoesOffAndOnAtOnce) {
         const size_t end = run.out.find("===", body);
         heard.push_back(run.out.substr(body, end == std::string::npos ? std::string::npos : end - body));
     }
-    ASSERT_EQ(heard.size(), 3u) << run.out;
+    ASSERT_EQ(heard.size(), 4u) << run.out;
     EXPECT_EQ(heard[0], "song 0\n");
     EXPECT_EQ(heard[1].find("song"), std::string::npos) << heard[1];  // off: only the clicks before it
-    EXPECT_EQ(heard[2], "song 0\n");
+    EXPECT_EQ(heard[2].find("song 0\n"), 0u) << "on again, the title's song at once: " << heard[2];
+    EXPECT_EQ(heard[3].find("song"), std::string::npos) << "and not again: " << heard[3];
     EXPECT_EQ(file(), native_lines(shipped));  // off and on again: the line reads as it did
 }
 

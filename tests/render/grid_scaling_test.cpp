@@ -29,9 +29,12 @@ TEST(GridDestination, EachScalingPlacesTheNativeImageCentredWithItsShape) {
         {GridScaling::WholeMultiples, 1366, 768, {43, 84, 1280, 600}},
         {GridScaling::WholeMultiples, 1920, 1080, {0, 90, 1920, 900}},
         {GridScaling::WholeMultiples, 3840, 2160, {0, 180, 3840, 1800}},
-        {GridScaling::WholeMultiples, 1000, 1200, {180, 450, 640, 300}},  // the height allows 4, the width 1
-        {GridScaling::WholeMultiples, 1279, 599, {319, 149, 640, 300}},
-        // Not even once: the shape-true fit instead.
+        {GridScaling::WholeMultiples, 700, 400, {30, 50, 640, 300}},  // once covers most of it
+        // Once would leave most of the drawable bare, or not even once fits:
+        // the shape-true fit instead.
+        {GridScaling::WholeMultiples, 1000, 1200, {0, 365, 1000, 469}},  // the height allows 4, the width 1
+        {GridScaling::WholeMultiples, 1279, 599, {0, 0, 1278, 599}},
+        {GridScaling::WholeMultiples, 1000, 700, {0, 115, 1000, 469}},
         {GridScaling::WholeMultiples, 600, 300, {0, 9, 600, 281}},
         {GridScaling::WholeMultiples, 640, 299, {1, 0, 638, 299}},
         // Shape-true fit: one side takes the whole drawable.

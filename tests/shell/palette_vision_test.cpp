@@ -220,6 +220,7 @@ TEST(PaletteVision, EveryPaletteKeepsTheGamesColoursApartForItsPlayers) {
         {PaletteChoice::Protanopia, "protanopia", PROTANOPIA},
         {PaletteChoice::Tritanopia, "tritanopia", TRITANOPIA},
         {PaletteChoice::HighContrast, "normal vision", NORMAL},
+        {PaletteChoice::Readable, "normal vision", NORMAL},
         // Whoever else looks at the screen still tells the colours apart.
         {PaletteChoice::Deuteranopia, "normal vision", NORMAL},
         {PaletteChoice::Protanopia, "normal vision", NORMAL},
@@ -245,6 +246,35 @@ TEST(PaletteVision, EveryPaletteKeepsTheGamesColoursApartForItsPlayers) {
                 << label << ": text " << fg << " on " << bg << " as seen";
         }
     }
+}
+
+// The guided interface's default: every glyph the game draws stands out on
+// black, and what the status and message rows print reads. The status row
+// names a carried critter in the critter's own colour, so every colour a
+// critter can take is row text too; the message row prints in its three tones.
+TEST(PaletteVision, TheGuidedDefaultIsReadableOnBlack) {
+    EXPECT_EQ(unnamed_palette(true), PaletteChoice::Readable);
+    EXPECT_EQ(unnamed_palette(false), PaletteChoice::Default);
+    std::vector<int> any_colour;
+    for (int entry = 1; entry < 16; ++entry) any_colour.push_back(entry);
+    struct Need {
+        const char* what;
+        std::vector<int> entries;
+        double least;
+    };
+    const Need NEEDS[] = {
+        {"glyphs (creatures, critters, the map, seen or not)", any_colour, 3.0},
+        {"the status row (a critter's name in its colour, the selection, the turn)", any_colour, 4.5},
+        {"the message row (danger, success, neutral, the more marker)", {12, 10, 15, 14, 7}, 4.5},
+    };
+    const PaletteBytes& colours = palette_bytes(PaletteChoice::Readable);
+    const double black = luminance(seen_linear(colours[0], NORMAL));
+    for (const Need& need : NEEDS)
+        for (const int entry : need.entries)
+            EXPECT_GE(contrast(luminance(seen_linear(colours[entry], NORMAL)), black), need.least)
+                << need.what << ": entry " << entry;
+    // The classic palette is what fails here: dark blue on black.
+    EXPECT_LT(contrast(luminance(seen_linear(palette_bytes(PaletteChoice::Default)[1], NORMAL)), 0.0), 3.0);
 }
 
 TEST(PaletteVision, ChoicesReadBackAndDefaultIsTheFilesOwn) {

@@ -16,6 +16,7 @@
 #include "shell/game.h"
 #include "support/run_game.h"
 #include "support/window_spy_platform.h"
+#include "window_place.h"
 
 namespace {
 
@@ -221,19 +222,11 @@ TEST_F(AnySizeWindow, AResizedWindowIsDrawnAtItsNewSizeAndTheSizeIsKept) {
 TEST_F(AnySizeWindow, FullScreenCoversTheDesktopAndLeavingRestoresTheWindow) {
     const Shot& native = native_title();
     WindowRun run;
-    ASSERT_TRUE(run.open(900, 500));
+    ASSERT_TRUE(run.open(800, 400));
     SDL_DisplayMode desktop{};
     ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
-    struct Place {
-        int x = 0, y = 0, width = 0, height = 0;
-    };
-    auto place = [] {
-        Place p;
-        SDL_Window* window = SDL_GL_GetCurrentWindow();
-        SDL_GetWindowPosition(window, &p.x, &p.y);
-        SDL_GetWindowSize(window, &p.width, &p.height);
-        return p;
-    };
+    using Place = test_support::WindowPlace;
+    const auto place = test_support::current_window_place;
     Place before, after_alt;
     bool covered = false;
     Shot full, windowed;
@@ -269,8 +262,8 @@ TEST_F(AnySizeWindow, FullScreenCoversTheDesktopAndLeavingRestoresTheWindow) {
     EXPECT_TRUE(covered);
     EXPECT_EQ(full.width, desktop.w);
     EXPECT_EQ(full.height, desktop.h);
-    ASSERT_EQ(windowed.width, 900);
-    ASSERT_EQ(windowed.height, 500);
+    ASSERT_EQ(windowed.width, 800);
+    ASSERT_EQ(windowed.height, 400);
     expect_scaled_copy(windowed, native);
     EXPECT_EQ(after_alt.width, before.width);
     EXPECT_EQ(after_alt.height, before.height);

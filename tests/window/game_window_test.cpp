@@ -61,6 +61,8 @@ TEST(GameWindow, TitleScreenIsDrawnAndTheCloseButtonQuits) {
     test_support::GameSandbox sandbox;
     sandbox.dir().write("data/init/init.txt", "[WINDOWED:YES][SOUND:OFF]\n[WINDOWEDX:1280]\n[WINDOWEDY:600]\n");
     ScreenshotPlatform shot(*real, 1);  // an idle title screen is drawn once
+    // The display's own pointer may rest on the menu and light it: away first.
+    SDL_WarpMouseGlobal(0, 0);
     bm::Game game(shot, "");
     EXPECT_EQ(game.run(), 0);  // the close request arrived as Escape: the title quits
     EXPECT_TRUE(shot.boxes.empty());

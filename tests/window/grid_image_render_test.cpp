@@ -95,7 +95,7 @@ TEST_F(GridImageWindow, InWholeMultiplesEveryCellIsTheSameSizeAndShapeWithBorder
     const Frame native = as_image(cells, 400, 100, 640, 300);
     const std::array<uint8_t, 3> border = {0, 0, 128};
     for (const auto& [width, height] : {std::pair{1280, 600}, std::pair{1366, 768}, std::pair{1600, 1200},
-                                        std::pair{1000, 700}, std::pair{641, 301}}) {
+                                        std::pair{900, 400}, std::pair{641, 301}}) {
         SCOPED_TRACE(testing::Message() << width << " x " << height);
         const Frame frame = as_image(cells, 400, 100, width, height, GridScaling::WholeMultiples, border);
         const PixelRect d = presenter_->destination();

@@ -16,6 +16,7 @@
 
 #include "platform/sdl/sdl_platform.h"
 #include "shell/game.h"
+#include "real_pointer.h"
 #include "support/run_game.h"
 #include "support/window_spy_platform.h"
 
@@ -41,6 +42,7 @@ void push(const SDL_Event& event) {
 }
 
 void click(int x, int y) {
+    window_input::pin_real_pointer(x, y);
     SDL_Event event{};
     event.type = SDL_MOUSEMOTION;
     event.motion.x = x;

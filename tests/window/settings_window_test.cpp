@@ -1,5 +1,9 @@
 // The settings screen in a real window: a new palette shows on the next
-// frame, and a new window size resizes the live window and is kept.
+// frame, and a new window size resizes the live window and is kept. The
+// window itself: never smaller than one whole cell size, brought onto the
+// screen when remembered off it, its size read live by the settings, and
+// scaled to fit when once would leave most of it bare; and a sound that is
+// on in the file but found no device said to be off.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +19,7 @@
 #include "shell/game.h"
 #include "support/run_game.h"
 #include "support/window_spy_platform.h"
+#include "window_place.h"
 
 namespace {
 
@@ -90,7 +95,7 @@ TEST(SettingsWindow, APaletteShowsOnTheNextFrameAndAWindowSizeAtOnce) {
     // A blank cell of the Colours line: its ground is the highlight's light grey.
     const int x = 25 * 8 + 4, y = 20 * 12 + 6;
     auto colours_line = [&] { return game.screen.row_text(20); };
-    spy.want(before, [&] { return colours_line().find("Classic") != std::string::npos && game.screen.cell(2, 20).glyph == 16; });
+    spy.want(before, [&] { return colours_line().find("Readable") != std::string::npos && game.screen.cell(2, 20).glyph == 16; });
     spy.want(after, [&] { return colours_line().find("High contrast") != std::string::npos; });
     spy.on_frame = [&](int frame) {
         // The display's pointer starts over the window's middle lines, and a
@@ -101,7 +106,8 @@ TEST(SettingsWindow, APaletteShowsOnTheNextFrameAndAWindowSizeAtOnce) {
         // Chosen directly: the system's pointer may rest over any line.
         auto* screen = dynamic_cast<bm::SettingsScreen*>(game.interface.top_screen());
         if (frame == 10 && screen) screen->selection = 9;       // Colours
-        if (frame == 20) ActingPlatform::press(SDL_SCANCODE_LEFT);  // Classic round to High contrast
+        // The guided default, Readable, back past Classic round to High contrast.
+        if (frame == 20 || frame == 25) ActingPlatform::press(SDL_SCANCODE_LEFT);
         if (frame == 30 && screen) {
             screen->selection = 4;                                // Window size
             ActingPlatform::press(SDL_SCANCODE_RIGHT);           // 640 x 300 to 960 x 450
@@ -124,6 +130,62 @@ TEST(SettingsWindow, APaletteShowsOnTheNextFrameAndAWindowSizeAtOnce) {
     // The size kept as the game ended is the one chosen on the screen.
     EXPECT_NE(kept.find("[WINDOWEDX:960]"), std::string::npos) << kept;
     EXPECT_NE(kept.find("[WINDOWEDY:450]"), std::string::npos) << kept;
+}
+
+TEST(SettingsWindow, TheWindowStaysLegibleOnTheScreenAndTheSettingsReadItsSize) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no X display (run under xvfb-run)";
+    // No sound device opens: there is no such driver.
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    std::string error;
+    std::unique_ptr<platform::Platform> real = platform::make_sdl_platform(error);
+    ASSERT_TRUE(real) << error;
+    SDL_Rect screen_area{};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &screen_area), 0);
+    if (screen_area.w < 1000 || screen_area.h < 700) GTEST_SKIP() << "the X display is smaller than 1000 x 700";
+    test_support::GameSandbox sandbox;
+    // Remembered too small and far off this screen, as from another one.
+    sandbox.dir().write("data/init/init.txt",
+                        "[WINDOWED:YES]\n[SOUND:ON]\n[WINDOW_SCALING:WHOLE]\n[WINDOWEDX:320]\n[WINDOWEDY:150]\n"
+                        "[WINDOW_LEFT:9000]\n[WINDOW_TOP:7000]\n[GUIDED_INTERFACE:YES]\n");
+    ActingPlatform spy(*real);
+    bm::Game game(spy, "");
+    using Place = test_support::WindowPlace;
+    const auto place = test_support::current_window_place;
+    Place opened, shrunk;
+    Shot shot;
+    std::string size_line, sound_line;
+    spy.want(shot, [&] { return game.screen.row_text(0).find("Settings") != std::string::npos && spy.viewport_width == 1000; });
+    spy.on_frame = [&](int frame) {
+        if (frame == 2) {
+            opened = place();
+            SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 320, 150);  // as a player's drag would ask
+        }
+        if (frame == 8) {
+            shrunk = place();
+            SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 1000, 700);
+            SDL_WarpMouseGlobal(0, 0);
+        }
+        if (frame == 15) game.open_settings();
+        if (frame == 30) size_line = game.screen.row_text(10), sound_line = game.screen.row_text(2);
+        if (frame == 45) spy.stop();
+    };
+    EXPECT_EQ(game.run(), 0);
+    EXPECT_EQ(opened.width, 640);
+    EXPECT_EQ(opened.height, 300);
+    EXPECT_GE(opened.x, screen_area.x);
+    EXPECT_GE(opened.y, screen_area.y);
+    EXPECT_LE(opened.x + opened.width, screen_area.x + screen_area.w);
+    EXPECT_LE(opened.y + opened.height, screen_area.y + screen_area.h);
+    EXPECT_EQ(shrunk.width, 640);
+    EXPECT_EQ(shrunk.height, 300);
+    EXPECT_NE(size_line.find("< 1000 x 700 >"), std::string::npos) << size_line;
+    EXPECT_NE(sound_line.find("< Off (no sound device) >"), std::string::npos) << sound_line;
+    // Fitted, not once: the lit Sound line (row 2) reaches column 10, where
+    // once in the middle of the window would leave bare border.
+    ASSERT_EQ(shot.width, 1000);
+    EXPECT_EQ(shot.at(130, 160), (std::array<uint8_t, 3>{192, 192, 192}));
+    EXPECT_EQ(shot.at(130, 60), (std::array<uint8_t, 3>{0, 0, 0}));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/graphics.h"
 #include "platform/sdl/sdl_platform.h"
 #include "shell/game.h"
+#include "real_pointer.h"
 #include "support/run_game.h"
 #include "support/window_spy_platform.h"
 
@@ -53,6 +54,7 @@ void push_button(Uint32 type, int x, int y) {
 }
 
 void push_motion(int x, int y) {
+    window_input::pin_real_pointer(x, y);
     SDL_Event event{};
     event.type = SDL_MOUSEMOTION;
     event.motion.x = x;
@@ -107,6 +109,8 @@ TEST(WindowInput, BackFromFullScreenTheFirstFrameHasTheTitlePicture) {
     sandbox.dir().write("data/init/init.txt", WINDOWED_INIT);
     HookedPlatform hooked(*real);
     hooked.shot_window = 3;  // the first window, full screen, then the window again
+    // The display's own pointer may rest on the menu and light it: away first.
+    SDL_WarpMouseGlobal(0, 0);
     bm::Game game(hooked, "");
     hooked.on_frame = [&](int frame) {
         if (frame == 5 || frame == 40) {

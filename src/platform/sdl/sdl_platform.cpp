@@ -13,6 +13,7 @@
 #include "platform/sdl/mixer_audio.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/session_end.h"
+#include "platform/sdl/window_fit.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/web_page.h"
 #endif
@@ -135,8 +136,41 @@ SdlPlatform::~SdlPlatform() {
     SDL_Quit();
 }
 
-bool SdlPlatform::create_window(const WindowRequest& request) {
+namespace {
+
+// The usable area of the display a window at (left, top) of that size would
+// mostly stand on: the one holding its centre, else the first display.
+ScreenArea screen_under(bool placed, int left, int top, int width, int height) {
+    int chosen = 0;
+    const int displays = SDL_GetNumVideoDisplays();
+    for (int i = 0; placed && i < displays; ++i) {
+        SDL_Rect bounds;
+        const SDL_Point centre{left + width / 2, top + height / 2};
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_PointInRect(&centre, &bounds)) {
+            chosen = i;
+            break;
+        }
+    }
+    SDL_Rect area;
+    if (SDL_GetDisplayUsableBounds(chosen, &area) != 0) return {};
+    return {area.x, area.y, area.w, area.h};
+}
+
+}  // namespace
+
+bool SdlPlatform::create_window(const WindowRequest& request_in) {
     destroy_window();
+    WindowRequest request = request_in;
+    ScreenArea screen;
+#ifndef __EMSCRIPTEN__
+    if (request.resizable) {
+        // Kept legible, and brought onto this screen when remembered from another.
+        screen = screen_under(request.placed, request.left, request.top, request.width, request.height);
+        const WindowFit fit = fit_onto_screen({request.left, request.top, request.width, request.height},
+                                              request.placed, screen);
+        request.left = fit.left, request.top = fit.top, request.width = fit.width, request.height = fit.height;
+    }
+#endif
     if (request.width <= 0 || request.height <= 0) return false;
 
     SDL_GL_ResetAttributes();
@@ -184,8 +218,9 @@ bool SdlPlatform::create_window(const WindowRequest& request) {
     desktop_fullscreen_ = request.resizable && request.desktop_fullscreen && !request.fullscreen;
     restored_ = WindowPlacement{left, top, request.width, request.height, false, false};
     if (resizable_) {
-        // Half the native size still reads; smaller would not.
-        SDL_SetWindowMinimumSize(window_, 320, 150);
+        // One whole cell size reads; smaller would not.
+        const WindowSize least = minimum_window_size(screen);
+        SDL_SetWindowMinimumSize(window_, least.width, least.height);
         if (!request.placed) SDL_GetWindowPosition(window_, &restored_.left, &restored_.top);
     }
     fullscreen_window_ = request.fullscreen;
@@ -194,6 +229,8 @@ bool SdlPlatform::create_window(const WindowRequest& request) {
     watch_window_session_end(window_, keeper_, [this] { return in_frame_; });
     SDL_ShowWindow(window_);
     if (presenter_) presenter_->window_opened(graphics_);
+    // The shell sized its drawing for the size it asked.
+    if (request.width != request_in.width || request.height != request_in.height) push_size();
     return true;
 }
 
