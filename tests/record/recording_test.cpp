@@ -2,6 +2,9 @@
 // by it, whole, cut short, changed, refused, and without writing a thing.
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -90,6 +93,41 @@ TEST(Recording, PlaysBackToTheScreenTheGameEndedOn) {
     EXPECT_EQ(sandbox.game("--headless --replay game.bmrec --out final.txt").status, 0);
     EXPECT_EQ(sandbox.dir().read("final.txt"), last_dump(recorded.out));
 }
+
+#ifndef _WIN32
+// A name given to --record that is no plain file: the game plays as it
+// would, says once that it is not recorded, and never waits on a FIFO.
+TEST(Recording, ANameThatIsNoPlainFileIsToldAndThePlayGoesOn) {
+    Sandbox sandbox;
+    const std::string script = read_whole(REPLAYS / "first_game.script") + "\ndump\n";
+    sandbox.dir().write("script.txt", script);
+    const test_support::GameRun plain = sandbox.game("--headless --script script.txt" + script_args(script));
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    namespace fs = std::filesystem;
+    const struct {
+        const char* what;
+        void (*make)(const fs::path& at);
+    } cases[] = {
+        {"a FIFO nobody reads", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); }},
+        {"a link to /dev/null", [](const fs::path& at) { fs::create_symlink("/dev/null", at); }},
+        {"a folder", [](const fs::path& at) { fs::create_directory(at); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path at = sandbox.dir().path() / "taken.bmrec";
+        fs::remove_all(at);
+        c.make(at);
+        const test_support::GameRun run =
+            sandbox.game("--headless --script script.txt --record taken.bmrec" + script_args(script));
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, plain.out);
+        EXPECT_EQ(run.err, "Burrowmire: This game is not being recorded: the recording taken.bmrec could not be made (" +
+                               std::string(fs::is_directory(at) ? "Is a directory" : "not a regular file") + ").\n");
+        EXPECT_FALSE(fs::is_regular_file(at));
+    }
+    fs::remove_all(sandbox.dir().path() / "taken.bmrec");
+}
+#endif
 
 TEST(Recording, ACutRecordingPlaysToItsLastWholeTurn) {
     Sandbox sandbox;
