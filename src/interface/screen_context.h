@@ -40,6 +40,15 @@ public:
     // Plays the newest recording in the viewer and comes back when the
     // viewer leaves it; empty where no recording can be watched (a replay).
     std::function<void()> watch_last_game;
+    // Whether the menus offer watch_last_game: a recording of a whole
+    // sitting or game waits to be watched, or this game's own could not be
+    // made (watching then says why).
+    std::function<bool()> last_game_watchable;
+    bool offers_last_game() const {
+        // Asked whenever it is set: a recording notes every answer.
+        const bool watchable = last_game_watchable && last_game_watchable();
+        return watchable && watch_last_game;
+    }
 
 private:
     SoundSystem& sound_;

@@ -174,7 +174,8 @@ void EventEncoder::encode(const Event& event, std::string& out) {
             put_varint(out, zigzag(event.key));
             put_varint(out, event.value);
             break;
-        case EventKind::Answer: put_u8(out, static_cast<uint8_t>(event.value)); break;
+        case EventKind::Answer:
+        case EventKind::Watchable: put_u8(out, static_cast<uint8_t>(event.value)); break;
         case EventKind::Seed: put_varint(out, event.value); break;
         case EventKind::Check:
             put_varint(out, event.turn);
@@ -267,6 +268,13 @@ EventDecoder::Result EventDecoder::next(Event& event) {
             if (!byte(answer)) return incomplete();
             if (answer > static_cast<uint8_t>(platform::Answer::No)) return bad();
             event.value = answer;
+            return Result::Event;
+        }
+        case EventKind::Watchable: {
+            uint8_t offered = 0;
+            if (!byte(offered)) return incomplete();
+            if (offered > 1) return bad();
+            event.value = offered;
             return Result::Event;
         }
         case EventKind::Seed:

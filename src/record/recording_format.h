@@ -25,7 +25,9 @@
 //           changed while playing (a varint length and the text), 'L' just
 //           before the end mark: the saved game the run left (u64 hash of
 //           save.dat, 0 for none), so the recording of the sitting that
-//           takes it up again is known to follow this one.
+//           takes it up again is known to follow this one; 'W' whether a
+//           menu found a recorded game to offer for watching (u8 1 or 0;
+//           a recording without one was made when it was always offered).
 // A string is a u16 length and its bytes; a blob a u32 length plus one and
 // its bytes, or a u32 0 for a file that was not there. A pointer message
 // carries no position: the cell the game took it for is recorded instead.
@@ -110,13 +112,14 @@ enum class EventKind : uint8_t {
     Repeats = 'R',
     Settings = 'V',
     Left = 'L',
+    Watchable = 'W',
 };
 
 struct Event {
     EventKind kind = EventKind::End;
     platform::Message message;  // Message
     int32_t key = 0;            // KeyState
-    uint32_t value = 0;         // Tick, KeyState, Answer, Seed; the check of a Check
+    uint32_t value = 0;         // Tick, KeyState, Answer, Seed, Watchable; the check of a Check
     uint32_t turn = 0;          // Check
     PointerCellState pointer;   // Pointer
     std::vector<Press> presses; // Repeats

@@ -174,7 +174,7 @@ bool ReplayPlatform::bar_shown() const {
 
 std::string ReplayPlatform::overlay() const {
     return (controls_.showing_keys() ? "keys|" : "|") +
-           (bar_shown() ? controls_.status_line(turns_, ended_, out_of_step_turn_) : std::string());
+           (bar_shown() ? controls_.status_line(turns_before_ + turns_, ended_, out_of_step_turn_ ? turns_before_ + out_of_step_turn_ : 0) : std::string());
 }
 
 void ReplayPlatform::hold_at_end() {
@@ -525,7 +525,7 @@ std::vector<platform::Cell> ReplayPlatform::with_status(const platform::CellGrid
             put(left, top + row, std::string(width + 4, ' '), {0, 7, 1, 1});
         for (size_t i = 0; i < lines.size(); ++i) put(left + 2, top + 1 + int(i), lines[i], {0, 7, 1, 1});
     }
-    if (bar_shown()) put(0, grid.rows - 1, controls_.status_line(turns_, ended_, out_of_step_turn_), {0, 0, 7, 0});
+    if (bar_shown()) put(0, grid.rows - 1, controls_.status_line(turns_before_ + turns_, ended_, out_of_step_turn_ ? turns_before_ + out_of_step_turn_ : 0), {0, 0, 7, 0});
     return cells;
 }
 

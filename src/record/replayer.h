@@ -125,6 +125,10 @@ public:
     // Watched, a recording that another follows (the next sitting of the
     // same game) ends at its end instead of waiting there for the viewer.
     void set_more_follows(bool more) { more_follows_ = more; }
+    // The turns the game's earlier sittings played before this recording
+    // began: the status line counts on from them, so a game watched across
+    // its sittings shows its turns going on.
+    void set_turns_before(uint32_t turns) { turns_before_ = turns; }
     // The viewer left (Escape, the window closed): nothing after is watched.
     bool viewer_left() const { return controls_.leaving(); }
 
@@ -216,6 +220,7 @@ private:
     bool keep_window_ = false;
     bool inside_game_ = false;
     bool more_follows_ = false;
+    uint32_t turns_before_ = 0;
     platform::SilentAudio silence_;
     PresenterRelay relay_;
     bool relay_given_ = false;

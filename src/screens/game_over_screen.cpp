@@ -10,6 +10,11 @@ namespace bm {
 void GameOverScreen::logic() {
     ScreenBuffer& screen = context_.screen;
     Interface& interface = context_.interface;
+    // Asked once, as the summary first shows: the game just ended is what it would play.
+    if (!offer_asked_) {
+        offer_asked_ = true;
+        can_watch_ = context_.offers_last_game();
+    }
     screen.print_centred_title("  The Last Kobold Has Fallen  ");
     int32_t row = 3;
     auto line = [&](const std::string& text, uint8_t bright) {
@@ -37,9 +42,12 @@ void GameOverScreen::logic() {
     print_command_key(context_, SELECT);
     screen.print(" or a click: the high scores.  ");
     print_command_key(context_, LEAVESCREEN);
-    screen.print(": the title.  ");
-    print_command_key(context_, WATCH_AGAIN);
-    screen.print(": watch it again.");
+    screen.print(": the title.");
+    if (can_watch_) {
+        screen.print("  ");
+        print_command_key(context_, WATCH_AGAIN);
+        screen.print(": watch it again.");
+    }
     screen.present();
 
     if (interface.command_fired(SELECT) || interface.pointer_clicked()) {
@@ -52,7 +60,7 @@ void GameOverScreen::logic() {
         interface.consume_key_event();
         context_.request_sound(SOUND_CLICK);
         state = Close;
-    } else if (interface.command_fired(WATCH_AGAIN) && context_.watch_last_game) {
+    } else if (interface.command_fired(WATCH_AGAIN) && can_watch_) {
         // Watched in the viewer; leaving it comes back to the title.
         interface.consume_key_event();
         context_.watch_last_game();

@@ -3,6 +3,7 @@
 // them, and the way on to the high scores, the title or a replay.
 
 #include <functional>
+#include <string>
 #include <utility>
 
 #include "interface/screen_context.h"
@@ -22,6 +23,8 @@ private:
     ScreenContext& context_;
     GameSummary summary_;
     std::function<void(ViewScreen*)> high_scores_;
+    bool offer_asked_ = false;
+    bool can_watch_ = false;
 };
 
 }  // namespace bm

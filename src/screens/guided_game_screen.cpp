@@ -150,8 +150,12 @@ void GuidedGameScreen::play() {
     const bool input = interface.current.key != 0 || interface.pointer_clicked();
     if (input) travel_.on = false;
     if (interface.current.key != 0) travel_.asked = false;
-    if (travel_.on) travel(selected_index);
-    else handle_commands(world, interface);
+    if (travel_.on) {
+        if (travel_.frames_to_step > 0) --travel_.frames_to_step;
+        else travel(selected_index);
+    } else {
+        handle_commands(world, interface);
+    }
     if (interface.pointer_clicked() && !travel_.on) begin_travel();
     const bool turn = world.turn_pending != 0;
     if (turn) world.run_turn();
@@ -274,6 +278,7 @@ void GuidedGameScreen::travel(int32_t selected_index) {
     if (selected_index < 0 || world.selected_kobold != travel_.walker || world.mode != WorldMode::Playing ||
         !world.travel_step(world.selected_kobold, travel_.x, travel_.y))
         travel_.on = false;
+    travel_.frames_to_step = TRAVEL_STEP_FRAMES - 1;
 }
 
 void GuidedGameScreen::check_travel() {
@@ -397,8 +402,8 @@ void GuidedGameScreen::draw_message_row() {
     screen.print(std::string(ScreenBuffer::COLUMNS, ' '));
     screen.move_cursor(MESSAGE_ROW, 0);
     if (world.waiting() || travel_.on) {
-        // The wait or the walk runs a turn a frame until an adventurer
-        // shows: say so, and how to stop it.
+        // The wait (a turn a frame) or the walk (a step every few) runs
+        // until an adventurer shows: say so, and how to stop it.
         const std::vector<Said> notice = {{world.waiting() ? "Waiting for an adventurer - " : "Walking there - "},
                                           {"", LEAVESCREEN},
                                           {" stops."}};

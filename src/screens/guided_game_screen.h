@@ -26,6 +26,11 @@ struct AccountShelf;
 
 class GuidedGameScreen final : public ViewScreen {
 public:
+    // A walk takes a step every this many frames (80 ms at the shell's 100
+    // frames a second), slow enough to follow; frames, not the clock, so a
+    // recording replays the same steps on the same frames.
+    static constexpr int32_t TRAVEL_STEP_FRAMES = 8;
+
     // Opens a game in the world: the saved one, or a new cave. `high_scores`
     // opens the roll just below a screen; the game-over screen goes on to
     // it that way.
@@ -75,6 +80,7 @@ private:
         int16_t x = 0, y = 0;
         int32_t walker = -1;        // the kobold walking
         std::vector<int32_t> seen;  // adventurers in view as it began
+        int32_t frames_to_step = 0;  // frames left before the next step
     };
     Travel travel_;
     struct LookCursor {

@@ -1,5 +1,6 @@
 #include "screens/guided_title_screen.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -46,11 +47,18 @@ void GuidedTitleScreen::logic() {
     Interface& interface = context_.interface;
     context_.play_song(0);
 
-    // Back on the title after another screen: the saved game may have come or gone.
+    // Back on the title after another screen: the saved game, or a recorded
+    // one, may have come or gone.
     if (last_frame_ == 0 || interface.frame_number() != last_frame_ + 1) {
         cave_name_.clear();
         has_save_ = saved_cave_ && saved_cave_(cave_name_);
+        shown_.clear();
+        const bool watchable = context_.offers_last_game();
+        for (int32_t i = 0; i < ENTRY_COUNT; ++i)
+            if (ENTRIES[i].action != TitleAction::Watch || watchable) shown_.push_back(i);
+        selection = std::min(selection, static_cast<int32_t>(shown_.size()) - 1);
     }
+    const int32_t shown_count = static_cast<int32_t>(shown_.size());
     last_frame_ = interface.frame_number();
     if (!sound_checked_) {
         sound_checked_ = true;
@@ -59,8 +67,8 @@ void GuidedTitleScreen::logic() {
 
     const PointerCell pointer = interface.pointer_cell();
     int32_t entry = -1;
-    for (int32_t i = 0; i < ENTRY_COUNT; ++i)
-        if (pointer.row == ENTRIES[i].row) entry = i;
+    for (int32_t i = 0; i < shown_count; ++i)
+        if (pointer.row == ENTRIES[shown_[i]].row) entry = i;
     const bool clicked = interface.pointer_clicked() && entry >= 0;
     hover_.follow(pointer.row, pointer.column, entry, selection, clicked);
 
@@ -68,8 +76,10 @@ void GuidedTitleScreen::logic() {
     screen.set_colour(0, 0, 1);
     screen.move_cursor(24, 0);
     screen.print(std::string("Version ") + core::GAME_VERSION);
-    for (int32_t i = 0; i < ENTRY_COUNT; ++i)
-        print_menu_entry(screen, ENTRIES[i].row, ENTRIES[i].column, ENTRIES[i].text, menu_look(i == selection));
+    for (int32_t i = 0; i < shown_count; ++i) {
+        const TitleEntry& shown = ENTRIES[shown_[i]];
+        print_menu_entry(screen, shown.row, shown.column, shown.text, menu_look(i == selection));
+    }
     screen.set_colour(7, 0, 0);
     if (has_save_) {
         std::string line = "Play resumes your kobolds in " + (cave_name_.empty() ? std::string("their cave") : cave_name_) + ".";
@@ -114,7 +124,7 @@ void GuidedTitleScreen::logic() {
         choose(selection);
         return;
     }
-    interface.menu_move(selection, 0, ENTRY_COUNT - 1, ENTRY_COUNT, false);
+    interface.menu_move(selection, 0, shown_count - 1, shown_count, false);
     if (interface.command_fired(LEAVESCREEN)) {
         context_.request_sound(SOUND_CLICK);
         state = EndProgram;
@@ -124,7 +134,7 @@ void GuidedTitleScreen::logic() {
 void GuidedTitleScreen::choose(int32_t item) {
     context_.request_sound(SOUND_CLICK);
     sound_note_ = false;
-    const TitleAction action = ENTRIES[item].action;
+    const TitleAction action = ENTRIES[shown_[static_cast<size_t>(item)]].action;
     if (action == TitleAction::Play && choices_.play) choices_.play();
     else if (action == TitleAction::HighScores && choices_.high_scores) choices_.high_scores();
     else if (action == TitleAction::Watch && context_.watch_last_game) context_.watch_last_game();

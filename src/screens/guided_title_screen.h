@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "interface/display_controls.h"
 #include "interface/menu_hover.h"
@@ -31,8 +32,9 @@ public:
                       std::function<bool(std::string&)> saved_cave);
     void logic() override;
 
-    int32_t selection = 0;  // an entry of the menu, top to bottom: Play, How to Play,
-                            // View High Scores, Watch the Last Game, Settings, Quit
+    int32_t selection = 0;  // an entry of the menu as shown, top to bottom: Play,
+                            // View High Scores, Watch the Last Game (when a
+                            // recorded game can be watched), Settings, Quit
 
 private:
     void choose(int32_t item);
@@ -44,6 +46,8 @@ private:
     std::function<bool(std::string&)> saved_cave_;
     uint64_t last_frame_ = 0;
     bool has_save_ = false;
+    // The menu's entries shown, by their place in the table.
+    std::vector<int32_t> shown_;
     std::string cave_name_;
     MenuHover hover_;
     // Sound could not start: said on the title until the player first leaves it.

@@ -97,8 +97,8 @@ uint64_t left_save_hash() {
     return carried_file(platform::write_path(SAVE_PATH), bytes) ? save_hash(bytes) : 0;
 }
 
-// What a finished recording says its run left; false for one cut short.
-bool left_save_of(const std::string& path, uint64_t& hash) {
+// Whether `path` is a finished recording, and the saved game its run left.
+bool finished_recording(const std::string& path, uint64_t& hash) {
     // Only a regular file: a FIFO put in the folder would never answer.
     platform::InputFile regular;
     if (!regular.open(path)) return false;
@@ -112,7 +112,39 @@ bool left_save_of(const std::string& path, uint64_t& hash) {
     if (!read || tail[0] != 'L' || tail[9] != 'E') return false;
     hash = 0;
     for (int i = 0; i < 8; ++i) hash |= static_cast<uint64_t>(tail[1 + i]) << (8 * i);
-    return hash != 0;
+    return true;
+}
+
+// What a finished recording says its run left; false for one cut short.
+bool left_save_of(const std::string& path, uint64_t& hash) { return finished_recording(path, hash) && hash != 0; }
+
+// The newest recording that holds whole sittings: `own`, this run's, once it
+// is made (the menus ask only between games), else the newest finished one
+// of the game's own. One cut short (a run killed mid-game) is passed over.
+std::string newest_whole_recording(const std::string& folder, const std::string& own) {
+    // This run's, kept where --record FILE asked, is the last game all the same.
+    if (!own.empty() && platform::is_regular_file(own) && !platform::is_link(own)) return own;
+    if (folder.empty()) return "";
+    const std::vector<std::string> recordings = record::own_recordings(folder);
+    for (auto at = recordings.rbegin(); at != recordings.rend(); ++at) {
+        uint64_t left = 0;
+        if (finished_recording(*at, left)) return *at;
+    }
+    return "";
+}
+
+std::string recordings_folder() {
+    const std::string save_folder = platform::write_path("data/save");
+    return save_folder.empty() ? "" : save_folder + "/" + record::RECORDINGS_FOLDER;
+}
+
+// The answer, noted in the recording where the game took it.
+bool noted_watchable(record::RecordingPlatform& recorder, bool watchable) {
+    record::Event event;
+    event.kind = record::EventKind::Watchable;
+    event.value = watchable ? 1 : 0;
+    recorder.note_input(event);
+    return watchable;
 }
 
 // The recordings of the sittings of the game that `newest` goes on with,
@@ -142,8 +174,48 @@ std::vector<std::string> recording_chain(const std::string& folder, const std::s
     return chain;
 }
 
+// One sitting of a game; `turns_before` the turns its earlier sittings played,
+// `turns_played` set to the turns this one played.
 int play_part(platform::Platform& system, const record::Recording& recording, bool watched, std::FILE* dump_out,
-              bool inside_game, bool more_follows, bool* viewer_left);
+              bool inside_game, bool more_follows, bool* viewer_left, uint32_t turns_before = 0,
+              uint32_t* turns_played = nullptr);
+
+// The whole game `path` is the last sitting of: the sittings before it in
+// `folder` (empty: none), each read, oldest first; one that cannot be played
+// starts the game after it. Answers why `path` itself cannot be played.
+std::string read_sittings(const std::string& folder, const std::string& path, const std::string& game_version,
+                          std::vector<record::Recording>& parts) {
+    parts.clear();
+    const std::vector<std::string> chain = folder.empty() ? std::vector<std::string>{path} : recording_chain(folder, path);
+    for (const std::string& part : chain) {
+        parts.emplace_back();
+        const std::string refusal = record::read_recording(part, game_version, parts.back());
+        if (refusal.empty()) continue;
+        if (part == path) return refusal;
+        parts.clear();
+    }
+    return "";
+}
+
+// Plays a game's sittings one after another as one game: the turns count on
+// across them, only the last holds at its end (and takes the final dump).
+// Answers the last one's exit status, or the first bad one's before it.
+int play_sittings(platform::Platform& system, const std::vector<record::Recording>& parts, bool watched,
+                  std::FILE* dump_out, bool inside_game) {
+    int status = 0;
+    uint32_t turns_before = 0;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const bool last = i + 1 == parts.size();
+        bool left = false;
+        uint32_t played = 0;
+        const int part_status = play_part(system, parts[i], watched, last ? dump_out : nullptr, inside_game, !last,
+                                          &left, turns_before, &played);
+        if (status == 0) status = part_status;
+        if (left) break;
+        turns_before += played;
+    }
+    return status;
+}
 
 // The play settings of a running game in a form cheap to compare every
 // frame: the repeat times and every binding's key and Shift.
@@ -231,36 +303,28 @@ void log_replay(const std::string& path) { log_game("Replay of " + log_safe(path
 
 }  // namespace
 
+bool offer_watching(const std::string& own, const std::string& problem) {
+    return !problem.empty() || newest_whole_recording(recordings_folder(), own) != "";
+}
+
 void watch_newest_recording(platform::Platform& system, const std::string& game_version,
-                            const std::string& recording_problem) {
-    const std::string save_folder = platform::write_path("data/save");
-    const std::string folder = save_folder + "/" + record::RECORDINGS_FOLDER;
-    const std::string path = save_folder.empty() ? "" : record::newest_recording(folder);
+                            const std::string& recording_problem, const std::string& own) {
+    const std::string folder = recordings_folder();
+    const std::string path = newest_whole_recording(folder, own);
     if (path.empty()) {
         system.message_box("Burrowmire", recording_problem.empty()
                                               ? "No game has been recorded yet."
                                               : "No recorded game can be watched: " + recording_problem + ".");
         return;
     }
-    // The whole game: the sittings before the newest one, each read and
-    // played in turn; one that cannot be played starts the game after it.
     std::vector<record::Recording> parts;
-    for (const std::string& part : recording_chain(folder, path)) {
-        parts.emplace_back();
-        const std::string refusal = record::read_recording(part, game_version, parts.back());
-        if (refusal.empty()) continue;
-        if (part == path) {
-            system.message_box("Burrowmire", refusal);
-            return;
-        }
-        parts.clear();
+    const std::string refusal = read_sittings(folder, path, game_version, parts);
+    if (!refusal.empty()) {
+        system.message_box("Burrowmire", refusal);
+        return;
     }
     log_replay(path);
-    for (size_t i = 0; i < parts.size(); ++i) {
-        bool left = false;
-        play_part(system, parts[i], true, nullptr, true, i + 1 < parts.size(), &left);
-        if (left) return;
-    }
+    play_sittings(system, parts, true, nullptr, true);
 }
 
 int run_game_recorded(platform::Platform& system, const platform::LaunchOptions& options,
@@ -268,14 +332,16 @@ int run_game_recorded(platform::Platform& system, const platform::LaunchOptions&
     bool in_folder = false;
     auto problem = std::make_shared<std::string>();
     const std::string path = recording_path(options, in_folder, *problem);
-    auto watch = [&system, game_version, problem] { watch_newest_recording(system, game_version, *problem); };
     if (path.empty()) {
         if (!problem->empty()) {
             log_error(not_recorded(*problem));
             system.message_box("Burrowmire", not_recorded(*problem));
         }
         Game game(system, command_line);
-        game.context.watch_last_game = watch;
+        game.context.watch_last_game = [&system, game_version, problem] {
+            watch_newest_recording(system, game_version, *problem);
+        };
+        game.context.last_game_watchable = [problem] { return offer_watching("", *problem); };
         return game.run();
     }
     record::RecordingWriter writer(path, recording_header(system, options, command_line, game_version));
@@ -286,7 +352,14 @@ int run_game_recorded(platform::Platform& system, const platform::LaunchOptions&
     writer.left_save = left_save_hash;
     record::RecordingPlatform recorder(system, writer);
     Game game(recorder, command_line);
-    game.context.watch_last_game = watch;
+    // This run's own recording is the last game once made, unless it failed.
+    auto own = [&writer, problem] { return problem->empty() ? writer.path() : std::string(); };
+    game.context.watch_last_game = [&system, own, game_version, problem] {
+        watch_newest_recording(system, game_version, *problem, own());
+    };
+    game.context.last_game_watchable = [&recorder, own, problem] {
+        return noted_watchable(recorder, offer_watching(own(), *problem));
+    };
     RecordingTap tap(game, recorder);
     game.interface.tap = &tap;
     game.world.turn_ended = [&game, &recorder, &writer, problem] {
@@ -323,6 +396,8 @@ RecordedGame::RecordedGame(platform::Platform& system, const platform::LaunchOpt
     writer_->left_save = left_save_hash;
     recorder_ = std::make_unique<record::RecordingPlatform>(system, *writer_);
     game_ = std::make_unique<Game>(*recorder_, command_line);
+    // Such a driver watches no recording; its recording says so.
+    game_->context.last_game_watchable = [this] { return noted_watchable(*recorder_, false); };
     tap_ = std::make_unique<RecordingTap>(*game_, *recorder_);
     game_->interface.tap = tap_.get();
     game_->world.turn_ended = [this] {
@@ -349,8 +424,13 @@ std::string RecordedGame::recording() const { return writer_ ? writer_->path() :
 
 int run_replay(const platform::LaunchOptions& options, const std::string& game_version,
                platform::KeyTokenResolver resolver) {
-    record::Recording recording;
-    const std::string refusal = record::read_recording(options.replay_path, game_version, recording);
+    // A later sitting of a game, among the game's own recordings (a folder
+    // with their list) beside the ones before it, plays from the first.
+    const std::string& path = options.replay_path;
+    const std::string folder = platform::folder_of(path);
+    const bool among_own = !folder.empty() && platform::is_regular_file(folder + record::RECORDINGS_LIST_EXTENSION);
+    std::vector<record::Recording> parts;
+    const std::string refusal = read_sittings(among_own ? folder : "", path, game_version, parts);
     if (!refusal.empty()) {
         std::fprintf(stderr, "%s\n", refusal.c_str());
         platform::show_error_box(options, "Burrowmire", refusal);
@@ -369,13 +449,17 @@ int run_replay(const platform::LaunchOptions& options, const std::string& game_v
         }
     }
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> out_file(out != stdout ? out : nullptr, std::fclose);
+    // Said before the back end takes the terminal.
+    if (back_end.shows_replays && parts.size() == 1 && parts.back().header.has_saved_game)
+        std::fprintf(stderr, "burrowmire: the sittings of this game before %s are not beside it: only this one plays.\n",
+                     log_safe(path).c_str());
     std::unique_ptr<platform::Platform> system = platform::make_platform(options, resolver, error);
     if (!system) {
         std::fprintf(stderr, "burrowmire: %s\n", error.c_str());
         return back_end.failed_start_status;
     }
     log_replay(options.replay_path);
-    return play_recording(*system, recording, back_end.shows_replays, out);
+    return play_sittings(*system, parts, back_end.shows_replays, out, false);
 }
 
 int play_recording(platform::Platform& system, const record::Recording& recording, bool watched,
@@ -386,12 +470,13 @@ int play_recording(platform::Platform& system, const record::Recording& recordin
 namespace {
 
 int play_part(platform::Platform& system, const record::Recording& recording, bool watched, std::FILE* dump_out,
-              bool inside_game, bool more_follows, bool* viewer_left) {
+              bool inside_game, bool more_follows, bool* viewer_left, uint32_t turns_before, uint32_t* turns_played) {
     int status = 0;
     const QuietLogs quiet;
     record::ReplayPlatform replay(system, recording, dump_out);
     if (inside_game) replay.watch_inside_game();
     replay.set_more_follows(more_follows);
+    replay.set_turns_before(turns_before);
     // Kept across the games played again from the start, which carve the same caves.
     CarvedCaves carved;
     for (;;) {
@@ -411,6 +496,12 @@ int play_part(platform::Platform& system, const record::Recording& recording, bo
         // The recorded game watched a recording here on its own back end,
         // unrecorded; the summary it left closes all the same.
         game.context.watch_last_game = [] {};
+        // Offered as the recorded game found it; a recording that does not
+        // say was made when it was always offered.
+        game.context.last_game_watchable = [&replay] {
+            record::Event event;
+            return !replay.take_if(record::EventKind::Watchable, event) || event.value != 0;
+        };
         game.world.turn_ended = [&game, &replay] {
             replay.turn_ended(replay.check_wanted() ? record::turn_check(game.random, game.world) : 0);
         };
@@ -431,6 +522,7 @@ int play_part(platform::Platform& system, const record::Recording& recording, bo
         replay.rewind();
     }
     if (viewer_left) *viewer_left = replay.viewer_left();
+    if (turns_played) *turns_played = replay.turns_played();
     return status;
 }
 

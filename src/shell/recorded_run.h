@@ -25,13 +25,18 @@ int run_game_recorded(platform::Platform& system, const platform::LaunchOptions&
 int run_replay(const platform::LaunchOptions& options, const std::string& game_version,
                platform::KeyTokenResolver resolver);
 
-// Plays the newest recording of the save folder's recordings/ in the viewer
-// from inside a running game, on the real back end `system` (the run's own
+// Plays the newest recording of whole sittings in the save folder's
+// recordings/ (a finished one, or `own`, this run's) in the viewer from
+// inside a running game, on the real back end `system` (the run's own
 // recording is not to hold it), and returns when the viewer leaves it; a
 // message box says why when there is none to play (`recording_problem`: why
 // this run's own could not be made, when it could not). Writes nothing.
 void watch_newest_recording(platform::Platform& system, const std::string& game_version,
-                            const std::string& recording_problem = "");
+                            const std::string& recording_problem = "", const std::string& own = "");
+// Whether the menus offer watching the last game: a recording of whole
+// sittings waits (`own`, or a finished one), or this run's recording failed
+// (`problem`), which watching then tells.
+bool offer_watching(const std::string& own, const std::string& problem);
 
 namespace record {
 struct Recording;

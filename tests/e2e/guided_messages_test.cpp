@@ -302,17 +302,27 @@ TEST(GuidedMessages, AClickWalksTheKoboldUntilAnAdventurerComesIntoView) {
     EXPECT_NE(stage.live.row(24).find("Click there again to walk Kobold #1 there."), std::string::npos)
         << stage.live.row(24);
     EXPECT_EQ(kobold->x, 10) << "one click only asks";
-    stage.live.send("click 15 10\nframes 3\n");
-    EXPECT_EQ(std::make_pair(int(kobold->x), int(kobold->y)), std::make_pair(14, 10)) << "a step a frame, straight";
+    // Paced: a step every few frames, counted frame by frame.
+    const int pace = bm::GuidedGameScreen::TRAVEL_STEP_FRAMES;
+    stage.live.send("click 15 10\n");
+    std::vector<int> stepped_on;  // the frames since the click each step came on
+    for (int frame = 1; frame <= 3 * pace; ++frame) {
+        const int x = kobold->x;
+        stage.live.send("frames 1\n");
+        if (kobold->x != x) stepped_on.push_back(frame);
+    }
+    ASSERT_EQ(stepped_on.size(), 3u);
+    for (size_t i = 1; i < stepped_on.size(); ++i) EXPECT_EQ(stepped_on[i] - stepped_on[i - 1], pace);
+    EXPECT_EQ(std::make_pair(int(kobold->x), int(kobold->y)), std::make_pair(14, 10)) << "straight";
     EXPECT_NE(stage.live.row(24).find("Walking there - Escape stops."), std::string::npos) << stage.live.row(24);
     stage.live.key("8");  // a key ends the walk and does what it does
     EXPECT_EQ(std::make_pair(int(kobold->x), int(kobold->y)), std::make_pair(14, 9));
 
-    stage.live.send("click 28 20\nframes 1\nclick 28 20\nframes 30\n");
+    stage.live.send("click 28 20\nframes 1\nclick 28 20\nframes " + std::to_string(30 * pace) + "\n");
     ASSERT_FALSE(world.adventurers_in_view().empty()) << "walked round the rock";
     EXPECT_LT(kobold->x, 28) << "stopped short of the goal";
     const int stopped_at = kobold->x;
-    stage.live.send("frames 5\n");
+    stage.live.send("frames " + std::to_string(5 * pace) + "\n");
     EXPECT_EQ(kobold->x, stopped_at) << "and stays stopped";
     const std::vector<std::string> history = stage.history();
     const std::string told = "Kobold #1 stops: " + world.find_adventurer(odo)->full_name() + " comes into view.";
@@ -360,7 +370,7 @@ TEST(GuidedMessages, ARecordedWalkReplaysToTheSameScreen) {
     ASSERT_GE(best, 4) << "no seen floor away from the kobolds";
 
     const std::string click = "click " + std::to_string(goal_x) + " " + std::to_string(goal_y) + "\n";
-    const std::string walk = start + click + "frames 1\n" + click + "frames 40\ndump\n";
+    const std::string walk = start + click + "frames 1\n" + click + "frames " + std::to_string(40 * bm::GuidedGameScreen::TRAVEL_STEP_FRAMES) + "\ndump\n";
     auto recorded = game.run(walk, "--seed 5 --record game.bmrec");
     ASSERT_EQ(recorded.status, 0) << recorded.err;
     const std::vector<std::string> after = frames_of(recorded.out).rbegin()->second;

@@ -40,7 +40,8 @@ std::vector<std::vector<std::string>> dumps(const std::string& out, const char* 
     return all;
 }
 
-const std::string TO_SETTINGS_FROM_TITLE = "frames 1\n" + keys({"2", "2", "2", "ENTER"});
+// No game is recorded in the sandbox, so Watch the Last Game is not on the title.
+const std::string TO_SETTINGS_FROM_TITLE = "frames 1\n" + keys({"2", "2", "ENTER"});
 const std::string TO_SETTINGS_FROM_OPTIONS = keys({"F10", "2", "2", "2", "ENTER"});
 
 class SettingsScreenTest : public testing::Test {
@@ -142,7 +143,7 @@ TEST_F(SettingsScreenTest, TheGuidedInterfaceChangesFromTheNextStartAndSaysSo) {
 
 TEST_F(SettingsScreenTest, SoundGoesOffAndOnAtOnce) {
     // Back on the title its song plays, or does not; Settings is still lit there.
-    auto run = game.run("frames 2\nsounds\n" + keys({"2", "2", "2", "ENTER", "6", "ESCAPE"}) +
+    auto run = game.run("frames 2\nsounds\n" + keys({"2", "2", "ENTER", "6", "ESCAPE"}) +
                         "sounds\n" + keys({"ENTER", "6"}) + "sounds\n" + keys({"ESCAPE"}) + "sounds\n");
     ASSERT_EQ(run.status, 0) << run.err;
     std::vector<std::string> heard;

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "record/recording_format.h"
+#include "screens/guided_title_screen.h"
 #include "shell/recorded_run.h"
 #include "support/live_player.h"
 #include "support/run_game.h"
@@ -77,13 +78,60 @@ TEST(WatchLastGame, TheTitlePlaysTheNewestRecordingAndComesBackWritingNothing) {
     EXPECT_EQ(data_files(), before);
 }
 
-TEST(WatchLastGame, TheTitleSaysWhenNoGameWasRecorded) {
-    GameSandbox sandbox;
-    sandbox.set_guided_interface(true);
-    const test_support::GameRun run = sandbox.run("frames 2\nkey DOWN\nkey DOWN\nkey ENTER\nframes 3\ndump\n");
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.err.find("No game has been recorded yet."), std::string::npos) << run.err;
-    EXPECT_EQ(row(run.out, 5, 18).substr(38, 4), "Play");
+// Offered only when there is a whole game to watch: a recording cut short
+// (a run killed mid-game) is none. Without it the third entry is Settings.
+TEST(WatchLastGame, TheTitleOffersItOnlyWhenAWholeGameWasRecorded) {
+    const struct {
+        const char* name;
+        bool recorded, cut, offered;
+    } cases[] = {
+        {"nothing recorded", false, false, false},
+        {"a run killed mid-game", true, true, false},
+        {"a finished game", true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameSandbox sandbox;
+        sandbox.set_guided_interface(true);
+        if (c.recorded) record_a_game();
+        if (c.cut) fs::resize_file(RECORDED, fs::file_size(RECORDED) - 10);  // its end: 'L', the hash, 'E'
+        const test_support::GameRun run = sandbox.run("frames 2\ndump\nkey DOWN\nframes 1\nkey DOWN\nframes 2\ndump\n");
+        ASSERT_EQ(run.status, 0) << run.err;
+        const size_t second = run.out.find("=== frame ", 1);
+        ASSERT_NE(second, std::string::npos) << run.out;
+        const auto first = dump_rows(run.out.substr(0, second), run.out.substr(0, run.out.find('\n')));
+        const auto moved = dump_rows(run.out.substr(second), run.out.substr(second, run.out.find('\n', second) - second));
+        ASSERT_EQ(first.size(), 25u);
+        ASSERT_EQ(moved.size(), 25u);
+        const std::string watch_row = first[bm::GuidedTitleScreen::WATCH_ROW];
+        EXPECT_EQ(watch_row.find("Watch the Last Game") != std::string::npos, c.offered) << watch_row;
+        // Two steps down light Watch where it is offered, Settings where it is not.
+        const int lit = c.offered ? bm::GuidedTitleScreen::WATCH_ROW : bm::GuidedTitleScreen::SETTINGS_ROW;
+        EXPECT_NE(moved[lit].find("\xE2\x96\xBA"), std::string::npos) << moved[lit];
+    }
+}
+
+// The guided game played to its summary: every kobold taken away after a turn.
+void reach_the_summary(test_support::LivePlayer& live) {
+    live.key("ENTER", 2);
+    live.send("text Over\nkey ENTER\nframes 12\nkey 5\nframes 2\n");
+    bm::World& world = live.game().world;
+    while (!world.kobolds.empty()) world.kobolds.pop_back();
+    live.send("frames 3\n");
+}
+
+// With nothing recorded to watch, the summary does not offer it, and its key does nothing.
+TEST(WatchLastGame, TheGameOverSummaryLeavesItOutWhenNothingWasRecorded) {
+    test_support::LivePlayer live(5, true, "dumps.txt");
+    bool watched = false;
+    live.game().context.watch_last_game = [&watched] { watched = true; };
+    live.game().context.last_game_watchable = [] { return bm::offer_watching("", ""); };
+    reach_the_summary(live);
+    ASSERT_NE(live.row(0).find("The Last Kobold Has Fallen"), std::string::npos);
+    EXPECT_EQ(live.row(23).find("watch it again"), std::string::npos) << live.row(23);
+    live.key("R", 3);
+    EXPECT_FALSE(watched);
+    EXPECT_NE(live.row(0).find("The Last Kobold Has Fallen"), std::string::npos);
 }
 
 TEST(WatchLastGame, TheGameOverSummaryPlaysItAndLeavesToTheTitle) {
@@ -99,11 +147,8 @@ TEST(WatchLastGame, TheGameOverSummaryPlaysItAndLeavesToTheTitle) {
     live.game().context.watch_last_game = [&live, version] {
         bm::watch_newest_recording(live.game().platform, version);
     };
-    live.key("ENTER", 2);
-    live.send("text Over\nkey ENTER\nframes 12\nkey 5\nframes 2\n");
-    bm::World& world = live.game().world;
-    while (!world.kobolds.empty()) world.kobolds.pop_back();
-    live.send("frames 3\n");
+    live.game().context.last_game_watchable = [] { return bm::offer_watching("", ""); };
+    reach_the_summary(live);
     ASSERT_NE(live.row(0).find("The Last Kobold Has Fallen"), std::string::npos);
     EXPECT_NE(live.row(23).find("r: watch it again."), std::string::npos) << live.row(23);
     const auto before = data_files();

@@ -33,19 +33,23 @@ TEST(RecordingEvents, WhatTheGameMadeOfItsInputReadsBackAsWritten) {
     Event left;
     left.kind = EventKind::Left;
     left.hash = 0xFEDCBA9876543210ull;
+    Event watchable;
+    watchable.kind = EventKind::Watchable;
+    watchable.value = 1;
     std::string bytes;
     EventEncoder encoder;
-    for (const Event& event : {pointer, outside, repeats, settings, left}) encoder.encode(event, bytes);
+    for (const Event& event : {pointer, outside, repeats, settings, left, watchable}) encoder.encode(event, bytes);
 
     EventDecoder decoder(bytes, 0, bytes.size());
     Event read;
-    for (const Event& event : {pointer, outside, repeats, settings, left}) {
+    for (const Event& event : {pointer, outside, repeats, settings, left, watchable}) {
         ASSERT_EQ(decoder.next(read), EventDecoder::Result::Event);
         EXPECT_EQ(read.kind, event.kind);
         EXPECT_EQ(read.pointer, event.pointer);
         EXPECT_EQ(read.presses, event.presses);
         EXPECT_EQ(read.text, event.text);
         EXPECT_EQ(read.hash, event.hash);
+        EXPECT_EQ(read.value, event.value);
     }
     EXPECT_EQ(decoder.next(read), EventDecoder::Result::Incomplete);
 }
@@ -62,6 +66,7 @@ TEST(RecordingEvents, ALengthOrCountBeyondTheFileIsNeverTakenOn) {
         {"more repeats than the file", "R" + varint(100) + "abc", EventDecoder::Result::Incomplete},
         {"a pointer flag no pointer has", std::string("P\x04") + varint(0) + varint(0), EventDecoder::Result::Bad},
         {"a pointer column past any grid", "P\x01" + varint(1u << 20) + varint(0), EventDecoder::Result::Bad},
+        {"a watchable answer neither yes nor no", "W\x02", EventDecoder::Result::Bad},
         {"a saved game's hash cut short", "L" + std::string(7, '\1'), EventDecoder::Result::Incomplete},
     };
     for (const auto& c : cases) {

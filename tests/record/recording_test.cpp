@@ -354,9 +354,10 @@ TEST(Recording, PlaysUnderItsOwnSettingsWhateverThePlayerHasSetSince) {
 TEST(Recording, AGameThatChangesItsOwnSettingsStillPlaysBack) {
     Sandbox sandbox;
     sandbox.set_guided_interface(true);
-    // Settings from the title, the guided interface off, back, and a game.
+    // Settings from the title (no game recorded to watch there), the guided
+    // interface off, back, and a game.
     std::string script = "frames 1\n";
-    for (const char* key : {"2", "2", "2", "ENTER", "2", "2", "2", "2", "2", "2", "6", "ESCAPE"})
+    for (const char* key : {"2", "2", "ENTER", "2", "2", "2", "2", "2", "2", "6", "ESCAPE"})
         script += std::string("key ") + key + "\nframes 3\n";
     script += "click 38 18\nframes 2\ntext Den\nkey ENTER\nframes 8\nkey 6\nframes 2\nkey 2\nframes 2\ndump\n";
     sandbox.dir().write("script.txt", script);

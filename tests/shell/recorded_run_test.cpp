@@ -10,6 +10,7 @@
 #include "support/hand_player.h"
 #include "support/live_player.h"
 #include "support/run_game.h"
+#include "support/two_sittings.h"
 
 namespace {
 
@@ -84,7 +85,9 @@ TEST(HandPlayedRecording, WatchingItAgainFromTheSummaryReplaysAsItPlayed) {
     sandbox.dir().write(bm::SAVE_PATH, saved);
     std::string script = "frames 2\nkey ENTER\nframes 5\n";
     for (int turn = 0; turn < 400; ++turn) script += "key 5\nframes 2\n";
-    script += "dump\nkey R\nframes 5\nkey DOWN\nframes 3\ndump\n";
+    // The viewer takes the keys until Escape leaves it; the replay, which
+    // watches nothing, never sees them.
+    script += "dump\nkey R\nframes 5\nkey ESCAPE\nframes 5\nkey DOWN\nframes 3\ndump\n";
     const test_support::HandPlayed played = test_support::play_by_hand(script, 9, "game.bmrec");
     ASSERT_EQ(played.status, 0);
     ASSERT_NE(played.dumps.find("The Last Kobold Has Fallen"), std::string::npos) << played.dumps;
@@ -92,22 +95,18 @@ TEST(HandPlayedRecording, WatchingItAgainFromTheSummaryReplaysAsItPlayed) {
     ASSERT_EQ(last.find("The Last Kobold Has Fallen"), std::string::npos) << "R left the summary open";
     const test_support::HandPlayed replayed = test_support::replay_recorded("game.bmrec");
     EXPECT_EQ(replayed.status, 0);
-    EXPECT_EQ(replayed.dumps, last);
+    // The same screen; the frames the viewer ran are not the recorded game's.
+    auto screen_of = [](const std::string& dump) { return dump.substr(dump.find('\n')); };
+    EXPECT_EQ(screen_of(replayed.dumps), screen_of(last));
 }
 
 // A game kept by Save/Quit and taken up again in a later run is two
-// recordings; watching the last game plays them both, from its first turn.
+// recordings; watching the last game plays them both, from its first turn,
+// its turns counted on across them (three, then two more) to the end.
 TEST(HandPlayedRecording, WatchingTheLastGameShowsEverySittingOfIt) {
     test_support::GameSandbox sandbox;
     sandbox.set_guided_interface(true);
-    const std::string folder = "data/save/recordings/";
-    std::filesystem::create_directories(folder);
-    const std::string save_quit = "key F10\nframes 3\nkey 2\nframes 2\nkey 2\nframes 2\nkey ENTER\nframes 5\n";
-    const std::string first = "frames 2\nkey ENTER\nframes 2\ntext First\nkey ENTER\nframes 12\n" +
-                              presses("5", 3) + save_quit;
-    const std::string again = "frames 2\nkey ENTER\nframes 10\n" + presses("5", 2) + save_quit;
-    ASSERT_EQ(sandbox.run(first, "--record " + folder + "20000101-000000.bmrec").status, 0);
-    ASSERT_EQ(sandbox.run(again, "--record " + folder + "20000101-000100.bmrec").status, 0);
+    ASSERT_TRUE(test_support::record_two_sittings(sandbox));
 
     const test_support::GameRun watched = sandbox.run(
         "frames 2\nkey DOWN\nkey DOWN\nframes 2\nkey ENTER\nframes 3\ndump\nframes 600\ndump\nkey ESCAPE\nframes 3\n");
@@ -116,9 +115,11 @@ TEST(HandPlayedRecording, WatchingTheLastGameShowsEverySittingOfIt) {
     ASSERT_EQ(early.size(), 25u) << watched.out;
     // The first sitting's title: no game to take up yet.
     EXPECT_EQ(early[16].find("Play resumes"), std::string::npos) << early[16];
-    // And at the end, the second sitting's last turn.
+    // And at the end, the second sitting's last turn, the game's fifth.
     const std::string last = last_dump(watched.out);
-    EXPECT_NE(last.find(" Turn 2 "), std::string::npos) << last;
+    const std::string bar = last.substr(last.rfind('\n', last.size() - 2) + 1);
+    EXPECT_EQ(bar.rfind(" Turn 5 ", 0), 0u) << bar;
+    EXPECT_NE(bar.find("End of the recording"), std::string::npos) << bar;
 }
 
 }  // namespace

@@ -287,10 +287,14 @@ TEST(PlatformFiles, LogsAreAppendedToOrMadeNewAndNeverWaitedOn) {
             std::fputs("line\n", log);
             std::fclose(log);
         }
-        if (c.outside_after) EXPECT_EQ(dir.read("outside/log.txt"), c.outside_after) << c.what;
-        else EXPECT_FALSE(fs::exists("outside/log.txt")) << c.what;
-        if (c.opens && !fs::is_symlink(fs::symlink_status("gamelog.txt")))
+        if (c.outside_after) {
+            EXPECT_EQ(dir.read("outside/log.txt"), c.outside_after) << c.what;
+        } else {
+            EXPECT_FALSE(fs::exists("outside/log.txt")) << c.what;
+        }
+        if (c.opens && !fs::is_symlink(fs::symlink_status("gamelog.txt"))) {
             EXPECT_EQ(dir.read("gamelog.txt").substr(dir.read("gamelog.txt").size() - 5), "line\n") << c.what;
+        }
     }
 }
 

@@ -33,8 +33,9 @@ TEST(PlayFromCheckout, GitStatusStaysCleanAndThePlayersFilesAreInTheUsersFolders
     ASSERT_EQ(test_support::exit_status(test_support::run_shell_command(make_checkout)), 0);
 
     // Settings: Sound changed; Options: a key binding changed and saved; a
-    // game begun and kept with Save/Quit.
-    std::ofstream("settings.txt") << "frames 2\nkey DOWN\nkey DOWN\nkey DOWN\nframes 2\nkey ENTER\nframes 2\n"
+    // game begun and kept with Save/Quit. (No game is recorded yet: the
+    // title's third entry is Settings.)
+    std::ofstream("settings.txt") << "frames 2\nkey DOWN\nkey DOWN\nframes 2\nkey ENTER\nframes 2\n"
                                      "key RIGHT\nframes 3\nkey ESCAPE\nframes 2\n";
     std::ofstream("bindings.txt") << "frames 1\nkey F10\nframes 2\nkey 2\nframes 1\nkey ENTER\nframes 2\n"
                                      "key ENTER\nframes 2\nkey F2\nframes 2\nkey ESCAPE\nframes 2\nkey ESCAPE\nframes 2\n";

@@ -76,10 +76,18 @@ TEST(TerminalNotRecorded, AFailedRecordingIsToldOnceAndWatchingSaysWhy) {
 
         TmuxSession pane(sandbox.dir().path(),
                          shell_quote(BURROWMIRE_EXE) + " --terminal --seed 7; echo \"status=$?\"; exec sleep 600", 80, 25);
-        ASSERT_TRUE(pane.wait_for_text("Watch the Last Game", 30)) << c.what << pane.capture();
-        pane.keys("Down Down Enter");
-        ASSERT_TRUE(pane.wait_for_text("\xE2\x96\xBAWatch the Last Game")) << c.what << pane.capture();
-        pane.keys("Up Up Enter");
+        ASSERT_TRUE(pane.wait_for_text("View High Scores", 30)) << c.what << pane.capture();
+        if (c.before) {
+            // Offered though nothing was recorded: watching says why.
+            ASSERT_TRUE(pane.wait_for_text("Watch the Last Game", 30)) << c.what << pane.capture();
+            pane.keys("Down Down Enter");
+            ASSERT_TRUE(pane.wait_for_text("\xE2\x96\xBAWatch the Last Game")) << c.what << pane.capture();
+            pane.keys("Up Up");
+        } else {
+            // Nothing recorded and nothing gone wrong yet: nothing to offer.
+            EXPECT_EQ(pane.capture().find("Watch the Last Game"), std::string::npos) << c.what << pane.capture();
+        }
+        pane.keys("Enter");
         ASSERT_TRUE(pane.wait_for_text("Name your cave:")) << c.what << pane.capture();
         pane.literal("Hole");
         pane.keys("Enter");

@@ -27,8 +27,8 @@ TEST(TerminalSessionEnd, AnEndSignalOnEveryScreenEndsTheProgramKeepingTheGame) {
     } cases[] = {
         {"naming, SIGTERM", "Enter", "Name your cave:", true, SIGTERM},
         {"naming, SIGHUP", "Enter", "Name your cave:", true, SIGHUP},
-        {"Settings from the title, SIGTERM", "Down Down Down Enter", "Left/right or Enter: change", false, SIGTERM},
-        {"Settings from the title, SIGINT", "Down Down Down Enter", "Left/right or Enter: change", false, SIGINT},
+        {"Settings from the title, SIGTERM", "Down Down Enter", "Left/right or Enter: change", false, SIGTERM},
+        {"Settings from the title, SIGINT", "Down Down Enter", "Left/right or Enter: change", false, SIGINT},
         {"Settings over a game, SIGTERM", "Enter Kept Enter 5 F10 Up Enter", "Left/right or Enter: change", true, SIGTERM},
         {"Settings over a game, SIGHUP", "Enter Kept Enter 5 F10 Up Enter", "Left/right or Enter: change", true, SIGHUP},
     };
@@ -38,7 +38,8 @@ TEST(TerminalSessionEnd, AnEndSignalOnEveryScreenEndsTheProgramKeepingTheGame) {
         sandbox.set_guided_interface(true);
         TmuxSession pane(sandbox.dir().path(), shell_quote(BURROWMIRE_EXE) + " --terminal; echo \"status=$?\"; exec sleep 600",
                          80, 25);
-        ASSERT_TRUE(pane.wait_for_text("Watch the Last Game", 30)) << pane.capture();
+        // A first run: nothing recorded to watch, so Settings is the third entry.
+        ASSERT_TRUE(pane.wait_for_text("View High Scores", 30)) << pane.capture();
         pane.keys(c.keys);
         ASSERT_TRUE(pane.wait_for_text(c.shows, 10)) << pane.capture();
         ASSERT_TRUE(pane.end_game(c.signal));
