@@ -326,8 +326,8 @@ const Event* ReplayPlatform::upcoming() {
     // A stretch with no turn's end in it is read through before any of it
     // plays; watched, the viewer's keys and the system's end are heard
     // between parts, so a huge one leaves at once.
-    while (result == EventDecoder::Result::Incomplete && !(watched_ && leaving_while_reading()) &&
-           recording_.read_more()) {
+    while (result == EventDecoder::Result::Incomplete &&
+           !(watched_ && recording_.more_to_read() && leaving_while_reading()) && recording_.read_more()) {
         decoder_.extend_to(recording_.end);
         result = decoder_.next(next_);
     }

@@ -39,6 +39,8 @@ struct Recording {
     // nothing more is to come. Const, as the players hold it so: only the
     // part read grows.
     bool read_more() const;
+    // Parts of the file are still to be read.
+    bool more_to_read() const { return reading_ && !reading_->done; }
     // Where the file turned out to be damaged, once read that far; 0 while not.
     size_t damaged_at() const { return reading_ ? reading_->bad_at : 0; }
 
