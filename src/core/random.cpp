@@ -8,7 +8,6 @@ constexpr int SHIFT = 397;
 constexpr uint32_t UPPER_MASK = 0x80000000u;
 constexpr uint32_t LOWER_MASK = 0x7FFFFFFFu;
 constexpr uint32_t MATRIX_A = 0x9908B0DFu;
-constexpr uint32_t RANGE = 0x7FFFFFFFu;
 
 constexpr uint32_t twist(uint32_t far, uint32_t current, uint32_t next) {
     uint32_t y = (current & UPPER_MASK) | (next & LOWER_MASK);
@@ -41,20 +40,6 @@ void RandomGenerator::regenerate() {
     for (; i < N - 1; ++i) state_[i] = twist(state_[i + SHIFT - N], state_[i], state_[i + 1]);
     state_[N - 1] = twist(state_[SHIFT - 1], state_[N - 1], state_[0]);
     position_ = 0;
-}
-
-uint32_t RandomGenerator::random_word() {
-    // Out-of-range positions (only reachable through set_state) regenerate
-    // rather than read past the state.
-    if (position_ < 0 || position_ >= STATE_SIZE) regenerate();
-    // The raw word, deliberately without MT19937's tempering.
-    return state_[position_++];
-}
-
-uint32_t RandomGenerator::random_below(uint32_t n) {
-    if (n < 2) return 0;
-    uint32_t r = random_word();
-    return (r % RANGE) / (RANGE / n + 1);
 }
 
 }  // namespace bm

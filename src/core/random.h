@@ -16,9 +16,21 @@ public:
     // Fills the state: word i = rand() × tick_count(), rand() being the C
     // run-time's generator from its initial seed of 1.
     void seed_random(const std::function<uint32_t()>& tick_count);
-    // 0 to n - 1; 0 without drawing when n < 2.
-    uint32_t random_below(uint32_t n);
-    uint32_t random_word();
+    // 0 to n - 1; 0 without drawing when n < 2. Inline, so the draws of a
+    // constant range (the cave's carving draws millions) divide by a constant.
+    uint32_t random_below(uint32_t n) {
+        if (n < 2) return 0;
+        constexpr uint32_t RANGE = 0x7FFFFFFFu;
+        const uint32_t r = random_word();
+        return (r % RANGE) / (RANGE / n + 1);
+    }
+    uint32_t random_word() {
+        // Out-of-range positions (only reachable through set_state) regenerate
+        // rather than read past the state.
+        if (position_ < 0 || position_ >= STATE_SIZE) regenerate();
+        // The raw word, deliberately without MT19937's tempering.
+        return state_[position_++];
+    }
 
     int position() const { return position_; }
     const std::array<uint32_t, STATE_SIZE>& state() const { return state_; }

@@ -209,6 +209,20 @@ void ReplayPlatform::rewind() {
     shown_status_.clear();
 }
 
+ReplayPlace ReplayPlatform::place() const {
+    return ReplayPlace{decoder_, next_, has_next_, turns_, frames_, last_tick_, counter_};
+}
+
+void ReplayPlatform::resume_at(const ReplayPlace& place) {
+    decoder_ = place.decoder;
+    next_ = place.next;
+    has_next_ = place.has_next;
+    turns_ = place.turns;
+    frames_ = place.frames;
+    last_tick_ = place.last_tick;
+    counter_ = place.counter;
+}
+
 void ReplayPlatform::watch_inside_game() {
     inside_game_ = true;
     keep_window_ = true;
@@ -441,6 +455,7 @@ uint32_t ReplayPlatform::seed_tick_count() {
 }
 
 void ReplayPlatform::frame_started() {
+    if (frame_starting) frame_starting();
     Event event;
     if (take(EventKind::Frame, event)) ++frames_;
     last_frame_at_ = inner_.counter();

@@ -77,6 +77,18 @@ private:
     bool opened_ = false;                     // current_ was given graphics_
 };
 
+// Where a replay stands in its recording: enough, with the game's own state
+// kept beside it, to take the replay up again there in a game built afresh.
+struct ReplayPlace {
+    EventDecoder decoder;
+    Event next;
+    bool has_next = false;
+    uint32_t turns = 0;
+    int frames = 0;
+    uint32_t last_tick = 0;
+    int64_t counter = 0;
+};
+
 class ReplayPlatform final : public platform::ForwardingPlatform {
 public:
     // `dump_out` (when set) receives the final screen as a headless dump does.
@@ -120,6 +132,18 @@ public:
     // turn the viewer asked for. rewind() readies the recording for that.
     bool restart_wanted() const { return restart_; }
     void rewind();
+    // The turn the viewer asked to go to (ReplayControls' target).
+    int64_t target() const { return controls_.target(); }
+    // Played again from a keyframe rather than from turn 0: where the replay
+    // stood there, and taking it up there.
+    ReplayPlace place() const;
+    void resume_at(const ReplayPlace& place);
+    // Asks for the game to be played again from the start (a keyframe that
+    // could not be restored), to the same turn.
+    void restart() { restart_ = true; }
+    // Told as each frame starts, before its recorded frame is taken: the one
+    // moment a keyframe is taken or restored.
+    std::function<void()> frame_starting;
     // Watched from inside a running game: the game's window, its drawing
     // and its sound device are that game's, so the replay keeps the window
     // open, leaves the drawing as it is and plays no sound.

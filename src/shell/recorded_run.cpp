@@ -1,10 +1,12 @@
 #include "shell/recorded_run.h"
 
-#include <cstdio>
-#include <vector>
 #include <algorithm>
+#include <cstdio>
+#include <deque>
 #include <map>
 #include <memory>
+#include <typeinfo>
+#include <vector>
 
 #include "content/text.h"
 #include "persist/compressed_file.h"
@@ -16,6 +18,7 @@
 #include "record/recordings_folder.h"
 #include "record/replayer.h"
 #include "record/turn_check.h"
+#include "screens/game_screen.h"
 #include "shell/game.h"
 #include "shell/play_settings.h"
 #include "shell/settings.h"
@@ -177,7 +180,7 @@ std::vector<std::string> recording_chain(const std::string& folder, const std::s
 // One sitting of a game; `turns_before` the turns its earlier sittings played,
 // `turns_played` set to the turns this one played.
 int play_part(platform::Platform& system, const record::Recording& recording, bool watched, std::FILE* dump_out,
-              bool inside_game, bool more_follows, bool* viewer_left, uint32_t turns_before = 0,
+              bool inside_game, bool more_follows, bool* viewer_left, uint32_t keyframe_turns, uint32_t turns_before = 0,
               uint32_t* turns_played = nullptr);
 
 // The whole game `path` is the last sitting of: the sittings before it in
@@ -201,7 +204,7 @@ std::string read_sittings(const std::string& folder, const std::string& path, co
 // across them, only the last holds at its end (and takes the final dump).
 // Answers the last one's exit status, or the first bad one's before it.
 int play_sittings(platform::Platform& system, const std::vector<record::Recording>& parts, bool watched,
-                  std::FILE* dump_out, bool inside_game) {
+                  std::FILE* dump_out, bool inside_game, uint32_t keyframe_turns) {
     int status = 0;
     uint32_t turns_before = 0;
     for (size_t i = 0; i < parts.size(); ++i) {
@@ -209,7 +212,7 @@ int play_sittings(platform::Platform& system, const std::vector<record::Recordin
         bool left = false;
         uint32_t played = 0;
         const int part_status = play_part(system, parts[i], watched, last ? dump_out : nullptr, inside_game, !last,
-                                          &left, turns_before, &played);
+                                          &left, keyframe_turns, turns_before, &played);
         if (status == 0) status = part_status;
         if (left) break;
         turns_before += played;
@@ -284,6 +287,9 @@ public:
         pointer.cell = {pointer_.column, pointer_.row};
         pointer.pressed = pointer_.pressed;
     }
+    // The pointer as the recording last said, for a keyframe.
+    const record::PointerCellState& pointer() const { return pointer_; }
+    void set_pointer(const record::PointerCellState& pointer) { pointer_ = pointer; }
     void repeats_made(std::vector<KeyEvent>& presses) override {
         presses.clear();
         record::Event event;
@@ -300,6 +306,225 @@ private:
 // The one line a replay leaves in the logs; the rest of what the recorded
 // game would log is that game's (play_recording keeps the logs quiet).
 void log_replay(const std::string& path) { log_game("Replay of " + log_safe(path)); }
+
+// A keyframe of a watched replay: what a game built afresh needs to go on
+// from one frame as the recorded game went on from it. Keyframes are taken
+// only at frames where everything outside the world is plain (the classic
+// game screen on top of the stack the first game began with, no throw aimed,
+// no description open, no cave being named, no button down), so the world
+// (as a save's bytes), the random numbers and the little the interface, the
+// replay's input and the shell keep between frames are the whole of it. The
+// guided game screen keeps more of its own between frames (a walk, the look
+// cursor, the pointer, the hints), so a guided replay goes back from the start.
+struct UnitCourse {
+    std::vector<int16_t> path_x, path_y;
+    int16_t goal_x = -1, goal_y = -1;
+};
+
+struct Keyframe {
+    explicit Keyframe(record::ReplayPlace at) : place(std::move(at)) {}
+
+    record::ReplayPlace place;
+    std::string stack;  // the screens from the top down
+    std::string world;
+    // The game's files as the replay had them then, shared between
+    // keyframes while they stay the same.
+    std::shared_ptr<const std::map<std::string, std::string>> files;
+    std::array<uint32_t, RandomGenerator::STATE_SIZE> random{};
+    int random_position = 0;
+    int32_t pending_sound = -1, pending_sound_priority = 0;
+    int32_t described_critter = -1;
+    WorldMode mode = WorldMode::Playing;  // playing, or waiting for adventurers
+    uint8_t turn_pending = 0;
+    std::vector<GameEvent> events;
+    std::vector<std::pair<int32_t, std::string>> roll_names;
+    // What a save leaves out: where each unit is going, in the units' order,
+    // and what the kobolds have seen.
+    std::vector<UnitCourse> courses;
+    std::array<uint8_t, MAP_CELLS> visibility{};
+    InputRecord input;
+    record::PointerCellState pointer;  // as the recording last said
+    std::string play_settings;         // as the recorded game last changed them
+    KeyEvent current;
+    std::deque<KeyEvent> event_queue;
+    std::vector<KeyBinding> bindings;
+    int64_t last_frame = 0, now = 0;
+    std::vector<ScreenCell> cells;
+    int32_t cursor_x = 0, cursor_y = 0;
+    int16_t fg = 0, bg = 0;
+    uint8_t bright = 0;
+    size_t bytes = 0;  // what it takes in memory, near enough
+};
+
+// Where a keyframe's world is written and read, among the files the replay
+// keeps in memory; no file of the game has this name.
+const char* const KEYFRAME_PATH = "<keyframe>";
+
+// The screens of the stack from the top down, or empty when the frame is
+// not one a keyframe may be taken or restored at.
+std::string plain_stack(Game& game) {
+    ViewScreen* top = game.interface.top_screen();
+    if (!dynamic_cast<GameScreen*>(top) || top->state != Active) return "";
+    const World& world = game.world;
+    if (!world.game_open() || world.kobolds.empty() ||
+        (world.mode != WorldMode::Playing && world.mode != WorldMode::Waiting))
+        return "";
+    // The keys (waiting, down, repeating) are kept whole; the button's
+    // press is the interface's own between frames.
+    const Interface& interface = game.interface;
+    const InputRecord& input = game.shell.input;
+    if (input.left_button || input.press_unseen || input.release_pending || input.close_request) return "";
+    std::string stack;
+    for (ViewScreen* screen = top; screen && screen != &interface.root; screen = screen->below) {
+        if (screen->state != Active) return "";
+        stack += typeid(*screen).name();
+        stack += '|';
+    }
+    return stack;
+}
+
+bool take_keyframe(Game& game, const ReplayTap& tap, std::map<std::string, std::string>& files,
+                   const Keyframe* previous, Keyframe& keyframe) {
+    keyframe.stack = plain_stack(game);
+    if (keyframe.stack.empty()) return false;
+    std::string problem;
+    if (!save_game(game.world, KEYFRAME_PATH, zlib_failure_ends_program(game.platform), &problem)) return false;
+    keyframe.world = std::move(files[KEYFRAME_PATH]);
+    files.erase(KEYFRAME_PATH);
+    keyframe.files = previous && *previous->files == files ? previous->files
+                                                            : std::make_shared<const std::map<std::string, std::string>>(files);
+    keyframe.random = game.random.state();
+    keyframe.random_position = game.random.position();
+    keyframe.pending_sound = game.sound_requests.pending_sound;
+    keyframe.pending_sound_priority = game.sound_requests.pending_sound_priority;
+    const World& world = game.world;
+    keyframe.described_critter = world.described_critter;
+    keyframe.mode = world.mode;
+    keyframe.turn_pending = world.turn_pending;
+    keyframe.events = world.events;
+    keyframe.roll_names = world.roll_names;
+    for (const auto& unit : world.units)
+        keyframe.courses.push_back({unit->path_x, unit->path_y, unit->goal_x, unit->goal_y});
+    keyframe.visibility = world.map.visibility;
+    keyframe.input = game.shell.input;
+    keyframe.pointer = tap.pointer();
+    keyframe.play_settings = running_play_settings(game.interface);
+    keyframe.current = game.interface.current;
+    keyframe.event_queue = game.interface.event_queue;
+    keyframe.bindings = game.interface.bindings;
+    keyframe.last_frame = game.shell.last_frame;
+    keyframe.now = game.shell.now;
+    const ScreenBuffer& screen = game.screen;
+    keyframe.cells.assign(std::begin(screen.screen_cells), std::end(screen.screen_cells));
+    keyframe.cursor_x = screen.cursor_x;
+    keyframe.cursor_y = screen.cursor_y;
+    keyframe.fg = screen.fg;
+    keyframe.bg = screen.bg;
+    keyframe.bright = screen.bright;
+    return true;
+}
+
+// Puts the keyframe's state into a game built afresh, at a plain frame with
+// the same stack; false when its world cannot be read back.
+bool restore_keyframe(Game& game, record::ReplayPlatform& replay, ReplayTap& tap,
+                      std::map<std::string, std::string>& files, const Keyframe& keyframe) {
+    files = *keyframe.files;
+    // The world is opened as the game opens a saved one, from the keyframe's bytes.
+    files[game.store.reading_save_path()] = keyframe.world;
+    game.world.open_game();
+    files = *keyframe.files;
+    if (!game.world.game_open() || game.world.naming()) return false;
+    World& world = game.world;
+    world.described_critter = keyframe.described_critter;
+    world.mode = keyframe.mode;
+    world.turn_pending = keyframe.turn_pending;
+    world.events = keyframe.events;
+    world.roll_names = keyframe.roll_names;
+    if (world.units.size() != keyframe.courses.size()) return false;
+    for (size_t i = 0; i < world.units.size(); ++i) {
+        Unit& unit = *world.units[i];
+        const UnitCourse& course = keyframe.courses[i];
+        unit.path_x = course.path_x;
+        unit.path_y = course.path_y;
+        unit.goal_x = course.goal_x;
+        unit.goal_y = course.goal_y;
+    }
+    world.map.visibility = keyframe.visibility;
+    game.random.set_state(keyframe.random, keyframe.random_position);
+    game.sound_requests.pending_sound = keyframe.pending_sound;
+    game.sound_requests.pending_sound_priority = keyframe.pending_sound_priority;
+    game.shell.input = keyframe.input;
+    tap.set_pointer(keyframe.pointer);
+    apply_running_play_settings(keyframe.play_settings, game.settings, game.interface);
+    game.interface.current = keyframe.current;
+    game.interface.event_queue = keyframe.event_queue;
+    game.interface.bindings = keyframe.bindings;
+    game.shell.last_frame = keyframe.last_frame;
+    game.shell.now = keyframe.now;
+    ScreenBuffer& screen = game.screen;
+    std::copy(keyframe.cells.begin(), keyframe.cells.end(), std::begin(screen.screen_cells));
+    screen.cursor_x = keyframe.cursor_x;
+    screen.cursor_y = keyframe.cursor_y;
+    screen.set_colour(keyframe.fg, keyframe.bg, keyframe.bright);
+    replay.resume_at(keyframe.place);
+    return true;
+}
+
+// The keyframes of one watched replay, one every `spacing` turns; past
+// MAX_KEYFRAMES every other one goes and the spacing doubles, so their
+// memory stays bounded however long the recording.
+class KeyframeSchedule {
+public:
+    explicit KeyframeSchedule(uint32_t spacing) : spacing_(spacing) {}
+    bool due(uint32_t turns) const {
+        return spacing_ > 0 && turns >= (keyframes_.empty() ? spacing_ : keyframes_.back().place.turns + spacing_);
+    }
+    const Keyframe* last() const { return keyframes_.empty() ? nullptr : &keyframes_.back(); }
+    void add(Keyframe keyframe) {
+        keyframe.bytes = keyframe_bytes(keyframe, last());
+        keyframes_.push_back(std::move(keyframe));
+        // A long game thins them by count; a huge roll of adventurers (in
+        // every save's bytes) by their memory.
+        while (keyframes_.size() > 1 && (keyframes_.size() > MAX_KEYFRAMES || total_bytes() > MAX_KEYFRAME_BYTES)) {
+            size_t kept = 0;
+            for (size_t i = 1; i < keyframes_.size(); i += 2) keyframes_[kept++] = std::move(keyframes_[i]);
+            keyframes_.erase(keyframes_.begin() + static_cast<std::ptrdiff_t>(kept), keyframes_.end());
+            spacing_ *= 2;
+        }
+    }
+    // The newest keyframe before `turn` (a viewer's target), if any.
+    const Keyframe* before(int64_t turn) const {
+        const Keyframe* found = nullptr;
+        for (const Keyframe& keyframe : keyframes_)
+            if (static_cast<int64_t>(keyframe.place.turns) < turn) found = &keyframe;
+        return found;
+    }
+    // No more keyframes in this replay: one of them could not be restored.
+    void clear() {
+        keyframes_.clear();
+        spacing_ = 0;
+    }
+
+private:
+    // What a keyframe holds beyond its fixed parts; files it shares with
+    // the one before count once (thinning may leave them counted twice,
+    // which only thins sooner).
+    static size_t keyframe_bytes(const Keyframe& keyframe, const Keyframe* previous) {
+        size_t bytes = sizeof keyframe + keyframe.world.size() + keyframe.cells.size() * sizeof(ScreenCell);
+        for (const UnitCourse& course : keyframe.courses) bytes += sizeof course + course.path_x.size() * 4;
+        if (!previous || previous->files != keyframe.files)
+            for (const auto& [path, file] : *keyframe.files) bytes += path.size() + file.size();
+        return bytes;
+    }
+    size_t total_bytes() const {
+        size_t total = 0;
+        for (const Keyframe& keyframe : keyframes_) total += keyframe.bytes;
+        return total;
+    }
+
+    uint32_t spacing_;
+    std::vector<Keyframe> keyframes_;
+};
 
 }  // namespace
 
@@ -324,7 +549,7 @@ void watch_newest_recording(platform::Platform& system, const std::string& game_
         return;
     }
     log_replay(path);
-    play_sittings(system, parts, true, nullptr, true);
+    play_sittings(system, parts, true, nullptr, true, KEYFRAME_TURNS);
 }
 
 int run_game_recorded(platform::Platform& system, const platform::LaunchOptions& options,
@@ -459,18 +684,19 @@ int run_replay(const platform::LaunchOptions& options, const std::string& game_v
         return back_end.failed_start_status;
     }
     log_replay(options.replay_path);
-    return play_sittings(*system, parts, back_end.shows_replays, out, false);
+    return play_sittings(*system, parts, back_end.shows_replays, out, false, KEYFRAME_TURNS);
 }
 
 int play_recording(platform::Platform& system, const record::Recording& recording, bool watched,
-                   std::FILE* dump_out, bool inside_game) {
-    return play_part(system, recording, watched, dump_out, inside_game, false, nullptr);
+                   std::FILE* dump_out, bool inside_game, uint32_t keyframe_turns) {
+    return play_part(system, recording, watched, dump_out, inside_game, false, nullptr, keyframe_turns);
 }
 
 namespace {
 
 int play_part(platform::Platform& system, const record::Recording& recording, bool watched, std::FILE* dump_out,
-              bool inside_game, bool more_follows, bool* viewer_left, uint32_t turns_before, uint32_t* turns_played) {
+              bool inside_game, bool more_follows, bool* viewer_left, uint32_t keyframe_turns, uint32_t turns_before,
+              uint32_t* turns_played) {
     int status = 0;
     const QuietLogs quiet;
     record::ReplayPlatform replay(system, recording, dump_out);
@@ -479,6 +705,9 @@ int play_part(platform::Platform& system, const record::Recording& recording, bo
     replay.set_turns_before(turns_before);
     // Kept across the games played again from the start, which carve the same caves.
     CarvedCaves carved;
+    // Only a watched replay goes back; one played to its end needs none.
+    KeyframeSchedule schedule(watched ? keyframe_turns : 0);
+    const Keyframe* restoring = nullptr;
     for (;;) {
         // The saved game and the roll the recorded game started from, where
         // the game will look for them, and only in memory.
@@ -505,6 +734,28 @@ int play_part(platform::Platform& system, const record::Recording& recording, bo
         game.world.turn_ended = [&game, &replay] {
             replay.turn_ended(replay.check_wanted() ? record::turn_check(game.random, game.world) : 0);
         };
+        replay.frame_starting = [&] {
+            const uint32_t turns = replay.turns_played();
+            if (restoring) {
+                // The first plain frame of the game begun afresh stands for
+                // the keyframe's, when its screens are the same.
+                if (turns >= restoring->place.turns) {
+                    restoring = nullptr;
+                } else if (plain_stack(game) == restoring->stack) {
+                    const Keyframe* keyframe = restoring;
+                    restoring = nullptr;
+                    if (!restore_keyframe(game, replay, tap, files, *keyframe)) {
+                        schedule.clear();
+                        replay.restart();
+                    }
+                }
+                return;
+            }
+            if (schedule.due(turns)) {
+                Keyframe keyframe{replay.place()};
+                if (take_keyframe(game, tap, files, schedule.last(), keyframe)) schedule.add(std::move(keyframe));
+            }
+        };
         if (watched) {
             replay.watch([&game](const platform::CellGrid& grid) {
                 if (!game.platform.has_window()) return;
@@ -514,11 +765,13 @@ int play_part(platform::Platform& system, const record::Recording& recording, bo
             });
         }
         status = game.run();
+        replay.frame_starting = nullptr;
         // The recorded game is over; its last frame waits for the viewer,
         // unless the next sitting of the game follows.
         if (watched && !more_follows) replay.hold_at_end();
         keep_files_in_memory(nullptr);
         if (!replay.restart_wanted()) break;
+        restoring = schedule.before(replay.target());
         replay.rewind();
     }
     if (viewer_left) *viewer_left = replay.viewer_left();

@@ -73,7 +73,14 @@ private:
 // Plays a recording read whole on `system`: watched (the viewer's controls
 // and status line) or not; `dump_out` takes the final screen when set.
 // `inside_game`: watched from a running game, whose window and sound stay its own.
+// Watched, it keeps a keyframe every `keyframe_turns` turns (none at 0), so
+// going back or jumping replays at most that many turns from the nearest.
+inline constexpr uint32_t KEYFRAME_TURNS = 250;
+// The most keyframes kept, and the most memory they take: past either every
+// other one goes and the spacing doubles.
+inline constexpr size_t MAX_KEYFRAMES = 512;
+inline constexpr size_t MAX_KEYFRAME_BYTES = size_t{32} << 20;
 int play_recording(platform::Platform& system, const record::Recording& recording, bool watched,
-                   std::FILE* dump_out, bool inside_game = false);
+                   std::FILE* dump_out, bool inside_game = false, uint32_t keyframe_turns = KEYFRAME_TURNS);
 
 }  // namespace bm

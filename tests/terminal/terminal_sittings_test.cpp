@@ -47,8 +47,15 @@ TEST(TerminalSittings, ALaterSittingPlaysTheWholeGameWhenTheEarlierOnesAreBeside
                          80, 25);
         ASSERT_TRUE(pane.wait_for_text(" Turn ", 30)) << pane.capture() << sandbox.dir().read("err.txt");
         pane.keys("End");
-        ASSERT_TRUE(pane.wait_for_text(" End of the recording ", 30)) << pane.capture();
-        EXPECT_EQ(pane.rows().back().rfind(c.end_turn, 0), 0u) << pane.rows().back();
+        // The bar's turn and its end are drawn together, but a capture may
+        // fall between two frames: waited for as one.
+        EXPECT_TRUE(pane.wait_for(
+            [&](const std::string&) {
+                const std::string bar = pane.rows().back();
+                return bar.rfind(c.end_turn, 0) == 0 && bar.find(" End of the recording ") != std::string::npos;
+            },
+            30))
+            << pane.capture();
         pane.keys("Escape");
         ASSERT_TRUE(pane.wait_for_text("status=0", 30)) << pane.capture();
         EXPECT_EQ(count_of(sandbox.dir().read("err.txt"), alone_told), c.beside ? 0u : 1u)
