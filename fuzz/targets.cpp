@@ -204,6 +204,7 @@ void recording(const uint8_t* data, size_t size) {
     test_support::put_file("game.bmrec", bytes);
     bm::record::Recording read;
     if (!bm::record::read_recording("game.bmrec", "fuzz", read).empty()) return;
+    if (read.header.account.size() > bm::record::MAX_CARRIED_FILE_BYTES || read.body_at > read.bytes.size()) std::abort();
     // Every event up to the playable end decodes, within what the file holds.
     bm::record::EventDecoder decoder(read.bytes, read.body_at, read.end);
     bm::record::Event event;

@@ -24,7 +24,12 @@ def body_start(data):
     for _ in range(3):
         length = int.from_bytes(data[at:at + 4], "little")
         at += 4 + max(length - 1, 0)
-    return at + 1 + 1 + 4
+    at += 1 + 1 + 4
+    # The optional account block of a resumed sitting: tag, blob, checksum.
+    if data[at:at + 1] == b"H":
+        length = int.from_bytes(data[at + 1:at + 5], "little")
+        at += 1 + 4 + max(length - 1, 0) + 4
+    return at
 
 
 def events(data):

@@ -40,6 +40,7 @@ bool RecordingWriter::write_pending() {
             pending_.clear();
             return false;
         }
+        made_ = true;
         pending_.insert(0, encode_header(header_));
     }
     const bool ok = std::fwrite(pending_.data(), 1, pending_.size(), file_) == pending_.size() && std::fflush(file_) == 0;
@@ -94,6 +95,7 @@ void RecordingWriter::finish() {
     finished_ = true;
     if (file_) std::fclose(file_);
     file_ = nullptr;
+    if (!made_ && unmade) unmade(path_);
 }
 
 void RecordingPlatform::note(EventKind kind, int key, uint32_t value) {

@@ -50,6 +50,9 @@ public:
     // Set: the file is made only where nothing is, and moved only to a free
     // name (the recordings folder); unset, a file already there is replaced.
     bool new_file_only = false;
+    // Told the path as the run ends when it made no file (it played no turn,
+    // or the file could not be made).
+    std::function<void(const std::string& path)> unmade;
 
 private:
     bool write_pending();
@@ -59,6 +62,7 @@ private:
     EventEncoder encoder_;
     std::string pending_;
     std::FILE* file_ = nullptr;
+    bool made_ = false;
     bool seed_seen_ = false;
     bool named_ = false;
     bool finished_ = false;

@@ -97,6 +97,13 @@ std::string encode_header(const Header& header) {
     const platform::LiveAbilities& can = header.abilities;
     put_le(out, (can.window_size ? 1 : 0) | (can.full_screen ? 2 : 0) | (can.volume ? 4 : 0) | (can.held_keys ? 8 : 0), 1);
     put_le(out, static_cast<uint32_t>(fnv1a64(out.data(), out.size())), 4);
+    // Only a sitting that has one says so: every other header is as it was.
+    if (header.has_account) {
+        out += ACCOUNT_TAG;
+        put_le(out, header.account.size() + 1, 4);
+        out += header.account;
+        put_le(out, static_cast<uint32_t>(fnv1a64(out.data(), out.size())), 4);
+    }
     return out;
 }
 
@@ -126,6 +133,18 @@ HeaderStatus decode_header(const std::string& bytes, Header& header, size_t& bod
     if (!in.ok || header.format_version == 0 || !has_play_settings || sizable > 1 || abilities > 15 ||
         checksum != static_cast<uint32_t>(fnv1a64(bytes.data(), summed)))
         return HeaderStatus::Damaged;
+    header.has_account = false;
+    header.account.clear();
+    if (in.at < bytes.size() && bytes[in.at] == ACCOUNT_TAG) {
+        ++in.at;
+        header.account = in.blob(header.has_account);
+        const size_t account_summed = in.at;
+        const uint32_t account_checksum = static_cast<uint32_t>(in.le(4));
+        // A block that says it carries nothing is no block the game writes.
+        if (!in.ok || !header.has_account ||
+            account_checksum != static_cast<uint32_t>(fnv1a64(bytes.data(), account_summed)))
+            return HeaderStatus::Damaged;
+    }
     body_at = in.at;
     return HeaderStatus::Read;
 }

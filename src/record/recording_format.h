@@ -11,7 +11,10 @@
 //           key bindings that change play, as the game read them), u8 1 when
 //           the game took its window as one of any size, u8 what the back end could
 //           change while playing (bit 0 the window's size, 1 full screen,
-//           2 the volume, 3 held keys), u32 checksum of all the bytes before it
+//           2 the volume, 3 held keys), u32 checksum of all the bytes before it;
+//           then, only when the sitting began from a saved game that had
+//           one, 'H', blob account (save.dat.account as it was), u32
+//           checksum of all the bytes before it
 //   events  one tag byte each, then its fields (numbers as LEB128 varints):
 //           'M' a message taken from the window, 'F' a frame begins,
 //           'T' the tick count (the change from the last one, zig-zag),
@@ -84,7 +87,14 @@ struct Header {
     // What the back end could change while the game was played: the Settings
     // screen offers (and its cursor walks) only those.
     platform::LiveAbilities abilities;
+    // save.dat.account as it was (the history, turns and summary figures the
+    // saved game goes on with): a resumed game replays with its past.
+    bool has_account = false;
+    std::string account;
 };
+
+// The tag of the header's optional account block; no event begins with it.
+inline constexpr char ACCOUNT_TAG = 'H';
 
 // A press as the game took it into its queue.
 struct Press {

@@ -175,6 +175,14 @@ std::string cave_recording_path(const std::string& path, const std::string& cave
     return named;
 }
 
+void forget_unmade_recording(const std::string& path) {
+    const std::string folder = platform::folder_of(path);
+    if (platform::exists(path) || path.compare(0, folder.size() + 1, folder + "/") != 0) return;
+    std::vector<Entry> entries;
+    // The list as it stands holds only recordings that are there.
+    if (read_list(folder, entries) == ListState::Read && current_list(folder, entries)) write_list(folder, entries);
+}
+
 std::vector<std::string> own_recordings(const std::string& folder) {
     std::vector<Entry> entries;
     std::vector<std::string> paths;

@@ -29,6 +29,9 @@ std::string new_recording_path(const std::string& folder, std::string* problem =
 // letters and digits only (others become '_', at most 32 of them), noted on
 // the list beside the first name; `path` itself when that name is taken.
 std::string cave_recording_path(const std::string& path, const std::string& cave);
+// Takes `path` off its folder's list when no file is there: the name noted
+// for a run that ended without making its recording.
+void forget_unmade_recording(const std::string& path);
 // The recordings this game made that are still there, oldest first. A folder
 // without a list (made before the game kept one) has its recordings named
 // the game's way taken as its own, in the order of their names.

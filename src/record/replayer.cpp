@@ -28,12 +28,14 @@ bool read_part(platform::InputFile& file, std::string& bytes, size_t length) {
 
 HeaderStatus read_header(platform::InputFile& file, std::string& bytes, Header& header, size_t& body_at) {
     // A part at a time until it reads whole or the file ends; it is at most
-    // the two files it carries and a few small fields.
+    // the three files it carries and a few small fields.
     bytes.clear();
     for (size_t wanted = 64 * 1024;; wanted *= 2) {
         const bool more = read_part(file, bytes, wanted - bytes.size());
         const HeaderStatus status = decode_header(bytes, header, body_at);
-        if (status != HeaderStatus::Damaged || !more || wanted > 2 * MAX_CARRIED_FILE_BYTES + MAX_PLAY_SETTINGS_BYTES + 0x30000)
+        // A part that ends with the fixed fields may have the account block after it.
+        if (status == HeaderStatus::Read && body_at == bytes.size() && more) continue;
+        if (status != HeaderStatus::Damaged || !more || wanted > 3 * MAX_CARRIED_FILE_BYTES + MAX_PLAY_SETTINGS_BYTES + 0x30000)
             return status;
     }
 }

@@ -10,6 +10,7 @@
 
 #include "content/text.h"
 #include "persist/compressed_file.h"
+#include "persist/game_account.h"
 #include "persist/saved_game.h"
 #include "system/files.h"
 #include "system/paths.h"
@@ -81,6 +82,9 @@ record::Header recording_header(platform::Platform& system, const platform::Laun
     header.command_line = command_line;
     header.has_roll = carried_file(platform::write_path(SCORE_PATH), header.roll);
     header.has_saved_game = carried_file(platform::write_path(SAVE_PATH), header.saved_game);
+    // The past the saved game goes on with; without its save it is nobody's.
+    header.has_account = header.has_saved_game &&
+                         carried_file(account_path(platform::write_path(SAVE_PATH)), header.account);
     // Whether the game will take the window as one of any size: the back end
     // must offer it and the settings ask for it.
     InitSettings settings;
@@ -98,6 +102,17 @@ uint64_t save_hash(const std::string& bytes) { return record::fnv1a64(bytes.data
 uint64_t left_save_hash() {
     std::string bytes;
     return carried_file(platform::write_path(SAVE_PATH), bytes) ? save_hash(bytes) : 0;
+}
+
+// How a run's recording is written: in the recordings folder under names
+// of its own, kept on the folder's list only once its file is there.
+void set_up_writer(record::RecordingWriter& writer, bool in_folder) {
+    if (in_folder) {
+        writer.cave_namer = record::cave_recording_path;
+        writer.new_file_only = true;
+        writer.unmade = record::forget_unmade_recording;
+    }
+    writer.left_save = left_save_hash;
 }
 
 // Whether `path` is a finished recording, and the saved game its run left.
@@ -570,11 +585,7 @@ int run_game_recorded(platform::Platform& system, const platform::LaunchOptions&
         return game.run();
     }
     record::RecordingWriter writer(path, recording_header(system, options, command_line, game_version));
-    if (in_folder) {
-        writer.cave_namer = record::cave_recording_path;
-        writer.new_file_only = true;
-    }
-    writer.left_save = left_save_hash;
+    set_up_writer(writer, in_folder);
     record::RecordingPlatform recorder(system, writer);
     Game game(recorder, command_line);
     // This run's own recording is the last game once made, unless it failed.
@@ -614,11 +625,7 @@ RecordedGame::RecordedGame(platform::Platform& system, const platform::LaunchOpt
         return;
     }
     writer_ = std::make_unique<record::RecordingWriter>(path, recording_header(system, options, command_line, game_version));
-    if (in_folder) {
-        writer_->cave_namer = record::cave_recording_path;
-        writer_->new_file_only = true;
-    }
-    writer_->left_save = left_save_hash;
+    set_up_writer(*writer_, in_folder);
     recorder_ = std::make_unique<record::RecordingPlatform>(system, *writer_);
     game_ = std::make_unique<Game>(*recorder_, command_line);
     // Such a driver watches no recording; its recording says so.
@@ -714,6 +721,7 @@ int play_part(platform::Platform& system, const record::Recording& recording, bo
         std::map<std::string, std::string> files;
         if (recording.header.has_roll) files[platform::write_path(SCORE_PATH)] = recording.header.roll;
         if (recording.header.has_saved_game) files[platform::write_path(SAVE_PATH)] = recording.header.saved_game;
+        if (recording.header.has_account) files[account_path(platform::write_path(SAVE_PATH))] = recording.header.account;
         keep_files_in_memory(&files);
 
         Game game(replay, recording.header.command_line);

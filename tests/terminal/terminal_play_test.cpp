@@ -288,6 +288,33 @@ TEST(TerminalPlay, AHangUpDuringAGameSavesItAndPlayResumesIt) {
     }
 }
 
+// A game resumed and hung up before a turn was played makes no recording,
+// and the recordings folder's list names only recordings that are there.
+TEST(TerminalPlay, AHangUpBeforeATurnLeavesNoNameOnTheRecordingsList) {
+    GameSandbox sandbox;
+    sandbox.set_guided_interface(true);
+    ASSERT_EQ(sandbox.run("frames 1\nclick 38 18\nframes 2\ntext Kept\nkey ENTER\nframes 12\nkey 5\nframes 2\nclose\nframes 3\n").status, 0);
+    ASSERT_TRUE(std::filesystem::exists(sandbox.dir().path() / "data/save/save.dat"));
+
+    TmuxSession terminal(sandbox.dir().path(), game_then_report("--terminal --seed 7"), 80, 25);
+    ASSERT_TRUE(terminal.wait_for_text("Play")) << terminal.capture();
+    terminal.keys("Enter");
+    ASSERT_TRUE(terminal.wait_for_text("Turn 1")) << terminal.capture();
+    const int game = terminal.child_pid();
+    ASSERT_GT(game, 0);
+    ::kill(game, SIGHUP);
+    ASSERT_TRUE(terminal.wait_for_text("<end>")) << terminal.capture();
+
+    ASSERT_TRUE(std::filesystem::exists(sandbox.dir().path() / "data/save/recordings.txt"));
+    const std::string list = sandbox.dir().read("data/save/recordings.txt");
+    for (size_t at = 0, end; at < list.size(); at = end + 1) {
+        end = list.find('\n', at);
+        const std::string line = list.substr(at, end - at);
+        const std::string name = line.substr(line.find(' ') + 1);
+        EXPECT_TRUE(std::filesystem::exists(sandbox.dir().path() / "data/save/recordings" / name)) << list;
+    }
+}
+
 TEST(TerminalPlay, CtrlZStopsAndFgResumes) {
     GameSandbox sandbox;
     // An interactive shell with job control, as a player has.

@@ -4,7 +4,9 @@
 // at random, the window resized, full screen switched, Save/Quit and the
 // game taken up again) are each recorded as a window records, then replayed
 // headless and through the real window back end, and both must reach the
-// recorded game's last screen in step.
+// recorded game's last screen in step. Some guided sessions are a later
+// sitting of a game kept by an earlier one, so their screens show the
+// game's past (its turn, history and summary).
 //
 // The seeds run here are fixed; RECORDED_SESSIONS=FIRST:COUNT runs others
 // (scripts/fuzz runs a longer range).
@@ -13,9 +15,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <string>
 
+#include "persist/saved_game.h"
 #include "platform/sdl/sdl_platform.h"
 #include "record/recording_format.h"
 #include "record/replayer.h"
@@ -48,6 +52,17 @@ public:
         const int actions = 12 + below(20);
         for (int i = 0; i < actions; ++i) script += action(guided);
         return script + "frames 5\ndump\n";
+    }
+
+    // An earlier sitting of a guided game: a few moves, waits and throws,
+    // then Save/Quit. Nothing in it changes a setting, so the session after
+    // it plays the keys it was made with.
+    std::string kept() {
+        static const char* plays[] = {"1", "2", "3", "4", "6", "7", "8", "9", "5", "5", "P"};
+        std::string script = "frames 2\nkey ENTER\nframes 5\nkey ENTER\nframes 10\n" + key("5");
+        const int actions = 2 + below(12);
+        for (int i = 0; i < actions; ++i) script += below(4) ? key(plays[below(11)]) : key("T") + key("ENTER");
+        return script + key("F10", 3) + key("2") + key("2") + key("ENTER", 5);
     }
 
 private:
@@ -131,12 +146,19 @@ TEST(GeneratedSessions, EveryRecordingReplaysExactlyHeadlessAndInTheWindow) {
     std::unique_ptr<platform::Platform> window = platform::make_sdl_platform(error);
     if (!window) GTEST_SKIP() << error;
 
-    uint32_t turns = 0, ended = 0;
+    uint32_t turns = 0, ended = 0, resumed = 0;
     for (uint32_t seed = first; seed < first + count; ++seed) {
         SCOPED_TRACE("session " + std::to_string(seed));
         test_support::GameSandbox sandbox;
         const bool guided = seed % 2 == 0;
         sandbox.set_guided_interface(guided);
+        if (guided && seed % 4 == 0) {
+            // The guided title's Enter then takes this game up again.
+            // Its own generator: the session after it is the one this seed always made.
+            const std::string earlier = SessionMaker(~seed).kept();
+            ASSERT_EQ(test_support::play_by_hand(earlier, seed, "earlier.bmrec").status, 0) << earlier;
+            resumed += std::filesystem::exists(std::string(bm::SAVE_PATH) + ".account");
+        }
         const std::string script = SessionMaker(seed).make(guided);
         const test_support::HandPlayed played = test_support::play_by_hand(script, seed, "game.bmrec");
         ASSERT_EQ(played.problem, "");
@@ -165,8 +187,9 @@ TEST(GeneratedSessions, EveryRecordingReplaysExactlyHeadlessAndInTheWindow) {
         EXPECT_EQ(status, 0) << script;
         EXPECT_EQ(test_support::read_whole("window.txt"), expected) << script;
     }
-    std::printf("%u generated sessions (%u ended by their own keys), %u turns, replayed headless and in the window\n",
-                count, ended, turns);
+    std::printf("%u generated sessions (%u ended by their own keys, %u a resumed sitting), %u turns, replayed headless "
+                "and in the window\n",
+                count, ended, resumed, turns);
 }
 
 }  // namespace
