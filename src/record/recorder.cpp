@@ -34,7 +34,7 @@ bool RecordingWriter::write_pending() {
         // In the recordings folder the file is made new, never through a
         // name someone else holds; a file named on the command line is the
         // player's to replace.
-        file_ = new_file_only ? platform::create_new_file(path_, reason) : std::fopen(path_.c_str(), "wb");
+        file_ = new_file_only ? platform::create_new_file(path_, reason) : platform::open_to_replace(path_, reason);
         if (!file_) {
             problem_ = "the recording " + path_ + " could not be made" + (reason.empty() ? "" : " (" + reason + ")");
             pending_.clear();

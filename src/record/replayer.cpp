@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "content/text.h"
 #include "platform/grid_dump.h"
 #include "record/play_data.h"
 #include "system/files.h"
@@ -56,24 +57,39 @@ bool Recording::read_more() const {
 }
 
 std::string read_recording(const std::string& path, const std::string& game_version, Recording& recording) {
+    // A stranger's file name may hold control bytes: each shows as \xNN, and
+    // the rest (a name in any language) as it is.
+    std::string shown;
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7f) {
+            shown += c;
+            continue;
+        }
+        static const char HEX[] = "0123456789ABCDEF";
+        shown += {'\\', 'x', HEX[byte >> 4], HEX[byte & 15]};
+    }
     auto file = std::make_shared<platform::InputFile>();
-    if (!file->open(path)) return path + " cannot be read (" + file->error() + ").";
+    if (!file->open(path)) return shown + " cannot be read (" + file->error() + ").";
     if (file->size() > static_cast<int64_t>(MAX_RECORDING_BYTES))
-        return path + " is too large to be a recording of this game.";
+        return shown + " is too large to be a recording of this game.";
     switch (read_header(*file, recording.bytes, recording.header, recording.body_at)) {
         case HeaderStatus::Read: break;
-        case HeaderStatus::NotARecording: return path + " is not a Burrowmire recording.";
+        case HeaderStatus::NotARecording: return shown + " is not a Burrowmire recording.";
         case HeaderStatus::NewerFormat:
-            return path + " was recorded in a newer recording format than this version of Burrowmire reads.";
+            return shown + " was recorded in a newer recording format than this version of Burrowmire reads.";
         case HeaderStatus::OlderFormat:
-            return path + " was recorded in an older recording format, which this version of Burrowmire cannot replay exactly.";
-        case HeaderStatus::Damaged: return path + " is damaged: its header cannot be read whole.";
+            return shown + " was recorded in an older recording format, which this version of Burrowmire cannot replay exactly.";
+        case HeaderStatus::Damaged: return shown + " is damaged: its header cannot be read whole.";
     }
     if (recording.header.game_version != game_version)
-        return path + " was recorded by Burrowmire " + recording.header.game_version + " and cannot be replayed exactly by Burrowmire " +
+        // The version is a stranger's bytes: shown as the logs show them, so
+        // nothing in it reaches a terminal or a message box as a control.
+        return shown + " was recorded by Burrowmire " + log_safe(recording.header.game_version, 64) +
+               " and cannot be replayed exactly by Burrowmire " +
                game_version + ".";
     if (recording.header.data_hash != play_data_hash(recording.header.play_settings))
-        return path + " was recorded with other game data (creatures or word lists), so it cannot be replayed exactly here.";
+        return shown + " was recorded with other game data (creatures or word lists), so it cannot be replayed exactly here.";
     recording.end = recording.body_at;
     recording.reading_ = std::make_shared<Recording::Reading>();
     recording.reading_->file = std::move(file);
@@ -82,7 +98,7 @@ std::string read_recording(const std::string& path, const std::string& game_vers
     // before anything plays; the rest as the replay comes to it.
     recording.read_more();
     if (recording.damaged_at() != 0 && recording.end == recording.body_at)
-        return path + " is damaged: byte " + std::to_string(recording.damaged_at()) + " begins no recorded event.";
+        return shown + " is damaged: byte " + std::to_string(recording.damaged_at()) + " begins no recorded event.";
     return "";
 }
 
@@ -323,7 +339,11 @@ const Event* ReplayPlatform::upcoming() {
     if (ended_ || out_of_step_turn_ != 0) return nullptr;
     // Nothing before the playable end is cut or bad; at it, the recording is read on.
     EventDecoder::Result result = decoder_.next(next_);
-    while (result == EventDecoder::Result::Incomplete && recording_.read_more()) {
+    // A stretch with no turn's end in it is read through before any of it
+    // plays; watched, the viewer's keys and the system's end are heard
+    // between parts, so a huge one leaves at once.
+    while (result == EventDecoder::Result::Incomplete &&
+           !(watched_ && recording_.more_to_read() && leaving_while_reading()) && recording_.read_more()) {
         decoder_.extend_to(recording_.end);
         result = decoder_.next(next_);
     }
@@ -336,6 +356,11 @@ const Event* ReplayPlatform::upcoming() {
     }
     has_next_ = true;
     return &next_;
+}
+
+bool ReplayPlatform::leaving_while_reading() {
+    take_viewer_input();
+    return controls_.leaving();
 }
 
 bool ReplayPlatform::take(EventKind kind, Event& event) {

@@ -39,6 +39,8 @@ struct Recording {
     // nothing more is to come. Const, as the players hold it so: only the
     // part read grows.
     bool read_more() const;
+    // Parts of the file are still to be read.
+    bool more_to_read() const { return reading_ && !reading_->done; }
     // Where the file turned out to be damaged, once read that far; 0 while not.
     size_t damaged_at() const { return reading_ ? reading_->bad_at : 0; }
 
@@ -210,6 +212,8 @@ private:
     bool seeking() const;
     // Takes the viewer's keys from the real back end.
     void take_viewer_input();
+    // Watched, while the recording is read on: whether the viewer left.
+    bool leaving_while_reading();
     // Whether the viewer's bar is on the bottom row now: while paused, typing,
     // at the end or out of step, and for a moment after each of the viewer's
     // keys; otherwise the game's own row shows.

@@ -52,6 +52,11 @@ bool can_replace(const std::string& path, std::string& reason);
 std::FILE* create_new_file(const std::string& path, std::string& reason);
 // Opens a file the game made itself for appending, never through a link.
 std::FILE* append_to_file(const std::string& path, std::string& reason);
+// Opens a file the player named for writing, made anew or emptied, links
+// followed as the player meant them; anything but a plain file there (a
+// FIFO, which would wait for a reader for ever, a device, a folder) is
+// refused with the reason.
+std::FILE* open_to_replace(const std::string& path, std::string& reason);
 // Renames `from` to `to` only when nothing is at `to`; false with the reason.
 bool rename_to_new_name(const std::string& from, const std::string& to, std::string& reason);
 

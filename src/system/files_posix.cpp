@@ -96,6 +96,28 @@ std::FILE* append_to_file(const std::string& path, std::string& reason) {
     return file;
 }
 
+std::FILE* open_to_replace(const std::string& path, std::string& reason) {
+    // O_NONBLOCK: a FIFO with no reader is refused at once instead of waited on.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+    struct stat status {};
+    if (fd >= 0 && (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))) {
+        ::close(fd);
+        reason = "not a regular file";
+        return nullptr;
+    }
+    if (fd < 0 || ::ftruncate(fd, 0) != 0) {
+        reason = fd < 0 && errno == ENXIO ? "not a regular file" : system_reason(errno);
+        if (fd >= 0) ::close(fd);
+        return nullptr;
+    }
+    std::FILE* file = ::fdopen(fd, "wb");
+    if (!file) {
+        reason = system_reason(errno);
+        ::close(fd);
+    }
+    return file;
+}
+
 std::FILE* open_log_file(const std::string& path) {
     if (path.empty()) return nullptr;
     int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);

@@ -157,6 +157,26 @@ std::FILE* create_new_file(const std::string& path, std::string& reason) {
     return file;
 }
 
+std::FILE* open_to_replace(const std::string& path, std::string& reason) {
+    const std::wstring name = wide(path);
+    if (name.empty()) {
+        reason = windows_reason(ERROR_INVALID_NAME);
+        return nullptr;
+    }
+    HANDLE handle = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        reason = windows_reason(GetLastError());
+        return nullptr;
+    }
+    // A device or a pipe is no file to keep a recording in.
+    if (GetFileType(handle) != FILE_TYPE_DISK || !SetEndOfFile(handle)) {
+        CloseHandle(handle);
+        reason = "not a regular file";
+        return nullptr;
+    }
+    return file_of(handle, _O_BINARY | _O_WRONLY, "wb", reason);
+}
+
 std::FILE* append_to_file(const std::string& path, std::string& reason) {
     const std::wstring name = wide(path);
     const DWORD attributes = name.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(name.c_str());

@@ -2,6 +2,9 @@
 // by it, whole, cut short, changed, refused, and without writing a thing.
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -90,6 +93,41 @@ TEST(Recording, PlaysBackToTheScreenTheGameEndedOn) {
     EXPECT_EQ(sandbox.game("--headless --replay game.bmrec --out final.txt").status, 0);
     EXPECT_EQ(sandbox.dir().read("final.txt"), last_dump(recorded.out));
 }
+
+#ifndef _WIN32
+// A name given to --record that is no plain file: the game plays as it
+// would, says once that it is not recorded, and never waits on a FIFO.
+TEST(Recording, ANameThatIsNoPlainFileIsToldAndThePlayGoesOn) {
+    Sandbox sandbox;
+    const std::string script = read_whole(REPLAYS / "first_game.script") + "\ndump\n";
+    sandbox.dir().write("script.txt", script);
+    const test_support::GameRun plain = sandbox.game("--headless --script script.txt" + script_args(script));
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    namespace fs = std::filesystem;
+    const struct {
+        const char* what;
+        void (*make)(const fs::path& at);
+    } cases[] = {
+        {"a FIFO nobody reads", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); }},
+        {"a link to /dev/null", [](const fs::path& at) { fs::create_symlink("/dev/null", at); }},
+        {"a folder", [](const fs::path& at) { fs::create_directory(at); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path at = sandbox.dir().path() / "taken.bmrec";
+        fs::remove_all(at);
+        c.make(at);
+        const test_support::GameRun run =
+            sandbox.game("--headless --script script.txt --record taken.bmrec" + script_args(script));
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, plain.out);
+        EXPECT_EQ(run.err, "Burrowmire: This game is not being recorded: the recording taken.bmrec could not be made (" +
+                               std::string(fs::is_directory(at) ? "Is a directory" : "not a regular file") + ").\n");
+        EXPECT_FALSE(fs::is_regular_file(at));
+    }
+    fs::remove_all(sandbox.dir().path() / "taken.bmrec");
+}
+#endif
 
 TEST(Recording, ACutRecordingPlaysToItsLastWholeTurn) {
     Sandbox sandbox;
@@ -211,6 +249,8 @@ TEST(Recording, OneThatCannotBeReplayedExactlyIsRefusedWithOneSentence) {
     auto with_header = [&](Header changed) { return encode_header(changed) + whole.substr(body); };
     Header other_version = header;
     other_version.game_version = "0.9";
+    Header hostile_version = header;
+    hostile_version.game_version = "0.9\x1b]0;x\x07\n\xff" + std::string(200, 'A');
     Header other_data = header;
     other_data.data_hash ^= 1;
     Header first_format = header;
@@ -227,6 +267,8 @@ TEST(Recording, OneThatCannotBeReplayedExactlyIsRefusedWithOneSentence) {
         const char* says;
     } cases[] = {
         {"another version", with_header(other_version), "recorded by Burrowmire 0.9"},
+        {"another version in control bytes", with_header(hostile_version),
+         "recorded by Burrowmire 0.9\\x1B]0;x\\x07\\x0A\\xFFAAAA"},
         {"other data", with_header(other_data), "other game data"},
         {"the first format, without its settings", with_header(first_format), "older recording format"},
         {"a damaged header", damaged_header, "damaged"},
@@ -246,10 +288,18 @@ TEST(Recording, OneThatCannotBeReplayedExactlyIsRefusedWithOneSentence) {
         std::erase(err, '\r');
         EXPECT_NE(err.find(c.says), std::string::npos) << err;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_EQ(err.find('\x1b'), std::string::npos) << err;
         ASSERT_GE(err.size(), 2u);
         EXPECT_EQ(err.substr(err.size() - 2), ".\n");
         EXPECT_EQ(replayed.out, "");
     }
+#ifndef _WIN32
+    // A stranger's file name is told with its control bytes written out.
+    sandbox.dir().write("\x1b[2J\x07.bmrec", "frames 1\n");
+    const test_support::GameRun named = sandbox.game("--headless --replay '\x1b[2J\x07.bmrec'");
+    EXPECT_EQ(named.status, 4);
+    EXPECT_EQ(named.err, "\\x1B[2J\\x07.bmrec is not a Burrowmire recording.\n");
+#endif
 }
 
 // A recording carries the settings and key bindings that change play, so no

@@ -297,4 +297,49 @@ TEST(PlatformFiles, LogsAreAppendedToOrMadeNewAndNeverWaitedOn) {
         }
     }
 }
+
+// A file the player names (a recording's --record) is emptied and written,
+// through a link as the player meant it; what is no plain file is refused
+// at once, a FIFO nobody reads included, and left as it was.
+TEST(PlatformFiles, AFileThePlayerNamesIsReplacedOnlyWhenItIsAPlainFile) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        void (*make)();
+        bool opens;
+        const char* outside_after;  // what outside/file.txt holds afterwards; null: not there
+    };
+    const Case cases[] = {
+        {"nothing there", [] {}, true, nullptr},
+        {"a longer file there", [] { std::ofstream("named.bmrec") << "an older and longer file\n"; }, true, nullptr},
+        {"a link to a file", [] {
+             std::ofstream("outside/file.txt") << "old, and longer\n";
+             fs::create_symlink("outside/file.txt", "named.bmrec");
+         }, true, "made"},
+        {"a link that leads nowhere yet", [] { fs::create_symlink("outside/file.txt", "named.bmrec"); }, true, "made"},
+        {"a link to /dev/null", [] { fs::create_symlink("/dev/null", "named.bmrec"); }, false, nullptr},
+        {"a FIFO nobody reads", [] { ::mkfifo("named.bmrec", 0644); }, false, nullptr},
+        {"a folder", [] { fs::create_directory("named.bmrec"); }, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        fs::create_directory("outside");
+        c.make();
+        std::string reason;
+        std::FILE* file = platform::open_to_replace("named.bmrec", reason);
+        EXPECT_EQ(file != nullptr, c.opens) << c.what << ": " << reason;
+        if (file) {
+            std::fputs("made", file);
+            std::fclose(file);
+            EXPECT_EQ(dir.read("named.bmrec"), "made") << c.what;
+        } else {
+            EXPECT_FALSE(reason.empty()) << c.what;
+        }
+        if (c.outside_after) {
+            EXPECT_EQ(dir.read("outside/file.txt"), c.outside_after) << c.what;
+        } else {
+            EXPECT_FALSE(fs::exists("outside/file.txt")) << c.what;
+        }
+    }
+}
 #endif

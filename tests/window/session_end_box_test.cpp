@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "record/recording_format.h"
 #include "support/run_game.h"
 
 namespace {
@@ -124,26 +125,50 @@ TEST(WindowSessionEnd, AnEndSignalWhileWatchingEndsTheProgram) {
     std::string script = "frames 2\nclick 38 18\nframes 2\ntext Watched\nkey ENTER\nframes 12\n";
     for (int i = 0; i < 300; ++i) script += "key 5\nframes 2\n";
     ASSERT_EQ(sandbox.run(script, "--seed 3 --record game.bmrec").status, 0);
-    for (int signal_number : {SIGTERM, SIGHUP, SIGINT}) {
-        SCOPED_TRACE(signal_number);
+    // The same start, then frames and no turn's end up to the largest size
+    // read: all of it would be read before anything more played.
+    {
+        using namespace bm::record;
+        const std::string whole = sandbox.dir().read("game.bmrec");
+        Header header;
+        size_t at = 0;
+        ASSERT_EQ(decode_header(whole, header, at), HeaderStatus::Read);
+        EventDecoder decoder(whole, at, whole.size());
+        Event event;
+        while (decoder.next(event) == EventDecoder::Result::Event && event.kind != EventKind::Frame) at = decoder.position();
+        std::ofstream endless(sandbox.dir().path() / "endless.bmrec", std::ios::binary);
+        endless << whole.substr(0, at);
+        const std::string frames(1 << 20, static_cast<char>(EventKind::Frame));
+        for (size_t size = at; size + frames.size() <= MAX_RECORDING_BYTES; size += frames.size()) endless << frames;
+    }
+    const struct {
+        const char* file;
+        int signal_number;
+        std::chrono::milliseconds limit;
+    } cases[] = {{"game.bmrec", SIGTERM, 10s}, {"game.bmrec", SIGHUP, 10s}, {"game.bmrec", SIGINT, 10s},
+                 // At once: a part is read in milliseconds, the whole in seconds.
+                 {"endless.bmrec", SIGTERM, 3s}};
+    for (const auto& [file, signal_number, limit] : cases) {
+        SCOPED_TRACE(std::string(file) + " " + std::to_string(signal_number));
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             if (chdir(sandbox.dir().path().c_str()) != 0) _exit(99);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
-            execl(BURROWMIRE_EXE, BURROWMIRE_EXE, "--replay", "game.bmrec", static_cast<char*>(nullptr));
+            execl(BURROWMIRE_EXE, BURROWMIRE_EXE, "--replay", file, static_cast<char*>(nullptr));
             _exit(98);
         }
         // Well into the game being watched (it lasts some seconds at x1).
         std::this_thread::sleep_for(2s);
         ASSERT_EQ(kill(pid, signal_number), 0);
-        const int status = wait_for_exit(pid, 10s);
+        const int status = wait_for_exit(pid, limit);
         if (status == -1) {
             kill(pid, SIGKILL);
             waitpid(pid, nullptr, 0);
         }
         EXPECT_EQ(status, 0);
     }
+    std::filesystem::remove(sandbox.dir().path() / "endless.bmrec");
 }
 
 }  // namespace
