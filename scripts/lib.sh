@@ -9,6 +9,7 @@ BUILD_PACKAGES="$GAME_BUILD_PACKAGES libgtest-dev libbenchmark-dev"
 RUN_PACKAGES="libsdl2-2.0-0 libsdl2-mixer-2.0-0 libgl1 libglx-mesa0 libgl1-mesa-dri"
 TEST_PACKAGES="xvfb xauth tmux ncurses-term git zip unzip zenity xdotool"
 FUZZ_PACKAGES="clang libclang-rt-14-dev"
+FORMAT_PACKAGES="clang-format"
 
 ensure_packages() {
     local missing=()
@@ -40,4 +41,15 @@ build() {
     shift
     cmake -S "$ROOT" -B "$dir" "${COMPILER_CACHE[@]}" "$@" >/dev/null
     cmake --build "$dir" -j "$JOBS"
+}
+
+# The C++ files the house style covers, as git tracks them.
+formatted_sources() {
+    git -C "$ROOT" ls-files -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' \
+        'bench/*.cpp' 'bench/*.h' 'fuzz/*.cpp' 'fuzz/*.h'
+}
+
+# Fails, naming the lines, where a file strays from .clang-format.
+check_format() {
+    (cd "$ROOT" && formatted_sources | xargs -d '\n' clang-format --dry-run -Werror)
 }
