@@ -93,8 +93,7 @@ struct Result {
 
 enum class Loop { AsTheGameRuns, EveryFrameDrawn, WaitingForInput };
 
-Result run_title_screen(platform::Platform& window, bm::Display& display, int32_t title, double seconds,
-                        Loop loop) {
+Result run_title_screen(platform::Platform& window, bm::Display& display, int32_t title, double seconds, Loop loop) {
     std::vector<platform::Cell> cells(2000);
     const int64_t frequency = window.counter_frequency();
     int64_t interval = frequency / 100;
@@ -126,8 +125,8 @@ Result run_title_screen(platform::Platform& window, bm::Display& display, int32_
             print_title_screen(cells);
             // The frame as the shell hands it over: the grid and the title.
             const platform::FramePicture picture{
-                bm::picture_image(*display.picture(title), bm::DisplayPresenter::image_id(title)),
-                640 / 2 - 128, 0, false};
+                bm::picture_image(*display.picture(title), bm::DisplayPresenter::image_id(title)), 640 / 2 - 128, 0,
+                false};
             platform::Frame frame;
             frame.grid = {cells.data(), 80, 25};
             frame.palette = &display.palette;
@@ -193,19 +192,21 @@ int main(int argc, char** argv) {
     };
     double shares[3] = {};
     int m = 0;
-    for (const Mode& mode : {Mode{"as the game runs", Loop::AsTheGameRuns},
-                             Mode{"every frame drawn", Loop::EveryFrameDrawn},
-                             Mode{"waiting for input", Loop::WaitingForInput}}) {
+    for (const Mode& mode :
+         {Mode{"as the game runs", Loop::AsTheGameRuns}, Mode{"every frame drawn", Loop::EveryFrameDrawn},
+          Mode{"waiting for input", Loop::WaitingForInput}}) {
         const Result r = run_title_screen(*window, display, title, seconds, mode.loop);
         shares[m++] = 100.0 * r.cpu_share;
-        std::printf("idle title screen, %-18s %5.2f %% of one core (%d frames, %d drawn, over %.1f s; "
-                    "%.1f us of processor time a frame in the frame itself)\n",
-                    mode.name, 100.0 * r.cpu_share, r.frames, r.rendered, seconds,
-                    1e6 * r.frame_seconds / std::max(1, r.frames));
+        std::printf(
+            "idle title screen, %-18s %5.2f %% of one core (%d frames, %d drawn, over %.1f s; "
+            "%.1f us of processor time a frame in the frame itself)\n",
+            mode.name, 100.0 * r.cpu_share, r.frames, r.rendered, seconds,
+            1e6 * r.frame_seconds / std::max(1, r.frames));
     }
-    std::printf("\ngoal idle: %.2f %% of one core as the game runs (goal 0.2 %% or less; waiting for input "
-                "%.2f %%)\n",
-                shares[0], shares[2]);
+    std::printf(
+        "\ngoal idle: %.2f %% of one core as the game runs (goal 0.2 %% or less; waiting for input "
+        "%.2f %%)\n",
+        shares[0], shares[2]);
     window->destroy_window();
     window->set_frame_presenter(nullptr);
     return 0;

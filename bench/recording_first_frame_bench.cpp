@@ -101,7 +101,8 @@ int main() {
 
     std::ofstream("short.script", std::ios::binary)
         << "frames 1\nclick 38 18\nframes 2\ntext Bench\nkey ENTER\nframes 12\nkey 5\nframes 2\nkey 5\nframes 20\n";
-    const std::string command = std::string("'") + BURROWMIRE_EXE + "' --headless --script short.script --record short.bmrec >/dev/null 2>&1";
+    const std::string command =
+        std::string("'") + BURROWMIRE_EXE + "' --headless --script short.script --record short.bmrec >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0) return 2;
     std::string huge;
     if (!grow_recording(read_whole("short.bmrec"), TARGET_BYTES, huge)) return 2;
@@ -134,7 +135,8 @@ int main() {
         best_first = std::min(best_first, first);
         best_gone = std::min(best_gone, gone);
     }
-    std::printf("first frame %.3f s: %s\n", best_first, best_first < 0.5 ? "under the 0.5 s goal" : "OVER the 0.5 s goal");
+    std::printf("first frame %.3f s: %s\n", best_first,
+                best_first < 0.5 ? "under the 0.5 s goal" : "OVER the 0.5 s goal");
     fs::current_path(SOURCE);
     fs::remove_all(dir);
     return best_first < 0.5 ? 0 : 1;

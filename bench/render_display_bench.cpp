@@ -36,10 +36,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <random>
@@ -92,9 +92,9 @@ enum Kind {
     SOFT_ONE_CELL,
     KINDS
 };
-constexpr const char* KIND_NAMES[KINDS] = {"GL floor busy",   "GL floor one cell",   "busy",     "one cell",
-                                           "per-glyph",       "batched",             "soft floor busy",
-                                           "soft floor one cell", "soft busy", "soft one cell"};
+constexpr const char* KIND_NAMES[KINDS] = {
+    "GL floor busy",   "GL floor one cell",   "busy",      "one cell",     "per-glyph", "batched",
+    "soft floor busy", "soft floor one cell", "soft busy", "soft one cell"};
 
 // The X server of DISPLAY, found by its command line (Xvfb or Xorg with the
 // display's name among its arguments); 0 when it is not ours to see.
@@ -251,13 +251,18 @@ int main() {
             if (!soft_surface) return;
             if (SDL_MUSTLOCK(soft_surface)) SDL_LockSurface(soft_surface);
             const SDL_PixelFormat& f = *soft_surface->format;
-            const platform::PixelSurface pixels{static_cast<uint8_t*>(soft_surface->pixels), soft_surface->w,
-                                                soft_surface->h, soft_surface->pitch, f.Rshift, f.Gshift, f.Bshift};
-            surface_presenter.draw(image, changed, bm::GridScaling::WholeMultiples, pixels, {0, 0, 0},
-                                   surface_changed);
+            const platform::PixelSurface pixels{static_cast<uint8_t*>(soft_surface->pixels),
+                                                soft_surface->w,
+                                                soft_surface->h,
+                                                soft_surface->pitch,
+                                                f.Rshift,
+                                                f.Gshift,
+                                                f.Bshift};
+            surface_presenter.draw(image, changed, bm::GridScaling::WholeMultiples, pixels, {0, 0, 0}, surface_changed);
             if (SDL_MUSTLOCK(soft_surface)) SDL_UnlockSurface(soft_surface);
             surface_shown.clear();
-            for (const platform::SurfaceRect& r : surface_changed) surface_shown.push_back({r.x, r.y, r.width, r.height});
+            for (const platform::SurfaceRect& r : surface_changed)
+                surface_shown.push_back({r.x, r.y, r.width, r.height});
             if (!surface_shown.empty())
                 SDL_UpdateWindowSurfaceRects(soft_window, surface_shown.data(), int(surface_shown.size()));
         };
@@ -389,7 +394,9 @@ int main() {
         constexpr int FRAMES_A_TURN = 4;
         // A software one-cell frame takes some 50 microseconds, about what
         // the machine's load moves a turn by: those turns are longer.
-        auto frames_a_turn = [](int kind) { return kind == SOFT_FLOOR_ONE || kind == SOFT_ONE_CELL ? 64 : FRAMES_A_TURN; };
+        auto frames_a_turn = [](int kind) {
+            return kind == SOFT_FLOOR_ONE || kind == SOFT_ONE_CELL ? 64 : FRAMES_A_TURN;
+        };
         std::vector<double> times[KINDS];
         for (int round = 0; round < 15; ++round) {
             for (int kind = 0; kind < KINDS; ++kind) {

@@ -25,8 +25,8 @@
 #include <string>
 #include <vector>
 
-#include "record/play_data.h"
 #include "game_folder.h"
+#include "record/play_data.h"
 #include "record/recording_format.h"
 #include "record/replayer.h"
 #include "shell/recorded_run.h"
@@ -150,7 +150,8 @@ double headless_replay(const std::string& path) {
         const auto start = std::chrono::steady_clock::now();
         const int status = run("--headless --replay " + path + " >final.txt");
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::printf("replay %d: exit %d, %.3f s (processor %.3f s)\n", i + 1, status, wall, children_cpu_seconds() - cpu);
+        std::printf("replay %d: exit %d, %.3f s (processor %.3f s)\n", i + 1, status, wall,
+                    children_cpu_seconds() - cpu);
         if (status != 0) return 1e9;
         best = std::min(best, wall);
     }

@@ -129,8 +129,8 @@ int main(int argc, char** argv) {
             bare.push_back(first_frame_ms({BARE_GL_WINDOW, width, height}, folder));
         }
         game_ms = median(game), bare_ms = median(bare);
-        std::printf("window %sx%s, launch to the first frame: %.1f ms (a bare SDL GL window %.1f ms)\n",
-                    width.c_str(), height.c_str(), game_ms, bare_ms);
+        std::printf("window %sx%s, launch to the first frame: %.1f ms (a bare SDL GL window %.1f ms)\n", width.c_str(),
+                    height.c_str(), game_ms, bare_ms);
     } else {
         std::puts("window: skipped, no X display (run under xvfb-run)");
     }

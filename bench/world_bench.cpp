@@ -23,10 +23,10 @@
 
 #include "content/definitions.h"
 #include "content/word_list.h"
+#include "core/random.h"
 #include "platform/silent_audio.h"
 #include "sound/sound_system.h"
 #include "world/cave_map.h"
-#include "core/random.h"
 #include "world/world.h"
 
 namespace {
@@ -264,9 +264,10 @@ double stress_ratio() {
         }
         bench.fill(0);
     }
-    std::printf("50,000-turn game: worst of the first thousand turns %.2f ms, worst turn %.2f ms (turn %d), "
-                "roll %zu\n",
-                first_thousand * 1e3, worst * 1e3, worst_turn, world.adventurers.size());
+    std::printf(
+        "50,000-turn game: worst of the first thousand turns %.2f ms, worst turn %.2f ms (turn %d), "
+        "roll %zu\n",
+        first_thousand * 1e3, worst * 1e3, worst_turn, world.adventurers.size());
     return worst / first_thousand;
 }
 

@@ -16,8 +16,8 @@ inline constexpr uint8_t PLAIN_STREAM = 1;
 inline std::string one_block(const std::string& stream) {
     uLongf size = compressBound(stream.size());
     std::string out(size, '\0');
-    compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(stream.data()),
-              stream.size(), 9);
+    compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(stream.data()), stream.size(),
+              9);
     out.resize(size);
     std::string file;
     for (int i = 0; i < 4; ++i) file.push_back(static_cast<char>((size >> (8 * i)) & 0xFF));

@@ -14,17 +14,17 @@
 #include "interface/interface.h"
 #include "interface/interface_file.h"
 #include "interface/key_names.h"
-#include "system/files.h"
 #include "platform/headless/headless_platform.h"
-#include "render/bitmap.h"
-#include "support/replay.h"
 #include "record/play_data.h"
 #include "record/recording_format.h"
 #include "record/replayer.h"
+#include "render/bitmap.h"
 #include "sample_world.h"
 #include "shell/settings.h"
 #include "support/fake_platform.h"
+#include "support/replay.h"
 #include "support/screen_fixture.h"
+#include "system/files.h"
 
 namespace fuzz_targets {
 
@@ -32,7 +32,9 @@ namespace {
 
 std::string as_text(const uint8_t* data, size_t size) { return std::string(reinterpret_cast<const char*>(data), size); }
 
-void put(const std::string& path, const uint8_t* data, size_t size) { test_support::put_file(path, as_text(data, size)); }
+void put(const std::string& path, const uint8_t* data, size_t size) {
+    test_support::put_file(path, as_text(data, size));
+}
 
 // A world with the sample types, and a cave carved once.
 struct PersistHarness {
@@ -204,7 +206,8 @@ void recording(const uint8_t* data, size_t size) {
     test_support::put_file("game.bmrec", bytes);
     bm::record::Recording read;
     if (!bm::record::read_recording("game.bmrec", "fuzz", read).empty()) return;
-    if (read.header.account.size() > bm::record::MAX_CARRIED_FILE_BYTES || read.body_at > read.bytes.size()) std::abort();
+    if (read.header.account.size() > bm::record::MAX_CARRIED_FILE_BYTES || read.body_at > read.bytes.size())
+        std::abort();
     // Every event up to the playable end decodes, within what the file holds.
     bm::record::EventDecoder decoder(read.bytes, read.body_at, read.end);
     bm::record::Event event;

@@ -22,9 +22,11 @@ struct Target {
 // saved_game: the first byte chooses the form (see fuzz_input.h).
 // recording: the first byte chooses whether the rest is a whole file or the
 // events after a header made here, whose checks then pass.
+// clang-format off
 #define BURROWMIRE_FUZZ_TARGETS(TARGET)                                                              \
     TARGET(settings) TARGET(interface_file) TARGET(definitions) TARGET(word_list) TARGET(bitmap) \
     TARGET(script) TARGET(saved_game) TARGET(high_scores) TARGET(recording)
+// clang-format on
 
 #define BURROWMIRE_DECLARE_FUZZ_TARGET(NAME) void NAME(const uint8_t* data, size_t size);
 BURROWMIRE_FUZZ_TARGETS(BURROWMIRE_DECLARE_FUZZ_TARGET)

@@ -10,20 +10,20 @@
 #include "core/game_version.h"
 #include "interface/key_names.h"
 #include "platform/entry.h"
-#include "system/paths.h"
 #include "platform/platform.h"
 #include "shell/data_check.h"
 #include "shell/recorded_run.h"
+#include "system/paths.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
 #include <memory>
 
-#include "record/replayer.h"
-#include "system/atomic_file.h"
 #include "platform/web/web_page.h"
+#include "record/replayer.h"
 #include "shell/game.h"
+#include "system/atomic_file.h"
 #endif
 
 namespace {
@@ -34,7 +34,8 @@ std::string folders_text(const platform::FolderChoice& choice) {
     const platform::GameFolders& folders = choice.folders;
     const std::string data = platform::shown_path(folders.data);
     std::string text = "\nData folder:     " + data + " (" + choice.found_in + ")\n";
-    text += "Save folder:     " + (folders.save.empty() ? "none: nothing is saved" : platform::shown_path(folders.save));
+    text +=
+        "Save folder:     " + (folders.save.empty() ? "none: nothing is saved" : platform::shown_path(folders.save));
     text += "\nLogs:            ";
     if (folders.installed && folders.logs.empty()) text += "none";
     else text += platform::shown_path(folders.logs.empty() ? "." : folders.logs);
@@ -150,7 +151,9 @@ void browser_frame(void* argument) {
             run.system.reset();
             // With the recording's end mark.
             platform::web::keep_storage();
-            EM_ASM({ if (Module.onGameEnded) Module.onGameEnded(); });
+            EM_ASM({
+                if (Module.onGameEnded) Module.onGameEnded();
+            });
             return;
         }
         if (result.wait_ms == 0) continue;

@@ -16,8 +16,8 @@ void make_critter_name(std::string& name, const WordLists& lists, RandomGenerato
     capitalize_words(name);
 }
 
-void make_critter_description(const std::string& name, std::vector<std::string>& lines,
-                              const WordLists& lists, RandomGenerator& random) {
+void make_critter_description(const std::string& name, std::vector<std::string>& lines, const WordLists& lists,
+                              RandomGenerator& random) {
     lines.clear();
     WordPieces pieces;
     auto pick = [&](int32_t id) {

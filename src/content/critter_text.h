@@ -19,8 +19,8 @@ inline constexpr int32_t CRITTER_DESCRIPTION_WIDTH = 58;
 void make_critter_name(std::string& name, const WordLists& lists, RandomGenerator& random);
 
 // Replaces `lines` with the wrapped description of a critter called `name`.
-void make_critter_description(const std::string& name, std::vector<std::string>& lines,
-                              const WordLists& lists, RandomGenerator& random);
+void make_critter_description(const std::string& name, std::vector<std::string>& lines, const WordLists& lists,
+                              RandomGenerator& random);
 
 // Appends `text` to `lines` broken at spaces into lines of at most `width`
 // characters; every line but the last keeps the space it was broken at. A

@@ -1,9 +1,9 @@
 #include "content/definitions.h"
 
 #include "content/text.h"
+#include "core/random.h"
 #include "system/files.h"
 #include "system/paths.h"
-#include "core/random.h"
 
 namespace bm {
 
@@ -22,9 +22,7 @@ std::string next_field(const std::string& line, size_t& position) {
     return field;
 }
 
-int32_t next_number(const std::string& line, size_t& position) {
-    return text_to_int(next_field(line, position));
-}
+int32_t next_number(const std::string& line, size_t& position) { return text_to_int(next_field(line, position)); }
 
 int16_t next_colour(const std::string& line, size_t& position) {
     return static_cast<int16_t>(next_number(line, position));
@@ -63,8 +61,8 @@ void for_each_token(const std::vector<std::string>& lines, Visit visit) {
 // the kind's opening token; `apply` handles any other token of the current
 // definition and answers false for a name it does not know.
 template <class Def, class Open, class Apply>
-void read_definitions(const std::vector<std::string>& lines, const std::string& opening,
-                      const std::string& report, Open open, Apply apply) {
+void read_definitions(const std::vector<std::string>& lines, const std::string& opening, const std::string& report,
+                      Open open, Apply apply) {
     Def* current = nullptr;
     int reports = 0;
     for_each_token(lines, [&](const std::string& name, const std::string& line, size_t& position) {
@@ -174,8 +172,7 @@ bool apply_rank_token(Def& def, const std::string& name, const std::string& line
 
 void Definitions::read_kobold_defs(const std::vector<std::string>& lines) {
     auto open = [this](const std::string& id) -> KoboldDef& { return add_kobold_def(id); };
-    read_definitions<KoboldDef>(lines, "KOBOLD", "Unrecognized Kobold Token: ", open,
-                                apply_rank_token<KoboldDef>);
+    read_definitions<KoboldDef>(lines, "KOBOLD", "Unrecognized Kobold Token: ", open, apply_rank_token<KoboldDef>);
 }
 
 void Definitions::read_adventurer_defs(const std::vector<std::string>& lines) {
@@ -225,45 +222,39 @@ void Definitions::after_load() {
     for (ObjectDef* def : all_defs_) def->after_load();
 }
 
-const KoboldDef* Definitions::find_kobold_def(const std::string& id) const {
-    return find_by_id(kobold_defs_, id);
-}
+const KoboldDef* Definitions::find_kobold_def(const std::string& id) const { return find_by_id(kobold_defs_, id); }
 
 const AdventurerDef* Definitions::find_adventurer_def(const std::string& id) const {
     return find_by_id(adventurer_defs_, id);
 }
 
-const MonsterDef* Definitions::find_monster_def(const std::string& id) const {
-    return find_by_id(monster_defs_, id);
-}
+const MonsterDef* Definitions::find_monster_def(const std::string& id) const { return find_by_id(monster_defs_, id); }
 
 const KoboldDef* Definitions::pick_first_kobold_def(RandomGenerator& random) const {
-    return pick_matching(kobold_defs_, [](const KoboldDef& def) { return def.predecessor.empty(); }, random);
+    return pick_matching(
+        kobold_defs_, [](const KoboldDef& def) { return def.predecessor.empty(); }, random);
 }
 
 const KoboldDef* Definitions::pick_next_kobold_def(const std::string& id, RandomGenerator& random) const {
-    return pick_matching(kobold_defs_, [&](const KoboldDef& def) { return def.predecessor == id; }, random);
+    return pick_matching(
+        kobold_defs_, [&](const KoboldDef& def) { return def.predecessor == id; }, random);
 }
 
 const AdventurerDef* Definitions::pick_first_adventurer_def(RandomGenerator& random) const {
     return pick_matching(
-        adventurer_defs_, [](const AdventurerDef& def) { return def.predecessor.empty() && def.xp <= 0; },
-        random);
+        adventurer_defs_, [](const AdventurerDef& def) { return def.predecessor.empty() && def.xp <= 0; }, random);
 }
 
 const AdventurerDef* Definitions::pick_next_adventurer_def(const std::string& id, int32_t score,
                                                            RandomGenerator& random) const {
     return pick_matching(
-        adventurer_defs_, [&](const AdventurerDef& def) { return def.predecessor == id && def.xp <= score; },
-        random);
+        adventurer_defs_, [&](const AdventurerDef& def) { return def.predecessor == id && def.xp <= score; }, random);
 }
 
-const MonsterDef* Definitions::pick_party_leader_def(int32_t budget, RandomGenerator& random,
-                                                     int32_t least_xp) const {
+const MonsterDef* Definitions::pick_party_leader_def(int32_t budget, RandomGenerator& random, int32_t least_xp) const {
     return pick_matching(
         monster_defs_,
-        [&](const MonsterDef& def) { return def.xp >= least_xp && def.xp <= budget && !def.subordinate_only; },
-        random);
+        [&](const MonsterDef& def) { return def.xp >= least_xp && def.xp <= budget && !def.subordinate_only; }, random);
 }
 
 }  // namespace bm

@@ -34,8 +34,8 @@ public:
     using ObjectDef::ObjectDef;
 
     std::string name;
-    int32_t xp = 0;            // what killing one is worth to its killer
-    std::string predecessor;   // the rank it is promoted from; empty: a starting rank
+    int32_t xp = 0;           // what killing one is worth to its killer
+    std::string predecessor;  // the rank it is promoted from; empty: a starting rank
     int16_t color_fg = 0;
     int16_t color_bg = 0;
     int16_t color_bright = 0;
@@ -45,10 +45,10 @@ class AdventurerDef : public ObjectDef {
 public:
     using ObjectDef::ObjectDef;
 
-    std::string name;          // class name, shown after the personal name
-    int32_t xp = 0;            // score needed to be promoted into this class
-    std::string predecessor;   // empty: a class adventurers start in
-    std::string title;         // shown before the personal name when not empty
+    std::string name;         // class name, shown after the personal name
+    int32_t xp = 0;           // score needed to be promoted into this class
+    std::string predecessor;  // empty: a class adventurers start in
+    std::string title;        // shown before the personal name when not empty
     int16_t color_fg = 0;
     int16_t color_bg = 0;
     int16_t color_bright = 0;
@@ -106,8 +106,7 @@ public:
     const KoboldDef* pick_first_kobold_def(RandomGenerator& random) const;
     const KoboldDef* pick_next_kobold_def(const std::string& id, RandomGenerator& random) const;
     const AdventurerDef* pick_first_adventurer_def(RandomGenerator& random) const;
-    const AdventurerDef* pick_next_adventurer_def(const std::string& id, int32_t score,
-                                                  RandomGenerator& random) const;
+    const AdventurerDef* pick_next_adventurer_def(const std::string& id, int32_t score, RandomGenerator& random) const;
     // A leader the budget affords; `least_xp` leaves out the cheapest types.
     const MonsterDef* pick_party_leader_def(int32_t budget, RandomGenerator& random,
                                             int32_t least_xp = INT32_MIN) const;

@@ -51,9 +51,7 @@ void capitalize_at(std::string& text, size_t index) {
 
 // White space as the C locale's isspace sees it; the game never sets a
 // locale, so this is what atoi would skip.
-constexpr bool is_c_space(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+constexpr bool is_c_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 constexpr size_t MAX_LINES_LOOKED_AT = 10000;
 // A hostile file could be one endless line; keep at most this much text in

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "content/text.h"
+#include "core/random.h"
 #include "system/files.h"
 #include "system/paths.h"
-#include "core/random.h"
 
 namespace bm {
 

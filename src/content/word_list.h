@@ -39,14 +39,12 @@ inline constexpr char WORD_SEPARATOR = '@';
 
 // File of each list, indexed by its id.
 inline constexpr std::array<const char*, WORD_LIST_COUNT> WORD_LIST_PATHS = {
-    "data/text/advname_opening.txt", "data/text/advname_middle_vowel.txt",
-    "data/text/advname_middle_cons.txt", "data/text/advname_ending.txt",
-    "data/text/critter_adj.txt", "data/text/critter_noun.txt",
-    "data/text/desc_form1.txt", "data/text/desc_form2.txt",
-    "data/text/desc_delivery.txt", "data/text/desc_poison1.txt",
-    "data/text/desc_poison2.txt", "data/text/desc_poison3.txt",
-    "data/text/desc_debate1.txt", "data/text/desc_debate2.txt",
-    "data/text/desc_origin1.txt", "data/text/desc_origin2.txt",
+    "data/text/advname_opening.txt", "data/text/advname_middle_vowel.txt", "data/text/advname_middle_cons.txt",
+    "data/text/advname_ending.txt",  "data/text/critter_adj.txt",          "data/text/critter_noun.txt",
+    "data/text/desc_form1.txt",      "data/text/desc_form2.txt",           "data/text/desc_delivery.txt",
+    "data/text/desc_poison1.txt",    "data/text/desc_poison2.txt",         "data/text/desc_poison3.txt",
+    "data/text/desc_debate1.txt",    "data/text/desc_debate2.txt",         "data/text/desc_origin1.txt",
+    "data/text/desc_origin2.txt",
 };
 
 // Longest entry kept from a list file; anything beyond is cut off so that a

@@ -19,7 +19,12 @@ constexpr KeyChoice key(int code, uint8_t shift = 0) { return {static_cast<uint8
 constexpr KeyChoice NONE = UNBOUND_KEY;
 
 // A World operation that never passes over the frame's other commands.
-#define WORLD(call) [](World& world, int32_t actor) { (void)actor; world.call; return false; }
+#define WORLD(call)                   \
+    [](World& world, int32_t actor) { \
+        (void)actor;                  \
+        world.call;                   \
+        return false;                 \
+    }
 
 CommandRow row(int16_t name, const char* token, const char* display_name, const char* guided_name,
                KeyChoice classic_key, KeyChoice guided_key, const char* help, Group group) {
@@ -72,7 +77,8 @@ std::vector<CommandRow> build_table() {
         {CURSOR_RIGHT, "CURSOR_RIGHT", "Move view/cursor right", "Move kobold or cursor right", 6},
         {CURSOR_UPLEFT, "CURSOR_UPLEFT", "Move view/cursor up and left", "Move kobold or cursor up and left", 7},
         {CURSOR_UPRIGHT, "CURSOR_UPRIGHT", "Move view/cursor up and right", "Move kobold or cursor up and right", 9},
-        {CURSOR_DOWNLEFT, "CURSOR_DOWNLEFT", "Move view/cursor down and left", "Move kobold or cursor down and left", 1},
+        {CURSOR_DOWNLEFT, "CURSOR_DOWNLEFT", "Move view/cursor down and left", "Move kobold or cursor down and left",
+         1},
         {CURSOR_DOWNRIGHT, "CURSOR_DOWNRIGHT", "Move view/cursor down and right",
          "Move kobold or cursor down and right", 3},
     };
@@ -80,8 +86,8 @@ std::vector<CommandRow> build_table() {
         t.push_back(step(row(m.name, m.token, m.display_name, m.guided_name, key(VKEY_0 + m.digit), NONE,
                              m.name == CURSOR_UP ? "move up; the other ways:" : nullptr, Group::Playing),
                          m.digit));
-    t.push_back(with_play(row(SELECT_KOBOLD_UP, "SELECT_KOBOLD_UP", "Select Kobold (Up)", nullptr, key(VKEY_TAB),
-                              NONE, "select the next kobold", Group::Playing),
+    t.push_back(with_play(row(SELECT_KOBOLD_UP, "SELECT_KOBOLD_UP", "Select Kobold (Up)", nullptr, key(VKEY_TAB), NONE,
+                              "select the next kobold", Group::Playing),
                           WORLD(select_next_kobold(actor))));
     t.back().aiming = WORLD(aim_next_target());
     t.push_back(with_play(row(SELECT_KOBOLD_DOWN, "SELECT_KOBOLD_DOWN", "Select Kobold (Down)", nullptr,
@@ -96,18 +102,18 @@ std::vector<CommandRow> build_table() {
     t.push_back(with_play(row(PICK_UP_CRITTER, "PICK_UP_CRITTER", "Pick Up Critter", nullptr, key('P'), NONE,
                               "pick up a critter", Group::Playing),
                           WORLD(pick_up_critter(actor))));
-    t.push_back(with_play(row(DROP_CRITTER, "DROP_CRITTER", "Drop Critter", nullptr, key('D'), NONE,
-                              "drop the critter", Group::Playing),
-                          WORLD(drop_critter(actor))));
+    t.push_back(with_play(
+        row(DROP_CRITTER, "DROP_CRITTER", "Drop Critter", nullptr, key('D'), NONE, "drop the critter", Group::Playing),
+        WORLD(drop_critter(actor))));
     t.push_back(with_play(row(DESCRIBE_HELD_CRITTER, "DESCRIBE_HELD_CRITTER", "Describe Held Critter", nullptr,
                               key('L'), NONE, "look at the critter", Group::Playing),
                           WORLD(describe_critter(actor))));
     t.push_back(with_play(row(THROW_CRITTER, "THROW_CRITTER", "Throw Held Critter", nullptr, key('T'), NONE,
                               "throw it (then choose, Enter)", Group::Playing),
                           WORLD(begin_throw(actor))));
-    t.push_back(with_play(row(COVER_TRAP, "COVER_TRAP", "Cover Trap", nullptr, key('C'), NONE,
-                              "cover the open pit", Group::Playing),
-                          WORLD(cover_pit(actor))));
+    t.push_back(with_play(
+        row(COVER_TRAP, "COVER_TRAP", "Cover Trap", nullptr, key('C'), NONE, "cover the open pit", Group::Playing),
+        WORLD(cover_pit(actor))));
     t.push_back(row(LOOK, "LOOK", "Look", "Look around (cursor keys, Escape)", key('X'), key('X'),
                     "look at a cell: move the cursor", Group::Playing));
     t.push_back(row(WATCH_AGAIN, "WATCH_AGAIN", "Watch the Game Again", "Watch the ended game again", key('R'),
@@ -137,8 +143,8 @@ std::vector<CommandRow> build_table() {
         {STANDARDSCROLL_PAGEDOWN, "STANDARDSCROLL_PAGEDOWN", "Page selector down", "Menus: page down", 3},
     };
     for (const DigitRow& s : SCROLLS) {
-        t.push_back(row(s.name, s.token, s.display_name, s.guided_name, key(VKEY_0 + s.digit), NONE, nullptr,
-                        Group::Menus));
+        t.push_back(
+            row(s.name, s.token, s.display_name, s.guided_name, key(VKEY_0 + s.digit), NONE, nullptr, Group::Menus));
         t.back().repeats = true;
     }
     t.push_back(row(CHANGE_BINDINGS, "CHANGE_BINDINGS", "Change Key Bindings", "Change the lit key binding",
@@ -149,8 +155,8 @@ std::vector<CommandRow> build_table() {
     // Typing a name.
     for (int i = 0; i < 26; ++i) {
         const char letter = static_cast<char>('A' + i);
-        CommandRow r = row(static_cast<int16_t>(STRING_A + i), "", "", "", key(VKEY_A + i), NONE, nullptr,
-                           Group::Typing);
+        CommandRow r =
+            row(static_cast<int16_t>(STRING_A + i), "", "", "", key(VKEY_A + i), NONE, nullptr, Group::Typing);
         r.token = std::string("STRING_") + letter;
         r.display_name = std::string("String: ") + static_cast<char>('a' + i);
         r.guided_name = std::string("Type ") + static_cast<char>('a' + i);
@@ -158,8 +164,8 @@ std::vector<CommandRow> build_table() {
     }
     for (int i = 0; i < 26; ++i) {
         const char letter = static_cast<char>('A' + i);
-        CommandRow r = row(static_cast<int16_t>(STRING_A_CAP + i), "", "", "", key(VKEY_A + i, 1), NONE, nullptr,
-                           Group::Typing);
+        CommandRow r =
+            row(static_cast<int16_t>(STRING_A_CAP + i), "", "", "", key(VKEY_A + i, 1), NONE, nullptr, Group::Typing);
         r.token = std::string("STRING_") + letter + "_CAP";
         r.display_name = std::string("String: ") + letter;
         r.guided_name = std::string("Type ") + letter;
@@ -167,15 +173,15 @@ std::vector<CommandRow> build_table() {
     }
     t.push_back(row(STRING_SPACE, "STRING_SPACE", "String: Space", "Type a space", key(VKEY_SPACE), NONE, nullptr,
                     Group::Typing));
-    t.push_back(row(STRING_BACKSPACE, "STRING_BACKSPACE", "String: Backspace", "Type: erase a letter",
-                    key(VKEY_BACK), NONE, nullptr, Group::Typing));
+    t.push_back(row(STRING_BACKSPACE, "STRING_BACKSPACE", "String: Backspace", "Type: erase a letter", key(VKEY_BACK),
+                    NONE, nullptr, Group::Typing));
     return t;
 }
 
 #undef WORLD
 
 struct Table {
-    std::vector<CommandRow> rows;     // by number
+    std::vector<CommandRow> rows;  // by number
     std::vector<int16_t> table_order;
     std::unordered_map<std::string, int16_t> by_token;
     size_t shipped_rows = 0;  // the table as built, before any command a test adds

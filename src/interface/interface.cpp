@@ -239,10 +239,10 @@ PointerCell Interface::pointer_cell() const { return tap ? tapped_.cell : live_p
 PointerCell Interface::live_pointer_cell() const {
     PointerCell cell;
     if (!input_.pointer_inside || input_.viewport_width <= 0 || input_.viewport_height <= 0) return cell;
-    cell.column = static_cast<int16_t>(static_cast<int64_t>(input_.pointer_x) * ScreenBuffer::COLUMNS /
-                                       input_.viewport_width);
-    cell.row = static_cast<int16_t>(static_cast<int64_t>(input_.pointer_y) * ScreenBuffer::ROWS /
-                                    input_.viewport_height);
+    cell.column =
+        static_cast<int16_t>(static_cast<int64_t>(input_.pointer_x) * ScreenBuffer::COLUMNS / input_.viewport_width);
+    cell.row =
+        static_cast<int16_t>(static_cast<int64_t>(input_.pointer_y) * ScreenBuffer::ROWS / input_.viewport_height);
     return cell;
 }
 

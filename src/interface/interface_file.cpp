@@ -238,7 +238,8 @@ InterfaceSave save_interface_file(const Interface& interface, const std::string&
     auto fail = [&](const std::string& why) {
         result.saved = false;
         result.reason = why;
-        result.problem = "The key bindings were not saved to " + result.path + " (" + why + "). The last file is unchanged.";
+        result.problem =
+            "The key bindings were not saved to " + result.path + " (" + why + "). The last file is unchanged.";
         log_error("Not saved: " + result.problem);
         return result;
     };

@@ -53,7 +53,8 @@ const std::array<KeyName, core::VKEY_COUNT>& key_names() {
         set(VKEY_HELP, "Help", "HELP");
         for (int c = VKEY_0; c <= VKEY_9; ++c) t[c] = {std::string(1, static_cast<char>(c)), ""};
         for (int c = VKEY_A; c <= VKEY_Z; ++c) t[c] = {std::string(1, static_cast<char>(c - VKEY_A + 'a')), ""};
-        for (int i = 0; i <= 9; ++i) t[VKEY_NUMPAD0 + i] = {"Numpad " + std::to_string(i), "NUMPAD" + std::to_string(i)};
+        for (int i = 0; i <= 9; ++i)
+            t[VKEY_NUMPAD0 + i] = {"Numpad " + std::to_string(i), "NUMPAD" + std::to_string(i)};
         set(VKEY_MULTIPLY, "Multiply", "MULTIPLY");
         set(VKEY_ADD, "Add", "ADD");
         set(VKEY_SEPARATOR, "Separator", "SEPARATOR");
@@ -84,9 +85,9 @@ struct UnsupportedToken {
     uint8_t code;
 };
 constexpr UnsupportedToken UNSUPPORTED_TOKENS[] = {
-    {"SHIFT", core::VKEY_SHIFT},     {"CTRL", core::VKEY_CONTROL},   {"ALT", core::VKEY_MENU},
-    {"CAPS", core::VKEY_CAPITAL},    {"LSHIFT", core::VKEY_LSHIFT},  {"RSHIFT", core::VKEY_RSHIFT},
-    {"LCTRL", core::VKEY_LCONTROL},  {"RCTRL", core::VKEY_RCONTROL}, {"LMENU", core::VKEY_LMENU},
+    {"SHIFT", core::VKEY_SHIFT},    {"CTRL", core::VKEY_CONTROL},   {"ALT", core::VKEY_MENU},
+    {"CAPS", core::VKEY_CAPITAL},   {"LSHIFT", core::VKEY_LSHIFT},  {"RSHIFT", core::VKEY_RSHIFT},
+    {"LCTRL", core::VKEY_LCONTROL}, {"RCTRL", core::VKEY_RCONTROL}, {"LMENU", core::VKEY_LMENU},
     {"RMENU", core::VKEY_RMENU},
 };
 
@@ -117,7 +118,8 @@ bool strip_shift(std::string& text) {
     size_t kept = 0;
     for (char c : text) {
         text[kept++] = c;
-        if (c == '+' && kept >= MARK.size() && std::string_view(text.data() + kept - MARK.size(), MARK.size()) == MARK) {
+        if (c == '+' && kept >= MARK.size() &&
+            std::string_view(text.data() + kept - MARK.size(), MARK.size()) == MARK) {
             kept -= MARK.size();
             shift = true;
         }
@@ -162,8 +164,7 @@ bool resolve_script_key_token(const std::string& token, int& key, bool& shift) {
     std::string rest = token;
     shift = strip_shift(rest);
     int code = code_of_token(rest);
-    if (code < 0 && rest.size() == 1 &&
-        ((rest[0] >= '0' && rest[0] <= '9') || (rest[0] >= 'A' && rest[0] <= 'Z')))
+    if (code < 0 && rest.size() == 1 && ((rest[0] >= '0' && rest[0] <= '9') || (rest[0] >= 'A' && rest[0] <= 'Z')))
         code = rest[0];
     if (code < 0) return false;
     key = code;

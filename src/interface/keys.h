@@ -42,7 +42,7 @@ enum InterfaceKey : int16_t {
     CURSOR_UPRIGHT,
     CURSOR_DOWNLEFT,
     CURSOR_DOWNRIGHT,
-    STRING_A,                    // STRING_A + i is the i-th small letter
+    STRING_A,                      // STRING_A + i is the i-th small letter
     STRING_A_CAP = STRING_A + 26,  // STRING_A_CAP + i is the i-th capital
     STRING_SPACE = STRING_A_CAP + 26,
     STRING_BACKSPACE,
@@ -67,8 +67,8 @@ struct KeyEvent {
 struct KeyBinding {
     uint8_t key = core::VKEY_F10;
     uint32_t last_repeat_ms = 0;
-    uint8_t held = 0;   // repeat scan: 0 idle, 1 held this frame, 2 not yet seen
-    uint8_t shift = 1;  // every command starts on Shift+F10 until a file binds it
+    uint8_t held = 0;       // repeat scan: 0 idle, 1 held this frame, 2 not yet seen
+    uint8_t shift = 1;      // every command starts on Shift+F10 until a file binds it
     bool repeated = false;  // held long enough to have repeated once
 };
 

@@ -19,8 +19,8 @@ class ScreenBuffer;
 
 class ScreenContext {
 public:
-    ScreenContext(ScreenBuffer& screen_buffer, Interface& frame_driver, SoundSystem& sound,
-                  SoundRequests& sounds, platform::Platform& clock)
+    ScreenContext(ScreenBuffer& screen_buffer, Interface& frame_driver, SoundSystem& sound, SoundRequests& sounds,
+                  platform::Platform& clock)
         : screen(screen_buffer), interface(frame_driver), sound_(sound), sounds_(sounds), clock_(clock) {}
 
     void play_song(int32_t song) { sound_.play_song(song); }

@@ -114,7 +114,10 @@ bool CompressedFile::open(const std::string& path, bool existing) {
                 case platform::ReadStatus::Read: break;
                 case platform::ReadStatus::Missing: absent_ = true; return false;
                 case platform::ReadStatus::NotRegular:
-                case platform::ReadStatus::Failed: unreadable_ = true; problem_ = reason; return false;
+                case platform::ReadStatus::Failed:
+                    unreadable_ = true;
+                    problem_ = reason;
+                    return false;
                 default: problem_ = reason; return false;
             }
         }
@@ -171,8 +174,8 @@ bool CompressedFile::write_bytes(const void* data, size_t length) {
     if (mode_ != Mode::Writing || write_failed_) return false;
     if (length > MAX_PLAIN_BYTES - plain_written_) {
         if (problem_.empty())
-            problem_ = "the data would be larger than the " + std::to_string(MAX_PLAIN_BYTES) +
-                       " bytes the game reads back";
+            problem_ =
+                "the data would be larger than the " + std::to_string(MAX_PLAIN_BYTES) + " bytes the game reads back";
         write_failed_ = true;
         return false;
     }

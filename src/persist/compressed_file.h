@@ -92,9 +92,7 @@ public:
 
     // Plain bytes the rest of a file being read can still give, so that
     // readers can turn away counts the file could never hold.
-    int64_t bytes_left() const {
-        return exhausted_ ? 0 : static_cast<int64_t>(plain_.size() - read_position_);
-    }
+    int64_t bytes_left() const { return exhausted_ ? 0 : static_cast<int64_t>(plain_.size() - read_position_); }
     // The reader found the data impossible: every later read fails, and the
     // file counts as damaged for `problem`.
     void damage(const std::string& problem);

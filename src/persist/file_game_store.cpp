@@ -54,7 +54,8 @@ void FileGameStore::set_aside(const std::string& path, const LoadResult& result,
                                       (save ? "began anew." : "began without it."));
         return;
     }
-    std::string text = path + (unreadable ? " could not be read (" : " could not be read whole (") + result.problem + ")";
+    std::string text =
+        path + (unreadable ? " could not be read (" : " could not be read whole (") + result.problem + ")";
     const std::string aside = damaged_file_name(path);
     std::string reason = "every name for it this second is taken";
     if (!aside.empty() && platform::rename_file(path, aside, reason)) {
@@ -78,7 +79,9 @@ bool FileGameStore::load_game(World& world) {
         std::string problem;
         accounts.resumed = load_account(account_path(path), world_fingerprint(world), &problem);
         // The game goes on all the same, its history from here on.
-        if (!problem.empty()) log_error("The messages of the saved game were not read from " + account_path(path) + " (" + problem + ").");
+        if (!problem.empty())
+            log_error("The messages of the saved game were not read from " + account_path(path) + " (" + problem +
+                      ").");
         return true;
     }
     if (result.status == LoadStatus::Finished) record_finished_game(world);
@@ -100,7 +103,7 @@ void FileGameStore::record_finished_game(World& world) {
             tell("High scores", "The recorded game began after a finished one, whose adventurers joined the roll.");
         else
             tell("High scores", "The adventurers of the game that ended last were written to " + score_path +
-                                " now; its save " + save_path + " goes.");
+                                    " now; its save " + save_path + " goes.");
         delete_game();
         return;
     }
@@ -115,9 +118,8 @@ void FileGameStore::record_finished_game(World& world) {
 void FileGameStore::trim_roll(World& world) {
     const int32_t dropped = bm::trim_roll(world);
     if (dropped > 0)
-        tell("High scores", "The roll of adventurers grew past " + std::to_string(MAX_ROLL_BYTES) +
-                                " bytes; its " + std::to_string(dropped) +
-                                " oldest left it, so the game can read its files back.");
+        tell("High scores", "The roll of adventurers grew past " + std::to_string(MAX_ROLL_BYTES) + " bytes; its " +
+                                std::to_string(dropped) + " oldest left it, so the game can read its files back.");
 }
 
 void FileGameStore::save_game(World& world) {
@@ -205,8 +207,7 @@ void FileGameStore::finish_game(World& world) {
 
 void FileGameStore::delete_game() {
     if (!remove_compressed_file(save_path))
-        tell("Not saved", "The finished game could not be removed from " + save_path +
-                              "; it will not be continued.");
+        tell("Not saved", "The finished game could not be removed from " + save_path + "; it will not be continued.");
     remove_compressed_file(account_path(save_path));
 }
 

@@ -28,10 +28,10 @@ std::string account_path(const std::string& save_path) { return save_path + ".ac
 uint64_t world_fingerprint(const World& world) {
     Fingerprint print;
     print.bytes(world.map.cave_name.data(), world.map.cave_name.size());
-    for (const int64_t counter : {int64_t{world.next_unit_id}, int64_t{world.next_kobold_id},
-                                  int64_t{world.next_adventurer_id}, int64_t{world.next_critter_id},
-                                  int64_t{world.arrival_countdown}, static_cast<int64_t>(world.kobolds.size()),
-                                  static_cast<int64_t>(world.adventurers.size())})
+    for (const int64_t counter :
+         {int64_t{world.next_unit_id}, int64_t{world.next_kobold_id}, int64_t{world.next_adventurer_id},
+          int64_t{world.next_critter_id}, int64_t{world.arrival_countdown}, static_cast<int64_t>(world.kobolds.size()),
+          static_cast<int64_t>(world.adventurers.size())})
         print.number(counter);
     for (const auto& unit : world.units) {
         print.number(unit->id);
@@ -62,7 +62,8 @@ bool save_account(const GameAccount& account, uint64_t fingerprint, const std::s
         file.write_i32(killer.kobolds);
         file.write_string(killer.told_as);
     }
-    const size_t skipped = account.history.size() > ACCOUNT_HISTORY_LIMIT ? account.history.size() - ACCOUNT_HISTORY_LIMIT : 0;
+    const size_t skipped =
+        account.history.size() > ACCOUNT_HISTORY_LIMIT ? account.history.size() - ACCOUNT_HISTORY_LIMIT : 0;
     file.write_i32(static_cast<int32_t>(account.history.size() - skipped));
     for (size_t i = skipped; i < account.history.size(); ++i) {
         file.write_i32(account.history[i].turn);

@@ -29,15 +29,16 @@ void even_lists(Adventurer& adventurer) {
     const size_t pits = std::min(adventurer.known_pit_x.size(), adventurer.known_pit_y.size());
     cut_to(adventurer.known_pit_x, pits);
     cut_to(adventurer.known_pit_y, pits);
-    const size_t kills = std::min({adventurer.kill_names.size(), adventurer.kill_xp.size(), adventurer.kill_counts.size()});
+    const size_t kills =
+        std::min({adventurer.kill_names.size(), adventurer.kill_xp.size(), adventurer.kill_counts.size()});
     cut_to(adventurer.kill_names, kills);
     cut_to(adventurer.kill_xp, kills);
     cut_to(adventurer.kill_counts, kills);
 }
 
 void even_lists(CaveMap& map) {
-    const size_t pits = std::min(
-        {map.pit_x.size(), map.pit_y.size(), map.pit_coverer.size(), map.pit_critters.size(), map.pit_critter_name.size()});
+    const size_t pits = std::min({map.pit_x.size(), map.pit_y.size(), map.pit_coverer.size(), map.pit_critters.size(),
+                                  map.pit_critter_name.size()});
     cut_to(map.pit_x, pits);
     cut_to(map.pit_y, pits);
     cut_to(map.pit_coverer, pits);
@@ -220,8 +221,8 @@ public:
         }
     }
     template <class Record>
-    void records(const World&, const std::vector<std::unique_ptr<Record>>& list, int64_t,
-                 Record& (World::*)(), int32_t = NO_MOST) {
+    void records(const World&, const std::vector<std::unique_ptr<Record>>& list, int64_t, Record& (World::*)(),
+                 int32_t = NO_MOST) {
         file_.write_i32(static_cast<int32_t>(list.size()));
         for (const auto& record : list) describe(*this, std::as_const(*record));
     }
@@ -235,7 +236,9 @@ public:
     SaveReader(CompressedFile& file, const Definitions& defs) : file_(file), defs_(defs) {}
 
     template <class Field>
-    void number(Field& field) { read_field(file_, field); }
+    void number(Field& field) {
+        read_field(file_, field);
+    }
     void text(std::string& field) { file_.read_string(field); }
     // Counts are checked against what is left before anything is allocated,
     // so a list costs at most a few times the bytes that hold it.
@@ -260,10 +263,11 @@ public:
         read_type(def, unknown_type, [&](const std::string& id) { return defs_.find_adventurer_def(id); });
     }
     template <class Record>
-    void records(World& world, std::vector<std::unique_ptr<Record>>&, int64_t record_bytes,
-                 Record& (World::*restore)(), int32_t most = NO_MOST) {
-        read_records(file_, record_bytes, [&]() -> Record& { return (world.*restore)(); },
-                     [&](Record& record) { describe(*this, record); }, most);
+    void records(World& world, std::vector<std::unique_ptr<Record>>&, int64_t record_bytes, Record& (World::*restore)(),
+                 int32_t most = NO_MOST) {
+        read_records(
+            file_, record_bytes, [&]() -> Record& { return (world.*restore)(); },
+            [&](Record& record) { describe(*this, record); }, most);
     }
 
 private:

@@ -45,10 +45,10 @@ int32_t read_count(CompressedFile& file, int64_t item_bytes);
 // How reading a saved game or the roll went. A file that cannot be read
 // whole is damaged: whatever was read of it must not be played on.
 enum class LoadStatus {
-    Absent,    // no file
-    Loaded,    // read whole
-    Finished,  // a saved game read whole, but without a living kobold
-    Damaged,   // cut short, of an unknown version or impossible
+    Absent,      // no file
+    Loaded,      // read whole
+    Finished,    // a saved game read whole, but without a living kobold
+    Damaged,     // cut short, of an unknown version or impossible
     Unreadable,  // there, but it could not be opened (no permission, no regular file, too large)
 };
 struct LoadResult {
@@ -76,8 +76,7 @@ void read_adventurer(CompressedFile& file, Adventurer& adventurer, const Definit
 // Replaces the file with the world's game; false when the file could not be
 // opened or written, and any older save is then left as it was. `problem`
 // (when given) says why, for the player.
-bool save_game(World& world, const std::string& path, const ZlibFailure& on_zlib_error,
-               std::string* problem = nullptr);
+bool save_game(World& world, const std::string& path, const ZlibFailure& on_zlib_error, std::string* problem = nullptr);
 // Reads the saved game into a world that was just reset. Unless it answers
 // Loaded, the world may hold part of the file and must be reset again.
 LoadResult load_game(World& world, const std::string& path);

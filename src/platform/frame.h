@@ -108,8 +108,7 @@ public:
     // Draws the frame into the surface, answering the rectangles that changed
     // (to be shown); false when the screen already shows exactly this. A new
     // surface, or one of another size, is drawn whole.
-    virtual bool draw_pixels(const Frame& /*frame*/, PixelSurface& /*surface*/,
-                             std::vector<SurfaceRect>& /*changed*/) {
+    virtual bool draw_pixels(const Frame& /*frame*/, PixelSurface& /*surface*/, std::vector<SurfaceRect>& /*changed*/) {
         return false;
     }
 };

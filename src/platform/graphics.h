@@ -44,8 +44,7 @@ public:
     // Makes a texture from `pixels` (rows from the first uploaded, no row
     // padding), nearest filtering, clamped in both directions. Answers 0 when
     // no texture can be made (no device, or larger than the device allows).
-    virtual TextureId create_texture(const uint8_t* pixels, int width, int height,
-                                     PixelLayout layout) = 0;
+    virtual TextureId create_texture(const uint8_t* pixels, int width, int height, PixelLayout layout) = 0;
     // Replaces the whole image of a texture made by create_texture with
     // pixels of the same size and layout.
     virtual void update_texture(TextureId texture, const uint8_t* pixels, int width, int height,
@@ -55,9 +54,8 @@ public:
     // first texel at (x, y), from pixels whose rows lie row_length pixels
     // apart. Answers false when the device cannot, and then the caller
     // replaces the whole image instead.
-    virtual bool update_texture_region(TextureId /*texture*/, int /*x*/, int /*y*/, int /*width*/,
-                                       int /*height*/, const uint8_t* /*pixels*/, int /*row_length*/,
-                                       PixelLayout /*layout*/) {
+    virtual bool update_texture_region(TextureId /*texture*/, int /*x*/, int /*y*/, int /*width*/, int /*height*/,
+                                       const uint8_t* /*pixels*/, int /*row_length*/, PixelLayout /*layout*/) {
         return false;
     }
     // Sampling of a texture from now on: smooth (weighing the four nearest

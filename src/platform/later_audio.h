@@ -37,8 +37,8 @@ private:
     struct Sample {
         std::string path;
         std::string label;
-        int decoded = 0;      // the device beneath's handle, once decoded
-        bool tried = false;   // decoding was tried (it may have failed)
+        int decoded = 0;     // the device beneath's handle, once decoded
+        bool tried = false;  // decoding was tried (it may have failed)
         bool freed = false;
     };
     struct Start {

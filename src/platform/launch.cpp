@@ -4,16 +4,16 @@
 #endif
 
 #include <algorithm>
-#include <iterator>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <utility>
 
-#include "system/files.h"
 #include "platform/headless/headless_platform.h"
-#include "system/numbers.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_platform.h"
+#include "system/files.h"
+#include "system/numbers.h"
 #ifdef BURROWMIRE_TERMINAL
 #include "platform/terminal/terminal_platform.h"
 #endif
@@ -52,8 +52,7 @@ std::unique_ptr<Platform> make_terminal(const LaunchOptions& options, KeyTokenRe
 #endif
 }
 
-std::unique_ptr<Platform> make_headless(const LaunchOptions& options, KeyTokenResolver resolver,
-                                        std::string& error) {
+std::unique_ptr<Platform> make_headless(const LaunchOptions& options, KeyTokenResolver resolver, std::string& error) {
     // A replay answers the game from its recording and dumps its final
     // screen itself: the back end runs no script.
     if (!options.replay_path.empty())
@@ -86,17 +85,21 @@ const BackEnd BACK_ENDS[] = {
 #ifdef BURROWMIRE_WEB
     // The page, whatever it is asked: it has no terminal or script, and its
     // canvas is its window.
-    {"the page", nullptr,
+    {"the page",
+     nullptr,
      {.records_every_run = true, .shows_error_boxes = true, .shows_replays = true, .failed_start_status = 1},
      make_page},
 #endif
-    {"--headless", &LaunchOptions::headless,
+    {"--headless",
+     &LaunchOptions::headless,
      {.records_every_run = false, .shows_error_boxes = false, .shows_replays = false, .failed_start_status = 2},
      make_headless},
-    {"--terminal", &LaunchOptions::terminal,
+    {"--terminal",
+     &LaunchOptions::terminal,
      {.records_every_run = true, .shows_error_boxes = true, .shows_replays = true, .failed_start_status = 2},
      make_terminal},
-    {"the window", nullptr,
+    {"the window",
+     nullptr,
      {.records_every_run = true, .shows_error_boxes = true, .shows_replays = true, .failed_start_status = 1},
      make_window},
 };
@@ -185,30 +188,31 @@ const std::vector<LaunchOption>& launch_option_table() {
 }
 
 std::string usage_text() {
-    std::string text = "Usage: burrowmire [OPTION]...\n"
-                       "       burrowmire --headless --script FILE [--seed N] [--out FILE]\n"
-                       "       burrowmire [--headless] --replay FILE [--out FILE]\n"
-                       "       burrowmire [--terminal] FILE.bmrec   (watch a recording)\n\nOptions:\n";
+    std::string text =
+        "Usage: burrowmire [OPTION]...\n"
+        "       burrowmire --headless --script FILE [--seed N] [--out FILE]\n"
+        "       burrowmire [--headless] --replay FILE [--out FILE]\n"
+        "       burrowmire [--terminal] FILE.bmrec   (watch a recording)\n\nOptions:\n";
     for (const LaunchOption& option : launch_option_table()) {
         std::string left = std::string("  ") + option.name;
         if (option.value_name) left += std::string(" ") + option.value_name;
         left.resize(std::max<size_t>(left.size() + 2, 18), ' ');
         text += left + option.help + "\n";
     }
-    text += "\nExit status: 0 done; 1 the game could not start; 2 a bad command line, script or\n"
-            "script line; 3 a replay fell out of step (the turn is named); 4 a recording was\n"
-            "refused (another version or recording format, other creatures or word lists,\n"
-            "or damaged).\n";
+    text +=
+        "\nExit status: 0 done; 1 the game could not start; 2 a bad command line, script or\n"
+        "script line; 3 a replay fell out of step (the turn is named); 4 a recording was\n"
+        "refused (another version or recording format, other creatures or word lists,\n"
+        "or damaged).\n";
     return text;
 }
 
-bool parse_launch_options(const std::vector<std::string>& args, LaunchOptions& options,
-                          std::string& error) {
+bool parse_launch_options(const std::vector<std::string>& args, LaunchOptions& options, std::string& error) {
     const auto& table = launch_option_table();
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        auto row = std::find_if(table.begin(), table.end(),
-                                [&](const LaunchOption& option) { return arg == option.name; });
+        auto row =
+            std::find_if(table.begin(), table.end(), [&](const LaunchOption& option) { return arg == option.name; });
         if (row == table.end()) {
             // A recording named alone is opened as a document is: watched
             // (a file manager's double-click runs "burrowmire FILE").
@@ -269,8 +273,7 @@ void show_error_box(const LaunchOptions& options, const std::string& caption, co
     if (back_end_traits(options).shows_error_boxes) show_error_box(caption, text);
 }
 
-std::unique_ptr<Platform> make_platform(const LaunchOptions& options, KeyTokenResolver resolver,
-                                        std::string& error) {
+std::unique_ptr<Platform> make_platform(const LaunchOptions& options, KeyTokenResolver resolver, std::string& error) {
     // A seed given on the command line makes the same cave on every back end.
     return chosen_back_end(options).make(options, resolver, error);
 }

@@ -25,15 +25,15 @@ class AudioDevice;
 // Messages the window procedure understands, in the game's own values.
 enum class MessageKind : uint8_t {
     None,
-    SizeRestored,   // restored or maximised: width, height carry the client size
+    SizeRestored,  // restored or maximised: width, height carry the client size
     SizeMinimised,
-    Activate,       // active: 0 deactivated, 1 or 2 activated
+    Activate,  // active: 0 deactivated, 1 or 2 activated
     SetFocus,
     KillFocus,
-    Close,          // the close button of the window
-    KeyDown,        // key, repeat, shift_state, caps_state
-    KeyUp,          // key
-    MouseMove,      // x, y in client pixels (a back end with a window)
+    Close,      // the close button of the window
+    KeyDown,    // key, repeat, shift_state, caps_state
+    KeyUp,      // key
+    MouseMove,  // x, y in client pixels (a back end with a window)
     LeftButtonDown,
     LeftButtonUp,
     RightButtonDown,
@@ -66,7 +66,7 @@ struct WindowRequest {
     // A window the player can size and maximise, its drawable counted in
     // the screen's own pixels on high-density screens.
     bool resizable = false;
-    bool placed = false;      // at (left, top) rather than where the system puts it
+    bool placed = false;  // at (left, top) rather than where the system puts it
     int left = 0, top = 0;
     bool maximised = false;
     bool desktop_fullscreen = false;  // full screen at the desktop's own resolution
@@ -213,8 +213,7 @@ const std::vector<LaunchOption>& launch_option_table();
 bool is_recording_name(const std::string& name);
 // Reads the launch options; on an unknown or malformed option returns false
 // and sets `error`. One argument that names a recording is --replay's.
-bool parse_launch_options(const std::vector<std::string>& args, LaunchOptions& options,
-                          std::string& error);
+bool parse_launch_options(const std::vector<std::string>& args, LaunchOptions& options, std::string& error);
 // The usage lines: the synopsis and one line per option.
 std::string usage_text();
 
@@ -249,7 +248,6 @@ void show_error_box(const LaunchOptions& options, const std::string& caption, co
 
 // Makes the back end the options ask for: for a replay (--replay) one with
 // no script. On failure returns null and sets `error`.
-std::unique_ptr<Platform> make_platform(const LaunchOptions& options, KeyTokenResolver resolver,
-                                        std::string& error);
+std::unique_ptr<Platform> make_platform(const LaunchOptions& options, KeyTokenResolver resolver, std::string& error);
 
 }  // namespace platform

@@ -4,9 +4,9 @@
 
 #include "content/definitions.h"
 #include "content/word_list.h"
+#include "record/recording_format.h"
 #include "system/files.h"
 #include "system/paths.h"
-#include "record/recording_format.h"
 
 namespace bm::record {
 

@@ -43,7 +43,8 @@ bool RecordingWriter::write_pending() {
         made_ = true;
         pending_.insert(0, encode_header(header_));
     }
-    const bool ok = std::fwrite(pending_.data(), 1, pending_.size(), file_) == pending_.size() && std::fflush(file_) == 0;
+    const bool ok =
+        std::fwrite(pending_.data(), 1, pending_.size(), file_) == pending_.size() && std::fflush(file_) == 0;
     pending_.clear();
     if (!ok) {
         problem_ = "the recording " + path_ + " could not be written (" + std::strerror(errno) + ")";

@@ -72,7 +72,8 @@ private:
 
 class RecordingPlatform final : public platform::ForwardingPlatform {
 public:
-    RecordingPlatform(platform::Platform& inner, RecordingWriter& writer) : ForwardingPlatform(inner), writer_(writer) {}
+    RecordingPlatform(platform::Platform& inner, RecordingWriter& writer)
+        : ForwardingPlatform(inner), writer_(writer) {}
 
     // What the game made of its input (a pointer's cell, repeated presses, a
     // change of the play settings), noted where the game took it.

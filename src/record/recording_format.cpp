@@ -86,8 +86,8 @@ std::string encode_header(const Header& header) {
     put_le(out, header.data_hash, 8);
     put_le(out, header.command_line.size(), 2);
     out += header.command_line;
-    for (const auto& [present, bytes] : {std::pair{header.has_roll, &header.roll},
-                                         std::pair{header.has_saved_game, &header.saved_game}}) {
+    for (const auto& [present, bytes] :
+         {std::pair{header.has_roll, &header.roll}, std::pair{header.has_saved_game, &header.saved_game}}) {
         put_le(out, present ? bytes->size() + 1 : 0, 4);
         if (present) out += *bytes;
     }
@@ -95,7 +95,8 @@ std::string encode_header(const Header& header) {
     out += header.play_settings;
     put_le(out, header.sizable_window ? 1 : 0, 1);
     const platform::LiveAbilities& can = header.abilities;
-    put_le(out, (can.window_size ? 1 : 0) | (can.full_screen ? 2 : 0) | (can.volume ? 4 : 0) | (can.held_keys ? 8 : 0), 1);
+    put_le(out, (can.window_size ? 1 : 0) | (can.full_screen ? 2 : 0) | (can.volume ? 4 : 0) | (can.held_keys ? 8 : 0),
+           1);
     put_le(out, static_cast<uint32_t>(fnv1a64(out.data(), out.size())), 4);
     // Only a sitting that has one says so: every other header is as it was.
     if (header.has_account) {
@@ -304,7 +305,8 @@ EventDecoder::Result EventDecoder::next(Event& event) {
             if (!number(a, 0xFFFFFFFFull, is_bad)) return is_bad ? bad() : incomplete();
             if (end_ - at_ < 4) return incomplete();
             event.turn = static_cast<uint32_t>(a);
-            for (int i = 0; i < 4; ++i) event.value |= static_cast<uint32_t>(static_cast<uint8_t>((*bytes_)[at_++])) << (8 * i);
+            for (int i = 0; i < 4; ++i)
+                event.value |= static_cast<uint32_t>(static_cast<uint8_t>((*bytes_)[at_++])) << (8 * i);
             return Result::Event;
         case EventKind::Pointer: {
             uint8_t flags = 0;
@@ -335,7 +337,8 @@ EventDecoder::Result EventDecoder::next(Event& event) {
             return Result::Event;
         case EventKind::Left:
             if (end_ - at_ < 8) return incomplete();
-            for (int i = 0; i < 8; ++i) event.hash |= static_cast<uint64_t>(static_cast<uint8_t>((*bytes_)[at_++])) << (8 * i);
+            for (int i = 0; i < 8; ++i)
+                event.hash |= static_cast<uint64_t>(static_cast<uint8_t>((*bytes_)[at_++])) << (8 * i);
             return Result::Event;
         case EventKind::Frame:
         case EventKind::End: return Result::Event;

@@ -127,14 +127,14 @@ enum class EventKind : uint8_t {
 
 struct Event {
     EventKind kind = EventKind::End;
-    platform::Message message;  // Message
-    int32_t key = 0;            // KeyState
-    uint32_t value = 0;         // Tick, KeyState, Answer, Seed, Watchable; the check of a Check
-    uint32_t turn = 0;          // Check
-    PointerCellState pointer;   // Pointer
-    std::vector<Press> presses; // Repeats
-    std::string text;           // Settings
-    uint64_t hash = 0;          // Left
+    platform::Message message;   // Message
+    int32_t key = 0;             // KeyState
+    uint32_t value = 0;          // Tick, KeyState, Answer, Seed, Watchable; the check of a Check
+    uint32_t turn = 0;           // Check
+    PointerCellState pointer;    // Pointer
+    std::vector<Press> presses;  // Repeats
+    std::string text;            // Settings
+    uint64_t hash = 0;           // Left
 };
 
 std::string encode_header(const Header& header);
@@ -157,8 +157,7 @@ HeaderStatus decode_header(const std::string& bytes, Header& header, size_t& bod
 // Reads events one by one from a recording's bytes.
 class EventDecoder {
 public:
-    EventDecoder(const std::string& bytes, size_t from, size_t end)
-        : bytes_(&bytes), at_(from), end_(end) {}
+    EventDecoder(const std::string& bytes, size_t from, size_t end) : bytes_(&bytes), at_(from), end_(end) {}
     enum class Result { Event, Incomplete, Bad };
     // The next event; Incomplete when the bytes end inside it (or at once), Bad
     // for a byte that starts no event or a field no event can hold.

@@ -18,7 +18,8 @@ constexpr size_t MAX_LIST_BYTES = 1 << 20;
 
 bool is_recording_name(const std::string& name) {
     const std::string extension = RECORDING_EXTENSION;
-    return name.size() > extension.size() && name.compare(name.size() - extension.size(), extension.size(), extension) == 0;
+    return name.size() > extension.size() &&
+           name.compare(name.size() - extension.size(), extension.size(), extension) == 0;
 }
 
 bool digits(const std::string& text, size_t from, size_t count) {
@@ -30,8 +31,8 @@ bool digits(const std::string& text, size_t from, size_t count) {
 
 // YYYYMMDD-HHMMSS then ".bmrec" or "-": how the game names its own.
 bool stamped_name(const std::string& name) {
-    return is_recording_name(name) && digits(name, 0, 8) && name.size() > 15 && name[8] == '-' &&
-           digits(name, 9, 6) && (name[15] == '-' || name.compare(15, std::string::npos, RECORDING_EXTENSION) == 0);
+    return is_recording_name(name) && digits(name, 0, 8) && name.size() > 15 && name[8] == '-' && digits(name, 9, 6) &&
+           (name[15] == '-' || name.compare(15, std::string::npos, RECORDING_EXTENSION) == 0);
 }
 
 // A name in the folder itself, never one that leads out of it.
@@ -43,9 +44,7 @@ bool plain_name(const std::string& name) {
 std::string in_folder(const std::string& folder, const std::string& name) { return folder + "/" + name; }
 
 // What is at `path` is a file of its own, not a link to somewhere else.
-bool own_file(const std::string& path) {
-    return platform::is_regular_file(path) && !platform::is_link(path);
-}
+bool own_file(const std::string& path) { return platform::is_regular_file(path) && !platform::is_link(path); }
 
 struct Entry {
     long long began = 0;  // seconds since 1970, UTC
@@ -121,7 +120,8 @@ bool current_list(const std::string& folder, std::vector<Entry>& entries) {
 }
 
 long long now_seconds() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 }  // namespace
@@ -131,8 +131,7 @@ std::string new_recording_path(const std::string& folder, std::string* problem) 
     std::string name = stamp + RECORDING_EXTENSION;
     for (int n = 2; platform::exists(in_folder(folder, name)); ++n) {
         if (n == 1000) {
-            if (problem)
-                *problem = "every name for a recording begun at " + stamp + " is taken in " + folder;
+            if (problem) *problem = "every name for a recording begun at " + stamp + " is taken in " + folder;
             return "";
         }
         name = stamp + "-" + std::to_string(n) + RECORDING_EXTENSION;

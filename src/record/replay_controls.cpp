@@ -8,19 +8,21 @@ namespace {
 
 // Windows virtual-key codes, as every back end reports keys.
 constexpr int KEY_BACKSPACE = 8, KEY_TAB = 9, KEY_ENTER = 13, KEY_ESCAPE = 27, KEY_SPACE = 32, KEY_END = 35,
-              KEY_LEFT = 37, KEY_UP = 38, KEY_RIGHT = 39, KEY_DOWN = 40, KEY_G = 71, KEY_H = 72, KEY_P = 80,
-              KEY_Q = 81, KEY_NUMPAD0 = 96, KEY_ADD = 107, KEY_SUBTRACT = 109, KEY_F1 = 112, KEY_PLUS = 187,
-              KEY_COMMA = 188, KEY_MINUS = 189, KEY_PERIOD = 190, KEY_SLASH = 191;
+              KEY_LEFT = 37, KEY_UP = 38, KEY_RIGHT = 39, KEY_DOWN = 40, KEY_G = 71, KEY_H = 72, KEY_P = 80, KEY_Q = 81,
+              KEY_NUMPAD0 = 96, KEY_ADD = 107, KEY_SUBTRACT = 109, KEY_F1 = 112, KEY_PLUS = 187, KEY_COMMA = 188,
+              KEY_MINUS = 189, KEY_PERIOD = 190, KEY_SLASH = 191;
 
 const char* const SPEED_NAMES[ReplayControls::SPEED_COUNT] = {"x1/4", "x1/2", "x1",  "x2", "x4",
-                                                               "x8",   "x16",  "x32", "x64"};
+                                                              "x8",   "x16",  "x32", "x64"};
 
 }  // namespace
 
 void ReplayControls::press(int key, uint32_t turns_played) {
     game_row_ = false;
     if (typing_) {
-        const int digit = key >= '0' && key <= '9' ? key - '0' : key >= KEY_NUMPAD0 && key <= KEY_NUMPAD0 + 9 ? key - KEY_NUMPAD0 : -1;
+        const int digit = key >= '0' && key <= '9'                       ? key - '0'
+                          : key >= KEY_NUMPAD0 && key <= KEY_NUMPAD0 + 9 ? key - KEY_NUMPAD0
+                                                                         : -1;
         if (digit >= 0 && typed_.size() < 9) typed_ += static_cast<char>('0' + digit);
         else if (key == KEY_BACKSPACE && !typed_.empty()) typed_.pop_back();
         else if (key == KEY_ESCAPE) typing_ = false;
@@ -72,10 +74,13 @@ std::string ReplayControls::status_line(uint32_t turns_played, bool at_end, uint
     if (typing_) {
         line = " Go to turn: " + typed_ + "_   Enter goes there, Esc cancels";
     } else if (out_of_step_turn != 0) {
-        line = " Out of step at turn " + std::to_string(out_of_step_turn) + ": the game did not do what was recorded. Esc";
+        line =
+            " Out of step at turn " + std::to_string(out_of_step_turn) + ": the game did not do what was recorded. Esc";
     } else {
         line = " Turn " + std::to_string(turns_played) + " " + SPEED_NAMES[speed_] +
-               (at_end ? " End of the recording" : paused_ ? " PAUSED" : "");
+               (at_end    ? " End of the recording"
+                : paused_ ? " PAUSED"
+                          : "");
         // Shown in this order; taken while they fit in this one, so the
         // way out and the list of the rest are there at any turn and speed.
         struct Hint {
@@ -83,9 +88,9 @@ std::string ReplayControls::status_line(uint32_t turns_played, bool at_end, uint
             int priority;
         };
         // At the end there is nothing to pause or to go on to.
-        const Hint hints[] = {{"Space pause", at_end ? 0 : 4}, {"Up/Dn speed", 5}, {"Lt/Rt turn", 3},
-                              {"G go to", 6},  {"End", at_end ? 0 : 7}, {"Tab messages", 8}, {"H keys", 2},
-                              {"Esc leave", 1}};
+        const Hint hints[] = {
+            {"Space pause", at_end ? 0 : 4}, {"Up/Dn speed", 5},  {"Lt/Rt turn", 3}, {"G go to", 6},
+            {"End", at_end ? 0 : 7},         {"Tab messages", 8}, {"H keys", 2},     {"Esc leave", 1}};
         constexpr size_t GAP = 2;
         size_t room = COLUMNS - line.size() - 1;
         bool taken[std::size(hints)] = {};

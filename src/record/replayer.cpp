@@ -35,7 +35,8 @@ HeaderStatus read_header(platform::InputFile& file, std::string& bytes, Header& 
         const HeaderStatus status = decode_header(bytes, header, body_at);
         // A part that ends with the fixed fields may have the account block after it.
         if (status == HeaderStatus::Read && body_at == bytes.size() && more) continue;
-        if (status != HeaderStatus::Damaged || !more || wanted > 3 * MAX_CARRIED_FILE_BYTES + MAX_PLAY_SETTINGS_BYTES + 0x30000)
+        if (status != HeaderStatus::Damaged || !more ||
+            wanted > 3 * MAX_CARRIED_FILE_BYTES + MAX_PLAY_SETTINGS_BYTES + 0x30000)
             return status;
     }
 }
@@ -79,17 +80,19 @@ std::string read_recording(const std::string& path, const std::string& game_vers
         case HeaderStatus::NewerFormat:
             return shown + " was recorded in a newer recording format than this version of Burrowmire reads.";
         case HeaderStatus::OlderFormat:
-            return shown + " was recorded in an older recording format, which this version of Burrowmire cannot replay exactly.";
+            return shown +
+                   " was recorded in an older recording format, which this version of Burrowmire cannot replay "
+                   "exactly.";
         case HeaderStatus::Damaged: return shown + " is damaged: its header cannot be read whole.";
     }
     if (recording.header.game_version != game_version)
         // The version is a stranger's bytes: shown as the logs show them, so
         // nothing in it reaches a terminal or a message box as a control.
         return shown + " was recorded by Burrowmire " + log_safe(recording.header.game_version, 64) +
-               " and cannot be replayed exactly by Burrowmire " +
-               game_version + ".";
+               " and cannot be replayed exactly by Burrowmire " + game_version + ".";
     if (recording.header.data_hash != play_data_hash(recording.header.play_settings))
-        return shown + " was recorded with other game data (creatures or word lists), so it cannot be replayed exactly here.";
+        return shown +
+               " was recorded with other game data (creatures or word lists), so it cannot be replayed exactly here.";
     recording.end = recording.body_at;
     recording.reading_ = std::make_shared<Recording::Reading>();
     recording.reading_->file = std::move(file);
@@ -176,7 +179,9 @@ bool ReplayPlatform::bar_shown() const {
 
 std::string ReplayPlatform::overlay() const {
     return (controls_.showing_keys() ? "keys|" : "|") +
-           (bar_shown() ? controls_.status_line(turns_before_ + turns_, ended_, out_of_step_turn_ ? turns_before_ + out_of_step_turn_ : 0) : std::string());
+           (bar_shown() ? controls_.status_line(turns_before_ + turns_, ended_,
+                                                out_of_step_turn_ ? turns_before_ + out_of_step_turn_ : 0)
+                        : std::string());
 }
 
 void ReplayPlatform::hold_at_end() {
@@ -243,8 +248,8 @@ platform::AudioDevice& ReplayPlatform::audio() { return inside_game_ ? silence_ 
 
 bool ReplayPlatform::seeking() const {
     const int64_t target = controls_.target();
-    return watched_ && target != ReplayControls::NO_TARGET && target > static_cast<int64_t>(turns_) &&
-           !ended_ && out_of_step_turn_ == 0;
+    return watched_ && target != ReplayControls::NO_TARGET && target > static_cast<int64_t>(turns_) && !ended_ &&
+           out_of_step_turn_ == 0;
 }
 
 bool ReplayPlatform::create_window(const platform::WindowRequest& request) {
@@ -491,7 +496,8 @@ void ReplayPlatform::turn_ended(uint32_t check) {
     has_next_ = false;
     ++turns_;
     checked_to_ = std::max(checked_to_, turns_);
-    if (watched_ && controls_.target() != ReplayControls::NO_TARGET && static_cast<int64_t>(turns_) >= controls_.target()) {
+    if (watched_ && controls_.target() != ReplayControls::NO_TARGET &&
+        static_cast<int64_t>(turns_) >= controls_.target()) {
         controls_.clear_target();
         controls_.pause();
     }
@@ -537,12 +543,17 @@ std::vector<platform::Cell> ReplayPlatform::with_status(const platform::CellGrid
         const std::vector<std::string>& lines = ReplayControls::key_list();
         size_t width = 0;
         for (const std::string& line : lines) width = std::max(width, line.size());
-        const int left = (grid.columns - int(width) - 4) / 2, top = std::max(0, (grid.rows - int(lines.size()) - 3) / 2);
+        const int left = (grid.columns - int(width) - 4) / 2,
+                  top = std::max(0, (grid.rows - int(lines.size()) - 3) / 2);
         for (int row = 0; row < int(lines.size()) + 2; ++row)
             put(left, top + row, std::string(width + 4, ' '), {0, 7, 1, 1});
         for (size_t i = 0; i < lines.size(); ++i) put(left + 2, top + 1 + int(i), lines[i], {0, 7, 1, 1});
     }
-    if (bar_shown()) put(0, grid.rows - 1, controls_.status_line(turns_before_ + turns_, ended_, out_of_step_turn_ ? turns_before_ + out_of_step_turn_ : 0), {0, 0, 7, 0});
+    if (bar_shown())
+        put(0, grid.rows - 1,
+            controls_.status_line(turns_before_ + turns_, ended_,
+                                  out_of_step_turn_ ? turns_before_ + out_of_step_turn_ : 0),
+            {0, 0, 7, 0});
     return cells;
 }
 
@@ -550,7 +561,8 @@ int ReplayPlatform::exit_status(int game_status) {
     if (out_of_step_turn_ != 0) return REPLAY_OUT_OF_STEP;
     if (dump_out_) {
         // The same dump a script's `dump` writes of the final screen.
-        platform::write_dump(dump_out_, platform::glyph_dump(platform::CellGrid{cells_.data(), columns_, rows_}, frames_));
+        platform::write_dump(dump_out_,
+                             platform::glyph_dump(platform::CellGrid{cells_.data(), columns_, rows_}, frames_));
     }
     return game_status;
 }

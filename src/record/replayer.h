@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "platform/cells.h"
-#include "system/files.h"
 #include "platform/forwarding_platform.h"
-#include "platform/silent_audio.h"
 #include "platform/platform.h"
+#include "platform/silent_audio.h"
 #include "record/recording_format.h"
 #include "record/replay_controls.h"
+#include "system/files.h"
 
 namespace bm::record {
 

@@ -1,7 +1,7 @@
 #include "record/turn_check.h"
 
-#include "record/recording_format.h"
 #include "core/random.h"
+#include "record/recording_format.h"
 #include "world/world.h"
 
 namespace bm::record {

@@ -25,7 +25,8 @@ std::optional<Bitmap> read_bmp_rgb(const std::string& path) {
     constexpr size_t MAX_FILE_BYTES = MAX_BITMAP_BYTES + 3 * uint64_t(MAX_BITMAP_SIDE) + (1u << 20);
     std::string file;
     std::string reason;
-    if (platform::read_whole_file(path, MAX_FILE_BYTES, file, reason) != platform::ReadStatus::Read) return std::nullopt;
+    if (platform::read_whole_file(path, MAX_FILE_BYTES, file, reason) != platform::ReadStatus::Read)
+        return std::nullopt;
     if (file.size() < size_t(FILE_HEADER_SIZE + INFO_HEADER_SIZE)) return std::nullopt;
     const auto* header = reinterpret_cast<const uint8_t*>(file.data());
     if (header[0] != 'B' || header[1] != 'M') return std::nullopt;
@@ -86,16 +87,13 @@ std::optional<Bitmap> read_bmp_rgba(const std::string& path) {
 }
 
 void soften_edges(uint8_t* rgba, int32_t width, int32_t height, bool border) {
-    auto alpha = [&](int32_t x, int32_t y) -> uint8_t& {
-        return rgba[(int64_t(y) * width + x) * 4 + 3];
-    };
+    auto alpha = [&](int32_t x, int32_t y) -> uint8_t& { return rgba[(int64_t(y) * width + x) * 4 + 3]; };
     for (int32_t y = 0; y < height; ++y) {
         for (int32_t x = 0; x < width; ++x) {
             if (alpha(x, y) == 0) continue;
             const bool inner = x > 0 && x < width - 1 && y > 0 && y < height - 1;
             if (inner) {
-                if (alpha(x - 1, y) != 0 && alpha(x + 1, y) != 0 && alpha(x, y - 1) != 0 &&
-                    alpha(x, y + 1) != 0)
+                if (alpha(x - 1, y) != 0 && alpha(x + 1, y) != 0 && alpha(x, y - 1) != 0 && alpha(x, y + 1) != 0)
                     continue;
             } else if (!border) {
                 continue;

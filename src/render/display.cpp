@@ -1,6 +1,5 @@
 #include "render/display.h"
 
-
 namespace bm {
 
 Display::Display() = default;
@@ -150,8 +149,7 @@ bool Display::render_frame(int viewport_width, int viewport_height) {
     for (const TileWindow& window : tile_windows_) {
         if (glyph_drawing_ == GlyphDrawing::Batched)
             draw_tile_window_batched(window, device, viewport_width, viewport_height, batch_);
-        else
-            draw_tile_window(window, device, viewport_width, viewport_height);
+        else draw_tile_window(window, device, viewport_width, viewport_height);
     }
     draw_pending_pictures();
 

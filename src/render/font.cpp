@@ -93,8 +93,7 @@ void build_font_textures(Font& font, platform::Graphics& graphics) {
         font.atlas_spans[g] = {u0 / float(atlas_w), (u0 + float(font.glyph_width)) / float(atlas_w),
                                v0 / float(atlas_h), (v0 + float(font.glyph_height)) / float(atlas_h)};
     }
-    if (make_atlas)
-        font.atlas = graphics.create_texture(atlas.data(), atlas_w, atlas_h, platform::PixelLayout::Rgba);
+    if (make_atlas) font.atlas = graphics.create_texture(atlas.data(), atlas_w, atlas_h, platform::PixelLayout::Rgba);
 }
 
 void release_font_textures(Font& font, platform::Graphics& graphics) {

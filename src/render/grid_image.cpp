@@ -28,9 +28,7 @@ Bytes unpack(uint32_t packed) {
     return bytes;
 }
 
-uint8_t colour_byte(float component) {
-    return uint8_t(std::lround(std::clamp(component, 0.0f, 1.0f) * 255.0f));
-}
+uint8_t colour_byte(float component) { return uint8_t(std::lround(std::clamp(component, 0.0f, 1.0f) * 255.0f)); }
 
 // a x b / 255, rounded, for two bytes: how the drawing device multiplies a
 // colour by a texel, and how it weighs each side of a blend.
@@ -57,8 +55,7 @@ uint8_t blend(uint8_t source, uint8_t destination, uint8_t alpha) {
 // glyph's mask is set, the background elsewhere. WIDTH fixes the cell width
 // at compile time (0: width is used).
 template <int WIDTH>
-void select_ink(uint32_t* out, size_t stride, const uint32_t* masks, int width, int height, uint32_t fg,
-                uint32_t bg) {
+void select_ink(uint32_t* out, size_t stride, const uint32_t* masks, int width, int height, uint32_t fg, uint32_t bg) {
     const int w = WIDTH > 0 ? WIDTH : width;
     const uint32_t difference = fg ^ bg;
     for (int y = 0; y < height; ++y, out += stride, masks += w)
@@ -209,8 +206,8 @@ PixelRect GridImage::compose(const platform::CellGrid& grid, const PaletteBytes&
         last_palette_ = palette;
         for (size_t i = 0; i < count; ++i) take(i);
     }
-    const bool same_pictures = !full_ && std::equal(pictures.begin(), pictures.end(), last_pictures_.begin(),
-                                                    last_pictures_.end());
+    const bool same_pictures =
+        !full_ && std::equal(pictures.begin(), pictures.end(), last_pictures_.begin(), last_pictures_.end());
     if (!same_pictures) {
         // What the old pictures covered shows the grid again, and the new
         // ones are laid over their cells.
@@ -257,10 +254,8 @@ void GridImage::compose_cell(int column, int row) {
     const size_t stride = size_t(width());
     if (glyph_white_[glyphs_[i]]) {
         // Ink takes the foreground, the rest shows the background.
-        if (cell_width_ == 8)
-            select_ink<8>(out, stride, masks, 8, cell_height_, fg, bg);  // our font: unrolled
-        else
-            select_ink<0>(out, stride, masks, cell_width_, cell_height_, fg, bg);
+        if (cell_width_ == 8) select_ink<8>(out, stride, masks, 8, cell_height_, fg, bg);  // our font: unrolled
+        else select_ink<0>(out, stride, masks, cell_width_, cell_height_, fg, bg);
         return;
     }
     // A coloured font: the foreground is multiplied by the ink's colour.

@@ -41,16 +41,15 @@ PixelRect grid_destination(GridScaling scaling, int drawable_width, int drawable
             const int multiple = std::min(drawable_width / image_width, drawable_height / image_height);
             // Once is crisp but tiny when it leaves most of the drawable bare
             // (1x in a 1000 x 700 window): then as large as fits instead.
-            const bool mostly_bare = multiple == 1 && 2 * int64_t(image_width) * image_height <
-                                                          int64_t(drawable_width) * drawable_height;
+            const bool mostly_bare =
+                multiple == 1 && 2 * int64_t(image_width) * image_height < int64_t(drawable_width) * drawable_height;
             if (multiple >= 1 && !mostly_bare)
                 return centred(drawable_width, drawable_height, multiple * image_width, multiple * image_height);
             return shape_true_fit(drawable_width, drawable_height, image_width, image_height);
         }
         case GridScaling::ShapeTrueFit:
             return shape_true_fit(drawable_width, drawable_height, image_width, image_height);
-        case GridScaling::Stretch:
-            return {0, 0, drawable_width, drawable_height};
+        case GridScaling::Stretch: return {0, 0, drawable_width, drawable_height};
     }
     return {};
 }

@@ -27,20 +27,19 @@ void ImagePresenter::upload(const GridImage& image, const PixelRect& changed) {
     const int x1 = std::min(width, changed.x + changed.width), y1 = std::min(height, changed.y + changed.height);
     if (x0 >= x1 || y0 >= y1) return;
     const uint8_t* first = image.pixels() + (size_t(y0) * width + x0) * 4;
-    if (!graphics_.update_texture_region(texture_, x0, y0, x1 - x0, y1 - y0, first, width,
-                                         platform::PixelLayout::Rgba))
+    if (!graphics_.update_texture_region(texture_, x0, y0, x1 - x0, y1 - y0, first, width, platform::PixelLayout::Rgba))
         graphics_.update_texture(texture_, image.pixels(), width, height, platform::PixelLayout::Rgba);
 }
 
-void ImagePresenter::draw(const GridImage& image, const PixelRect& changed, GridScaling scaling,
-                          int drawable_width, int drawable_height, std::array<uint8_t, 3> border) {
+void ImagePresenter::draw(const GridImage& image, const PixelRect& changed, GridScaling scaling, int drawable_width,
+                          int drawable_height, std::array<uint8_t, 3> border) {
     upload(image, changed);
     destination_ = grid_destination(scaling, drawable_width, drawable_height, image.width(), image.height());
 
     graphics_.clear();
     graphics_.reset_model_view();
-    for (Capability off : {Capability::AlphaTest, Capability::Blend, Capability::CullFace, Capability::DepthTest,
-                           Capability::Texture2D})
+    for (Capability off :
+         {Capability::AlphaTest, Capability::Blend, Capability::CullFace, Capability::DepthTest, Capability::Texture2D})
         graphics_.disable(off);
 
     const PixelRect& d = destination_;
@@ -62,8 +61,7 @@ void ImagePresenter::draw(const GridImage& image, const PixelRect& changed, Grid
         band(0, float(d.y), float(d.x), float(d.y + d.height));
         band(float(d.x + d.width), float(d.y), w, float(d.y + d.height));
         if (d.empty()) band(0, 0, w, h);
-        if (!border_quads_.empty())
-            graphics_.draw_quads(border_quads_.data(), int(border_quads_.size()), false);
+        if (!border_quads_.empty()) graphics_.draw_quads(border_quads_.data(), int(border_quads_.size()), false);
     }
     if (texture_ == 0 || d.empty()) return;
 

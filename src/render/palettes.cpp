@@ -17,6 +17,7 @@ struct PaletteRow {
 // tells apart by colour stays apart, and the text colours (2, 3, 7, 8, 10,
 // 11, 12, 14, 15) keep 4.5:1 on black as shown and as seen. Greys the
 // search moved by a step or two were set back to the classic ones.
+// clang-format off
 const PaletteRow PALETTES[PALETTE_CHOICES] = {
     {PaletteChoice::Default, "DEFAULT", "Classic (the settings file's colours)",
      {{{0, 0, 0}, {0, 0, 128}, {0, 128, 0}, {0, 128, 128}, {128, 0, 0}, {128, 0, 128}, {128, 128, 0},
@@ -58,6 +59,7 @@ const PaletteRow PALETTES[PALETTE_CHOICES] = {
        {195, 186, 191}, {135, 154, 134}, {5, 117, 255}, {0, 255, 0}, {0, 255, 255}, {255, 98, 0}, {255, 0, 255},
        {255, 255, 0}, {255, 255, 255}}}},
 };
+// clang-format on
 
 const PaletteRow& row_of(PaletteChoice choice) {
     const auto index = static_cast<size_t>(choice);

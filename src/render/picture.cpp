@@ -15,8 +15,7 @@ void load_picture(Picture& picture) {
     std::optional<Bitmap> bitmap;
     if (picture.transparent) {
         bitmap = read_bmp_rgba(picture.file_name);
-        if (bitmap && picture.soften)
-            soften_edges(bitmap->pixels.data(), bitmap->width, bitmap->height, false);
+        if (bitmap && picture.soften) soften_edges(bitmap->pixels.data(), bitmap->width, bitmap->height, false);
     } else {
         bitmap = read_bmp_rgb(picture.file_name);
     }
@@ -50,9 +49,9 @@ platform::ImageView picture_image(const Picture& picture, uint32_t id) {
 void build_picture_texture(Picture& picture, platform::Graphics& graphics) {
     picture.texture = 0;
     if (picture.pixels.empty()) return;
-    picture.texture = graphics.create_texture(
-        picture.pixels.data(), picture.width, picture.height,
-        picture.transparent ? platform::PixelLayout::Rgba : platform::PixelLayout::Rgb);
+    picture.texture =
+        graphics.create_texture(picture.pixels.data(), picture.width, picture.height,
+                                picture.transparent ? platform::PixelLayout::Rgba : platform::PixelLayout::Rgb);
 }
 
 void release_picture_texture(Picture& picture, platform::Graphics& graphics) {
@@ -60,8 +59,7 @@ void release_picture_texture(Picture& picture, platform::Graphics& graphics) {
     picture.texture = 0;
 }
 
-void draw_picture_command(const DrawCommand& command, const Picture& picture,
-                          platform::Graphics& graphics) {
+void draw_picture_command(const DrawCommand& command, const Picture& picture, platform::Graphics& graphics) {
     graphics.disable(Capability::CullFace);
     graphics.enable(Capability::Texture2D);
     if (picture.transparent || command.alpha != 1.0f) {

@@ -46,7 +46,6 @@ void build_picture_texture(Picture& picture, platform::Graphics& graphics);
 void release_picture_texture(Picture& picture, platform::Graphics& graphics);
 
 // Draws one request of a picture that has a texture.
-void draw_picture_command(const DrawCommand& command, const Picture& picture,
-                          platform::Graphics& graphics);
+void draw_picture_command(const DrawCommand& command, const Picture& picture, platform::Graphics& graphics);
 
 }  // namespace bm

@@ -80,8 +80,7 @@ inline void ScreenBuffer::set_colour(int16_t new_fg, int16_t new_bg, uint8_t new
 }
 
 inline void ScreenBuffer::put_char(uint8_t glyph) {
-    if (clip_x_min <= cursor_x && cursor_x <= clip_x_max && clip_y_min <= cursor_y &&
-        cursor_y <= clip_y_max) {
+    if (clip_x_min <= cursor_x && cursor_x <= clip_x_max && clip_y_min <= cursor_y && cursor_y <= clip_y_max) {
         // The clip rectangle never reaches outside the grid, so the cell exists.
         screen_cells[cursor_x * ROWS + cursor_y] = {glyph, static_cast<uint8_t>(fg & 0xFF),
                                                     static_cast<uint8_t>(bg & 0xFF), bright};

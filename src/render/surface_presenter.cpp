@@ -40,8 +40,8 @@ void SurfacePresenter::draw(const GridImage& image, const PixelRect& changed, Gr
     if (!surface.pixels || surface.width <= 0 || surface.height <= 0 || surface.pitch < surface.width * 4) return;
     const int iw = image.width(), ih = image.height();
     const PixelRect d = grid_destination(scaling, surface.width, surface.height, iw, ih);
-    const bool whole = fresh_ || surface.lost || !same_surface(surface, last_) || scaling != scaling_ || border != border_ ||
-                       iw != image_width_ || ih != image_height_ || d != destination_;
+    const bool whole = fresh_ || surface.lost || !same_surface(surface, last_) || scaling != scaling_ ||
+                       border != border_ || iw != image_width_ || ih != image_height_ || d != destination_;
     fresh_ = false;
     last_ = surface;
     scaling_ = scaling;

@@ -21,9 +21,7 @@ CellSize cell_size(const TileWindow& window, int viewport_width, int viewport_he
 }
 
 // The byte a colour component becomes in the frame buffer.
-uint8_t colour_byte(float component) {
-    return uint8_t(std::lround(std::clamp(component, 0.0f, 1.0f) * 255.0f));
-}
+uint8_t colour_byte(float component) { return uint8_t(std::lround(std::clamp(component, 0.0f, 1.0f) * 255.0f)); }
 
 // Backgrounds as one quad showing one texel per cell. A pixel takes the
 // texel under its centre, which is the cell whose own quad would cover it:
@@ -31,8 +29,7 @@ uint8_t colour_byte(float component) {
 // 1/(2 x columns) of a pixel from it (1/(2 x rows) down), far more than the
 // rasteriser's rounding, and an edge through a centre gives the pixel to the
 // cell on its right, as the nudge does here.
-void draw_background_texture(const TileWindow& window, platform::Graphics& graphics, CellSize cell,
-                             TileBatch& batch) {
+void draw_background_texture(const TileWindow& window, platform::Graphics& graphics, CellSize cell, TileBatch& batch) {
     const int32_t tw = window.background_texture_width, th = window.background_texture_height;
     batch.background_texels.assign(size_t(tw) * th * 4, 255);
     for (int32_t c = 0; c < window.columns; ++c) {
@@ -63,14 +60,12 @@ void draw_background_texture(const TileWindow& window, platform::Graphics& graph
 
 Palette default_palette() {
     static constexpr uint8_t RGB[16][3] = {
-        {0, 0, 0},       {0, 0, 128},   {0, 128, 0},   {0, 128, 128},
-        {128, 0, 0},     {128, 0, 128}, {128, 128, 0}, {192, 192, 192},
-        {128, 128, 128}, {0, 0, 255},   {0, 255, 0},   {0, 255, 255},
-        {255, 0, 0},     {255, 0, 255}, {255, 255, 0}, {255, 255, 255},
+        {0, 0, 0},     {0, 0, 128},     {0, 128, 0},     {0, 128, 128},   {128, 0, 0}, {128, 0, 128},
+        {128, 128, 0}, {192, 192, 192}, {128, 128, 128}, {0, 0, 255},     {0, 255, 0}, {0, 255, 255},
+        {255, 0, 0},   {255, 0, 255},   {255, 255, 0},   {255, 255, 255},
     };
     Palette palette;
-    for (int i = 0; i < 16; ++i)
-        palette[i] = {RGB[i][0] / 255.0f, RGB[i][1] / 255.0f, RGB[i][2] / 255.0f};
+    for (int i = 0; i < 16; ++i) palette[i] = {RGB[i][0] / 255.0f, RGB[i][1] / 255.0f, RGB[i][2] / 255.0f};
     return palette;
 }
 
@@ -82,8 +77,8 @@ TileWindow make_tile_window(int32_t id, int32_t font_id, int32_t columns, int32_
     window.rows = std::clamp(rows, 0, MAX_GRID_SIDE);
     const size_t cells = size_t(window.columns) * size_t(window.rows);
     window.glyphs.assign(cells, 0);
-    for (std::vector<float>* channel : {&window.fg_red, &window.fg_green, &window.fg_blue,
-                                        &window.bg_red, &window.bg_green, &window.bg_blue})
+    for (std::vector<float>* channel :
+         {&window.fg_red, &window.fg_green, &window.fg_blue, &window.bg_red, &window.bg_green, &window.bg_blue})
         channel->assign(cells, 0.0f);
     return window;
 }
@@ -94,9 +89,8 @@ void build_tile_window_background(TileWindow& window, platform::Graphics& graphi
     window.background_texture_width = power_of_two_at_least(window.columns);
     window.background_texture_height = power_of_two_at_least(window.rows);
     const std::vector<uint8_t> black(size_t(window.background_texture_width) * window.background_texture_height * 4);
-    window.background_texture =
-        graphics.create_texture(black.data(), window.background_texture_width,
-                                window.background_texture_height, platform::PixelLayout::Rgba);
+    window.background_texture = graphics.create_texture(black.data(), window.background_texture_width,
+                                                        window.background_texture_height, platform::PixelLayout::Rgba);
 }
 
 void release_tile_window_background(TileWindow& window, platform::Graphics& graphics) {
@@ -163,8 +157,7 @@ bool load_tile_window_cells(TileWindow& window, const Palette& palette, const pl
     return changed;
 }
 
-void draw_tile_window(const TileWindow& window, platform::Graphics& graphics, int viewport_width,
-                      int viewport_height) {
+void draw_tile_window(const TileWindow& window, platform::Graphics& graphics, int viewport_width, int viewport_height) {
     graphics.disable(Capability::Texture2D);
     graphics.disable(Capability::CullFace);
     graphics.disable(Capability::DepthTest);
@@ -203,8 +196,8 @@ void draw_tile_window(const TileWindow& window, platform::Graphics& graphics, in
     graphics.disable(Capability::AlphaTest);
 }
 
-void draw_tile_window_batched(const TileWindow& window, platform::Graphics& graphics,
-                              int viewport_width, int viewport_height, TileBatch& batch) {
+void draw_tile_window_batched(const TileWindow& window, platform::Graphics& graphics, int viewport_width,
+                              int viewport_height, TileBatch& batch) {
     if (window.atlas == 0 || window.background_texture == 0) {
         draw_tile_window(window, graphics, viewport_width, viewport_height);
         return;

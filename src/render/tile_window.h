@@ -64,8 +64,7 @@ bool load_tile_window_cells(TileWindow& window, const Palette& palette, const pl
 
 // Draws the window glyph by glyph: a background quad per cell, then a quad per
 // glyph with its own texture.
-void draw_tile_window(const TileWindow& window, platform::Graphics& graphics, int viewport_width,
-                      int viewport_height);
+void draw_tile_window(const TileWindow& window, platform::Graphics& graphics, int viewport_width, int viewport_height);
 
 // Scratch space for batched drawing, kept from frame to frame.
 struct TileBatch {
@@ -79,7 +78,7 @@ struct TileBatch {
 // font's atlas (glyphs without ink left out). Falls back to draw_tile_window
 // without the atlas or the background texture. Exact for palette colours in
 // whole steps of 1/255, the only ones the settings can give.
-void draw_tile_window_batched(const TileWindow& window, platform::Graphics& graphics,
-                              int viewport_width, int viewport_height, TileBatch& batch);
+void draw_tile_window_batched(const TileWindow& window, platform::Graphics& graphics, int viewport_width,
+                              int viewport_height, TileBatch& batch);
 
 }  // namespace bm

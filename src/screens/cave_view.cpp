@@ -110,8 +110,7 @@ void set_critter_colour(ScreenBuffer& screen, const Critter* critter) {
 bool target_flickers(World& world) {
     world.prune_hurl_targets();
     const Unit* target = world.find_unit(chosen_target(world));
-    if (!target || target->kind != UnitKind::Adventurer || !world.map.visibility_at(target->x, target->y))
-        return false;
+    if (!target || target->kind != UnitKind::Adventurer || !world.map.visibility_at(target->x, target->y)) return false;
     return world.random.random_below(2) == 0;
 }
 

@@ -22,7 +22,9 @@ void GameOverScreen::logic() {
         screen.move_cursor(row++, 4);
         screen.print(text.size() > 74 ? text.substr(0, 74) : text);
     };
-    line("My kobolds lived in " + (summary_.cave_name.empty() ? std::string("a nameless cave") : summary_.cave_name) + ".", 1);
+    line("My kobolds lived in " + (summary_.cave_name.empty() ? std::string("a nameless cave") : summary_.cave_name) +
+             ".",
+         1);
     line("It held out " + int_to_text(summary_.turns) + (summary_.turns == 1 ? " turn" : " turns") +
              (summary_.resumed ? " since the game was resumed." : "."),
          0);
@@ -35,7 +37,8 @@ void GameOverScreen::logic() {
         line("No adventurer was seen to kill a kobold.", 0);
     } else {
         line("Adventurers who killed kobolds:", 1);
-        for (size_t i = 0; i < summary_.kobold_killers.size() && row < 22; ++i) line("  " + summary_.kobold_killers[i], 0);
+        for (size_t i = 0; i < summary_.kobold_killers.size() && row < 22; ++i)
+            line("  " + summary_.kobold_killers[i], 0);
     }
     screen.set_colour(7, 0, 1);
     screen.move_cursor(23, 4);

@@ -50,8 +50,8 @@ GameStatus status_words(const World& world, const StatusFacts& facts) {
         if (kobold->def) who += int_to_text(kobold->def->xp);
         who += " XP";
         if (facts.carries)
-            status.carrying = critter_status(facts.carried,
-                                             "Carrying " + (facts.carried ? facts.carried->name : std::string("Critter")));
+            status.carrying = critter_status(
+                facts.carried, "Carrying " + (facts.carried ? facts.carried->name : std::string("Critter")));
     } else {
         status.who = {"No Kobold Selected", 7, 0, 0};
     }
@@ -60,7 +60,8 @@ GameStatus status_words(const World& world, const StatusFacts& facts) {
         status.ground = {int_to_text(facts.on_ground) + " Critter" + plural(facts.on_ground) + " On Ground", 2, 0, 1};
     if (facts.cell == CellKind::CoveredPit) {
         status.pit = {"Covered Pit", 4, 0, 1};
-        if (facts.shut_in > 0) status.pit.text += " with " + int_to_text(facts.shut_in) + " Critter" + plural(facts.shut_in);
+        if (facts.shut_in > 0)
+            status.pit.text += " with " + int_to_text(facts.shut_in) + " Critter" + plural(facts.shut_in);
     } else if (facts.cell == CellKind::OpenPit) {
         status.pit = {"Open Pit", 6, 0, 1};
     }

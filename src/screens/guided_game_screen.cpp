@@ -39,7 +39,8 @@ struct Said {
 
 int32_t said_width(ScreenContext& context, const std::vector<Said>& parts) {
     size_t width = 0;
-    for (const Said& part : parts) width += part.command >= 0 ? command_key_name(context.interface, part.command).size() : part.text.size();
+    for (const Said& part : parts)
+        width += part.command >= 0 ? command_key_name(context.interface, part.command).size() : part.text.size();
     return static_cast<int32_t>(std::min<size_t>(width, ScreenBuffer::COLUMNS));
 }
 
@@ -49,7 +50,6 @@ void print_said(ScreenContext& context, const std::vector<Said>& parts) {
         else context.screen.print(part.text);
     }
 }
-
 
 // Danger in light red, success in light green, the rest in white: bright
 // entries of every palette, each far from black.
@@ -204,9 +204,9 @@ void GuidedGameScreen::reselect_after_death(int32_t previous_index) {
     const int32_t dead = world.selected_kobold;
     // Set directly: the selection sound would draw a random variant.
     world.selected_kobold = world.kobolds[next]->id;
-    log.add(MessageLog::kobold_name(dead) + " is dead; " + MessageLog::kobold_name(world.selected_kobold) +
-                " is selected.",
-            MessageTone::Danger, 0);
+    log.add(
+        MessageLog::kobold_name(dead) + " is dead; " + MessageLog::kobold_name(world.selected_kobold) + " is selected.",
+        MessageTone::Danger, 0);
 }
 
 bool GuidedGameScreen::look_commands() {
@@ -219,7 +219,8 @@ bool GuidedGameScreen::look_commands() {
         look_.x = 0;
         look_.y = 0;
         for (const auto& unit : world_.units)
-            if (unit->kind == UnitKind::Kobold && unit->link == world_.selected_kobold) look_.x = unit->x, look_.y = unit->y;
+            if (unit->kind == UnitKind::Kobold && unit->link == world_.selected_kobold)
+                look_.x = unit->x, look_.y = unit->y;
         return true;
     }
     if (!playing || interface.command_fired(LOOK) || interface.command_fired(LEAVESCREEN) ||
@@ -255,7 +256,8 @@ void GuidedGameScreen::begin_travel() {
         if (unit->kind == UnitKind::Kobold && unit->x == cell.column && unit->y == cell.row) return;
     const int32_t selected = kobold_index(world, world.selected_kobold);
     if (selected < 0) return;
-    if (world.map.visibility_at(cell.column, cell.row) == 0 || CaveMap::is_wall(world.map.cell(cell.column, cell.row))) {
+    if (world.map.visibility_at(cell.column, cell.row) == 0 ||
+        CaveMap::is_wall(world.map.cell(cell.column, cell.row))) {
         world.travel_step(world.selected_kobold, cell.column, cell.row);  // says there is no way there
         return;
     }
@@ -367,7 +369,8 @@ void GuidedGameScreen::draw_status_row() {
     if (kobold_index(world, world.selected_kobold) >= 0) {
         const std::string name = MessageLog::kobold_name(world.selected_kobold);
         const size_t hash = name.find('#');
-        pieces.push_back({{"Selected: " + name, name, hash == std::string::npos ? name : name.substr(hash)}, 6, 0, 1, true});
+        pieces.push_back(
+            {{"Selected: " + name, name, hash == std::string::npos ? name : name.substr(hash)}, 6, 0, 1, true});
     }
     if (!facts.hurling) {
         const std::string shut_in =
@@ -380,7 +383,8 @@ void GuidedGameScreen::draw_status_row() {
     }
     // The turns of this sitting, at the right beside the selection; the
     // first to go when the row is full.
-    pieces.push_back({{"Turn " + int_to_text(log.summary().turns), "T" + int_to_text(log.summary().turns)}, 7, 0, 0, true});
+    pieces.push_back(
+        {{"Turn " + int_to_text(log.summary().turns), "T" + int_to_text(log.summary().turns)}, 7, 0, 0, true});
 
     ScreenBuffer& screen = context_.screen;
     screen.set_colour(7, 0, 0);
@@ -404,9 +408,8 @@ void GuidedGameScreen::draw_message_row() {
     if (world.waiting() || travel_.on) {
         // The wait (a turn a frame) or the walk (a step every few) runs
         // until an adventurer shows: say so, and how to stop it.
-        const std::vector<Said> notice = {{world.waiting() ? "Waiting for an adventurer - " : "Walking there - "},
-                                          {"", LEAVESCREEN},
-                                          {" stops."}};
+        const std::vector<Said> notice = {
+            {world.waiting() ? "Waiting for an adventurer - " : "Walking there - "}, {"", LEAVESCREEN}, {" stops."}};
         screen.set_colour(6, 0, 1);
         print_said(context_, notice);
         column = said_width(context_, notice) + GAP;
@@ -415,20 +418,18 @@ void GuidedGameScreen::draw_message_row() {
     } else if (log.line().empty() && (world.hurling() || world.describing() || look_.on)) {
         std::vector<Said> hint;
         if (look_.on)
-            hint = {{"Looking: "}, {"", CURSOR_UP}, {", "}, {"", CURSOR_DOWN}, {"... move the cursor  "},
+            hint = {{"Looking: "},     {"", CURSOR_UP},       {", "}, {"", CURSOR_DOWN}, {"... move the cursor  "},
                     {"", LEAVESCREEN}, {": back to the cave"}};
         else if (world.hurling())
-            hint = {{"", SELECT_KOBOLD_UP}, {", "}, {"", SELECT_KOBOLD_DOWN}, {" or a click: target  "},
-                    {"", SELECT}, {": throw  "}, {"", LEAVESCREEN}, {": don't throw"}};
-        else
-            hint = {{"", LEAVESCREEN}, {": back to the cave"}};
+            hint = {{"", SELECT_KOBOLD_UP}, {", "},        {"", SELECT_KOBOLD_DOWN}, {" or a click: target  "},
+                    {"", SELECT},           {": throw  "}, {"", LEAVESCREEN},        {": don't throw"}};
+        else hint = {{"", LEAVESCREEN}, {": back to the cave"}};
         screen.set_colour(7, 0, 0);
         print_said(context_, hint);
         return;
     }
     const int32_t key_width = static_cast<int32_t>(command_key_name(context_.interface, MESSAGE_HISTORY).size());
-    const MessageRow row =
-        lay_out_messages(log.line(), log.line_overflow(), ScreenBuffer::COLUMNS - column, key_width);
+    const MessageRow row = lay_out_messages(log.line(), log.line_overflow(), ScreenBuffer::COLUMNS - column, key_width);
     // Each message in the colour of what it means, as far as the row shows it.
     size_t start = 0;
     for (size_t i = 0; i < log.line().size() && start < row.text.size(); ++i) {
@@ -461,8 +462,8 @@ void GuidedGameScreen::end_game() {
 }
 
 void open_guided_game_screen(ScreenContext& context, World& world, GameStore& store,
-                             std::function<void(ViewScreen*)> high_scores, ScreenPlacement placement, ViewScreen* anchor,
-                             Hints* hints, AccountShelf* accounts) {
+                             std::function<void(ViewScreen*)> high_scores, ScreenPlacement placement,
+                             ViewScreen* anchor, Hints* hints, AccountShelf* accounts) {
     context.interface.place_screen(
         std::make_unique<GuidedGameScreen>(context, world, store, std::move(high_scores), hints, accounts), placement,
         anchor);

@@ -78,8 +78,8 @@ private:
         bool on = false;
         bool asked = false;  // clicked once: a second click on (x, y) walks
         int16_t x = 0, y = 0;
-        int32_t walker = -1;        // the kobold walking
-        std::vector<int32_t> seen;  // adventurers in view as it began
+        int32_t walker = -1;         // the kobold walking
+        std::vector<int32_t> seen;   // adventurers in view as it began
         int32_t frames_to_step = 0;  // frames left before the next step
     };
     Travel travel_;
@@ -102,7 +102,7 @@ private:
 };
 
 void open_guided_game_screen(ScreenContext& context, World& world, GameStore& store,
-                             std::function<void(ViewScreen*)> high_scores, ScreenPlacement placement, ViewScreen* anchor,
-                             Hints* hints = nullptr, AccountShelf* accounts = nullptr);
+                             std::function<void(ViewScreen*)> high_scores, ScreenPlacement placement,
+                             ViewScreen* anchor, Hints* hints = nullptr, AccountShelf* accounts = nullptr);
 
 }  // namespace bm

@@ -71,18 +71,12 @@ void GuidedOptionsScreen::logic() {
 
 void GuidedOptionsScreen::choose(Action action) {
     switch (action) {
-    case Action::ReturnToGame:
-        state = Close;
-        break;
-    case Action::KeyBindings:
-        open_guided_key_binding_screen(context_, OnTop, nullptr);
-        break;
-    case Action::SaveQuit:
-        save_and_quit_to_title(*this, context_, save_and_quit_);
-        break;
-    case Action::Settings:
-        if (open_settings_) open_settings_();
-        break;
+        case Action::ReturnToGame: state = Close; break;
+        case Action::KeyBindings: open_guided_key_binding_screen(context_, OnTop, nullptr); break;
+        case Action::SaveQuit: save_and_quit_to_title(*this, context_, save_and_quit_); break;
+        case Action::Settings:
+            if (open_settings_) open_settings_();
+            break;
     }
 }
 

@@ -39,7 +39,10 @@ constexpr const char* SOUND_OFF_TEXT = "Sound is off: no sound device could be o
 
 GuidedTitleScreen::GuidedTitleScreen(ScreenContext& context, DisplayControls& display, int32_t picture,
                                      TitleChoices choices, std::function<bool(std::string&)> saved_cave)
-    : context_(context), display_(display), picture_(picture), choices_(std::move(choices)),
+    : context_(context),
+      display_(display),
+      picture_(picture),
+      choices_(std::move(choices)),
       saved_cave_(std::move(saved_cave)) {}
 
 void GuidedTitleScreen::logic() {
@@ -82,7 +85,8 @@ void GuidedTitleScreen::logic() {
     }
     screen.set_colour(7, 0, 0);
     if (has_save_) {
-        std::string line = "Play resumes your kobolds in " + (cave_name_.empty() ? std::string("their cave") : cave_name_) + ".";
+        std::string line =
+            "Play resumes your kobolds in " + (cave_name_.empty() ? std::string("their cave") : cave_name_) + ".";
         if (line.size() > 80) line.resize(80);
         screen.move_cursor(RESUME_ROW, (80 - static_cast<int32_t>(line.size())) / 2);
         screen.print(line);
@@ -145,9 +149,9 @@ void GuidedTitleScreen::choose(int32_t item) {
 void open_guided_title_screen(ScreenContext& context, DisplayControls& display, int32_t picture, TitleChoices choices,
                               std::function<bool(std::string&)> saved_cave, ScreenPlacement placement,
                               ViewScreen* anchor) {
-    context.interface.place_screen(std::make_unique<GuidedTitleScreen>(context, display, picture, std::move(choices),
-                                                                       std::move(saved_cave)),
-                                   placement, anchor);
+    context.interface.place_screen(
+        std::make_unique<GuidedTitleScreen>(context, display, picture, std::move(choices), std::move(saved_cave)),
+        placement, anchor);
 }
 
 }  // namespace bm

@@ -11,8 +11,8 @@
 #include "interface/display_controls.h"
 #include "interface/menu_hover.h"
 #include "interface/screen_context.h"
-#include "screens/title_screen.h"
 #include "interface/view_screen.h"
+#include "screens/title_screen.h"
 
 namespace bm {
 

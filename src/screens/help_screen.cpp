@@ -36,14 +36,13 @@ constexpr RuleSection RULES[] = {
      {"A kobold rises a rank (its colour shows it) when a critter it threw, or",
       "a pit it covered, kills an adventurer, up to the highest rank.",
       "Adventurers rise to stronger classes with the kobolds they kill, and once",
-      "more when they retire as the last kobold falls; the high scores keep that.",
-      nullptr}},
+      "more when they retire as the last kobold falls; the high scores keep that.", nullptr}},
 };
 
 bool can_work_here(const ScreenContext& context, CommandNeeds needs) {
     switch (needs) {
-    case CommandNeeds::Nothing: return true;
-    case CommandNeeds::FullscreenToggle: return context.can_toggle_fullscreen();
+        case CommandNeeds::Nothing: return true;
+        case CommandNeeds::FullscreenToggle: return context.can_toggle_fullscreen();
     }
     return true;
 }

@@ -19,12 +19,27 @@ struct Legend {
     const char* lines[2];
 };
 constexpr Legend LEGEND[] = {
-    {'k', 6, 0, {"Your kobolds: ten of them, and never more. Keep them alive; the game", "ends when the last one falls."}},
-    {'@', 7, 1, {"Adventurers (each class its own letter and colour) come in at the", "entrances every 201 turns and kill a kobold by stepping onto it."}},
+    {'k',
+     6,
+     0,
+     {"Your kobolds: ten of them, and never more. Keep them alive; the game", "ends when the last one falls."}},
+    {'@',
+     7,
+     1,
+     {"Adventurers (each class its own letter and colour) come in at the",
+      "entrances every 201 turns and kill a kobold by stepping onto it."}},
     {34, 2, 1, {"An entrance.", nullptr}},
-    {'*', 2, 1, {"Critters crawl about. A kobold picks one up and throws it at an", "adventurer in its sight: one throw in three kills."}},
+    {'*',
+     2,
+     1,
+     {"Critters crawl about. A kobold picks one up and throws it at an",
+      "adventurer in its sight: one throw in three kills."}},
     {'o', 7, 0, {"An open pit. A kobold standing on it covers it, shutting in the", "critters there."}},
-    {'+', 7, 0, {"A covered pit: an adventurer that never saw it open falls in; the", "critters shut inside make the fall deadlier."}},
+    {'+',
+     7,
+     0,
+     {"A covered pit: an adventurer that never saw it open falls in; the",
+      "critters shut inside make the fall deadlier."}},
 };
 
 }  // namespace

@@ -47,13 +47,16 @@ std::vector<std::string> look_words(const World& world, const CellLook& look) {
         if (kobold && kobold->def) who += ", " + kobold->def->name + " (" + int_to_text(kobold->def->xp) + " XP)";
         if (look.kobold == world.selected_kobold) who += ", selected";
         lines.push_back(who);
-        if (kobold && kobold->carried != -1) lines.push_back("It carries the " + critter_name(world, kobold->carried) + ".");
+        if (kobold && kobold->carried != -1)
+            lines.push_back("It carries the " + critter_name(world, kobold->carried) + ".");
         else lines.push_back("Its hands are empty.");
     }
     if (!look.critters.empty()) {
         std::string ground = "On the ground: ";
-        for (size_t i = 0; i < look.critters.size() && i < 2; ++i) ground += (i ? ", " : "") + critter_name(world, look.critters[i]);
-        if (look.critters.size() > 2) ground += " and " + int_to_text(static_cast<int32_t>(look.critters.size()) - 2) + " more";
+        for (size_t i = 0; i < look.critters.size() && i < 2; ++i)
+            ground += (i ? ", " : "") + critter_name(world, look.critters[i]);
+        if (look.critters.size() > 2)
+            ground += " and " + int_to_text(static_cast<int32_t>(look.critters.size()) - 2) + " more";
         lines.push_back(ground + ".");
     }
     switch (look.cell) {
@@ -75,7 +78,8 @@ std::vector<std::string> look_words(const World& world, const CellLook& look) {
         lines.push_back("No adventurer in view sees it.");
     } else {
         std::string seen = "Seen by " + adventurer_words(world, look.seen_by.front());
-        if (look.seen_by.size() > 1) seen += " and " + int_to_text(static_cast<int32_t>(look.seen_by.size()) - 1) + " more";
+        if (look.seen_by.size() > 1)
+            seen += " and " + int_to_text(static_cast<int32_t>(look.seen_by.size()) - 1) + " more";
         lines.push_back(seen + ".");
     }
     for (std::string& line : lines)

@@ -17,14 +17,12 @@ std::string adventurer_name(World& world, int32_t adventurer_id) {
 
 std::string critter_words(const std::string& name) { return name.empty() ? std::string("bug") : name; }
 
-std::string critters(int32_t count) {
-    return int_to_text(count) + (count == 1 ? " critter" : " critters");
-}
+std::string critters(int32_t count) { return int_to_text(count) + (count == 1 ? " critter" : " critters"); }
 
 // A count as a sentence says it: "two", "Three"; figures past twelve.
 std::string number_word(int32_t count, bool capital) {
-    static constexpr const char* WORDS[] = {"zero", "one", "two",   "three", "four",   "five",  "six",
-                                            "seven", "eight", "nine", "ten",  "eleven", "twelve"};
+    static constexpr const char* WORDS[] = {"zero",  "one",   "two",  "three", "four",   "five",  "six",
+                                            "seven", "eight", "nine", "ten",   "eleven", "twelve"};
     if (count < 0 || count > 12) return int_to_text(count);
     std::string word = WORDS[count];
     if (capital) word[0] = static_cast<char>(word[0] - 'a' + 'A');
@@ -86,9 +84,7 @@ void MessageLog::take_events(World& world) {
                 group.wording = Wording::Dodges;
                 group.key = "dodges " + std::to_string(event.adventurer) + " " + event.text;
                 break;
-            default:
-                group.key = "says " + text;
-                break;
+            default: group.key = "says " + text; break;
         }
         say(std::move(group), event.count, event.adventurer);
     }
@@ -140,7 +136,8 @@ std::string MessageLog::words(const Group& group) {
     switch (group.wording) {
         case Wording::Arrivals:
             return number_word(group.total, true) + " adventurers come into the cave" +
-                   (group.total == group.times ? std::string(".") : ", in " + number_word(group.times, false) + " parties.");
+                   (group.total == group.times ? std::string(".")
+                                               : ", in " + number_word(group.times, false) + " parties.");
         case Wording::Spotting:
             if (group.hunters.size() <= 1) return group.first;
             return number_word(static_cast<int32_t>(group.hunters.size()), true) + " adventurers have seen " +
@@ -236,23 +233,20 @@ std::string MessageLog::describe(const GameEvent& event, World& world) {
         case EventKind::PitSprings:
             return adventurer_name(world, event.adventurer) + " never saw this pit open and falls into it" +
                    (event.count > 0 ? ", onto " + critters(event.count) + "!" : std::string("!"));
-        case EventKind::PitEscaped:
-            return adventurer_name(world, event.adventurer) + " climbs out of the pit alive.";
+        case EventKind::PitEscaped: return adventurer_name(world, event.adventurer) + " climbs out of the pit alive.";
         case EventKind::PitPassed:
             return adventurer_name(world, event.adventurer) +
                    " saw this pit open, so steps over its cover without falling in.";
         case EventKind::KoboldCovers:
             return kobold + " covers the pit" +
                    (event.count > 0 ? ", shutting in " + critters(event.count) + "." : std::string("."));
-        case EventKind::KoboldPicksUp:
-            return kobold + " picks up the " + critter_words(event.text) + ".";
-        case EventKind::KoboldDrops:
-            return kobold + " drops the " + critter_words(event.text) + ".";
-        case EventKind::KoboldSelected:
-            return kobold + " is selected.";
+        case EventKind::KoboldPicksUp: return kobold + " picks up the " + critter_words(event.text) + ".";
+        case EventKind::KoboldDrops: return kobold + " drops the " + critter_words(event.text) + ".";
+        case EventKind::KoboldSelected: return kobold + " is selected.";
         case EventKind::KoboldPromoted:
             ++summary_.promotions;
-            return kobold + " is promoted to " + (event.kobold_rank.empty() ? std::string("a new rank") : event.kobold_rank) + "!";
+            return kobold + " is promoted to " +
+                   (event.kobold_rank.empty() ? std::string("a new rank") : event.kobold_rank) + "!";
         case EventKind::PartyArrives:
             return event.count == 1 ? std::string("An adventurer comes into the cave.")
                                     : "A party of " + int_to_text(event.count) + " adventurers comes into the cave.";
@@ -271,7 +265,8 @@ std::string MessageLog::describe(const GameEvent& event, World& world) {
             return who + (many ? " are" : " is") + " in view already: one turn passes.";
         }
         case EventKind::Refused:
-            return event.other_kobold < 0 ? event.text : event.text + " " + kobold_name(event.other_kobold) + " sees one.";
+            return event.other_kobold < 0 ? event.text
+                                          : event.text + " " + kobold_name(event.other_kobold) + " sees one.";
     }
     return std::string();
 }

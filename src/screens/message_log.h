@@ -81,8 +81,8 @@ private:
         std::string key;    // what makes an event the same one again
         std::string first;  // the words for one of them
         int32_t times = 0;
-        int32_t total = 0;              // arrivals: the adventurers in all
-        std::vector<int32_t> hunters;   // spotting: each adventurer once
+        int32_t total = 0;             // arrivals: the adventurers in all
+        std::vector<int32_t> hunters;  // spotting: each adventurer once
         int32_t kobold = -1;
         uint64_t serial = 0;  // of its history entry
         MessageTone tone = MessageTone::Neutral;

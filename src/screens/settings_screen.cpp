@@ -11,7 +11,7 @@ namespace bm {
 
 namespace {
 
-constexpr int32_t LINE_END = 76;      // the highlight runs to here
+constexpr int32_t LINE_END = 76;  // the highlight runs to here
 
 std::string fitted(std::string text, size_t width) {
     if (text.size() > width) text.resize(width);

@@ -54,8 +54,7 @@ StepResult AppShell::step(ShellHooks& hooks) {
             destroy_window();
             phase_ = Phase::OpeningWindow;
             return {};
-        case Phase::Finished:
-            break;
+        case Phase::Finished: break;
     }
     phase_ = Phase::Finished;
     return {true, 0};
@@ -225,7 +224,8 @@ void AppShell::pointer_over_cell(int column, int row) {
     // pointer's picture is drawn and which map back to the same cell. (In 64
     // bits: the window's size comes from the settings file.)
     pointer_on_border_ = false;
-    input.pointer_x = static_cast<int32_t>((2 * int64_t{column} + 1) * input.viewport_width / (2 * platform::GRID_COLUMNS));
+    input.pointer_x =
+        static_cast<int32_t>((2 * int64_t{column} + 1) * input.viewport_width / (2 * platform::GRID_COLUMNS));
     input.pointer_y = static_cast<int32_t>((2 * int64_t{row} + 1) * input.viewport_height / (2 * platform::GRID_ROWS));
     if (input.pointer_inside == 0) input.pointer_inside = 1;
 }
@@ -252,9 +252,7 @@ void AppShell::window_procedure(const Message& message) {
             // last one is the whole picture.
             if (sized_) settling_frames_ = 10;
             break;
-        case MessageKind::SizeMinimised:
-            window.active = 0;
-            break;
+        case MessageKind::SizeMinimised: window.active = 0; break;
         case MessageKind::Activate:
             // Full screen on the desktop keeps the display as it is.
             if (window.fullscreen == 1 && !sized_) {
@@ -267,9 +265,7 @@ void AppShell::window_procedure(const Message& message) {
             }
             break;
         case MessageKind::SetFocus:
-        case MessageKind::KillFocus:
-            clear_key_down();
-            break;
+        case MessageKind::KillFocus: clear_key_down(); break;
         case MessageKind::Close:
             // Closing the window is a plain Escape press; the top screen decides.
             if (close_is_request) input.close_request = 1;
@@ -290,23 +286,15 @@ void AppShell::window_procedure(const Message& message) {
         case MessageKind::KeyUp:
             if (message.key >= 0 && message.key < core::VKEY_COUNT) input.key_down[message.key] = 0;
             break;
-        case MessageKind::MouseMove:
-            pointer_moved(message.x, message.y);
-            break;
-        case MessageKind::PointerCell:
-            pointer_over_cell(message.x, message.y);
-            break;
+        case MessageKind::MouseMove: pointer_moved(message.x, message.y); break;
+        case MessageKind::PointerCell: pointer_over_cell(message.x, message.y); break;
         case MessageKind::LeftButtonDown:
             // A click on the border hits no cell.
             if (sized_ && pointer_on_border_) break;
             input.left_button_down();
             break;
-        case MessageKind::LeftButtonUp:
-            input.left_button_up();
-            break;
-        case MessageKind::MouseLeave:
-            input.pointer_left_window();
-            break;
+        case MessageKind::LeftButtonUp: input.left_button_up(); break;
+        case MessageKind::MouseLeave: input.pointer_left_window(); break;
         case MessageKind::DisplayToggle: {
             fullscreen = fullscreen == 1 ? 0 : 1;
             if (sized_ && !exclusive_fullscreen) {
@@ -324,9 +312,7 @@ void AppShell::window_procedure(const Message& message) {
             platform.post_message(quit);
             break;
         }
-        case MessageKind::EndSession:
-            session_ended = true;
-            [[fallthrough]];
+        case MessageKind::EndSession: session_ended = true; [[fallthrough]];
         case MessageKind::ScriptEnded:
             pumping = 0;
             running = 0;

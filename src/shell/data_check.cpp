@@ -1,9 +1,9 @@
 #include "shell/data_check.h"
 
 #include "content/definitions.h"
-#include "system/paths.h"
 #include "render/bitmap.h"
 #include "shell/settings.h"
+#include "system/paths.h"
 
 namespace bm {
 

@@ -7,18 +7,18 @@
 #include <utility>
 
 #include "content/text.h"
-#include "screens/guided_game_screen.h"
-#include "screens/guided_title_screen.h"
 #include "interface/interface_file.h"
+#include "persist/saved_game.h"
+#include "screens/game_screen.h"
+#include "screens/guided_game_screen.h"
 #include "screens/guided_options_screen.h"
+#include "screens/guided_title_screen.h"
+#include "screens/high_score_screen.h"
 #include "screens/options_screen.h"
 #include "screens/title_screen.h"
-#include "screens/high_score_screen.h"
-#include "persist/saved_game.h"
+#include "shell/play_settings.h"
 #include "system/files.h"
 #include "system/paths.h"
-#include "screens/game_screen.h"
-#include "shell/play_settings.h"
 
 namespace bm {
 
@@ -92,7 +92,7 @@ bool Game::start_up() {
         shell.exclusive_fullscreen = display.exclusive_fullscreen;
         platform.set_window_drawing(display.window_drawing);
         shell.placed = display.placed;
-        shell.placement = {display.left, display.top, display.windowed_size[0], display.windowed_size[1],
+        shell.placement = {display.left,      display.top, display.windowed_size[0], display.windowed_size[1],
                            display.maximised, false};
     }
     const std::string interface_path = platform::read_path(INTERFACE_FILE_PATH);
@@ -107,8 +107,7 @@ bool Game::start_up() {
     shell.windowed_font = shell.display.add_font(platform::read_path(display.font_path), 16, 16);
     shell.fullscreen_font = shell.display.add_font(platform::read_path(display.fullscreen_font_path), 16, 16);
     shell.main_tile_window = shell.display.create_tile_window(
-        shell.fullscreen == 1 ? shell.fullscreen_font : shell.windowed_font, ScreenBuffer::COLUMNS,
-        ScreenBuffer::ROWS);
+        shell.fullscreen == 1 ? shell.fullscreen_font : shell.windowed_font, ScreenBuffer::COLUMNS, ScreenBuffer::ROWS);
     if (!settings.sound_flags.test(SOUND_OFF_FLAG)) start_sound(sound);
 
     screen.set_clip(0, ScreenBuffer::COLUMNS - 1, 0, ScreenBuffer::ROWS - 1);
@@ -144,8 +143,8 @@ bool Game::start_up() {
     TitleChoices choices;
     if (interface.guided) {
         interface.open_options_screen = [this](Interface&) {
-            open_guided_options_screen(context, [this] { world.leave_game(); }, [this] { open_settings(); }, OnTop,
-                                       nullptr);
+            open_guided_options_screen(
+                context, [this] { world.leave_game(); }, [this] { open_settings(); }, OnTop, nullptr);
         };
         auto high_scores_below = [this, read_roll](ViewScreen* anchor) {
             open_guided_high_score_screen(context, read_roll, BelowAnchor, anchor);
@@ -161,11 +160,13 @@ bool Game::start_up() {
         };
         choices.high_scores = [this, read_roll] { open_guided_high_score_screen(context, read_roll, OnTop, nullptr); };
         choices.settings = [this] { open_settings(0); };  // over the title, which plays song 0
-        open_guided_title_screen(context, shell, shell.title_picture, std::move(choices),
-                                 [this](std::string& cave) { return peek_saved_game(cave); }, OnTop, nullptr);
+        open_guided_title_screen(
+            context, shell, shell.title_picture, std::move(choices),
+            [this](std::string& cave) { return peek_saved_game(cave); }, OnTop, nullptr);
     } else {
         interface.open_options_screen = [this](Interface&) {
-            open_options_screen(context, [this] { world.leave_game(); }, OnTop, nullptr);
+            open_options_screen(
+                context, [this] { world.leave_game(); }, OnTop, nullptr);
         };
         choices.play = [this] { open_game_screen(context, world, store, OnTop, nullptr); };
         choices.high_scores = [this, read_roll] { open_high_score_screen(context, read_roll, OnTop, nullptr); };
@@ -253,8 +254,10 @@ void Game::remember_window() {
     if (replaying || !shell.any_size || !shell.placed) return;
     const platform::WindowPlacement& at = shell.placement;
     if (at.width <= 0 || at.height <= 0) return;
-    SettingValues values{{"WINDOWEDX", int_to_text(at.width)},        {"WINDOWEDY", int_to_text(at.height)},
-                         {"WINDOW_LEFT", int_to_text(at.left)},       {"WINDOW_TOP", int_to_text(at.top)},
+    SettingValues values{{"WINDOWEDX", int_to_text(at.width)},
+                         {"WINDOWEDY", int_to_text(at.height)},
+                         {"WINDOW_LEFT", int_to_text(at.left)},
+                         {"WINDOW_TOP", int_to_text(at.top)},
                          {"WINDOW_MAXIMISED", at.maximised ? "YES" : "NO"}};
     // A player who asked to be asked at every start still is.
     if (settings.windowed_mode != 2 && shell.command_line.empty())

@@ -9,17 +9,17 @@
 #include <string>
 
 #include "content/word_list.h"
+#include "core/random.h"
 #include "interface/interface.h"
 #include "interface/screen_context.h"
 #include "persist/file_game_store.h"
 #include "platform/platform.h"
 #include "render/screen_buffer.h"
-#include "shell/app_shell.h"
 #include "screens/hints.h"
+#include "shell/app_shell.h"
 #include "shell/settings.h"
 #include "sound/sound_requests.h"
 #include "sound/sound_system.h"
-#include "core/random.h"
 #include "world/world.h"
 
 namespace bm {
@@ -64,10 +64,9 @@ public:
     World world{random, sound_requests, word_lists};
     // The saved game and the high scores; a zlib failure writing them ends
     // the program, and whatever else goes wrong with them is shown.
-    FileGameStore store{zlib_failure_ends_program(platform),
-                        [this](const std::string& caption, const std::string& text) {
-                            platform.message_box(caption, text);
-                        }};
+    FileGameStore store{
+        zlib_failure_ends_program(platform),
+        [this](const std::string& caption, const std::string& text) { platform.message_box(caption, text); }};
     ScreenContext context{screen, interface, sound, sound_requests, platform};
 
     // Opens the settings screen on top (the guided title and options menus);

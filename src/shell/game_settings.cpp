@@ -137,7 +137,8 @@ void Game::open_settings(int32_t song_beneath) {
     size_entry.refresh = [this, sizes, live_window](SettingEntry& entry) {
         std::array<int32_t, 2> now_size = shell.windowed_size;
         platform::WindowPlacement at;
-        if (live_window && platform.window_placement(at) && at.width > 0 && at.height > 0) now_size = {at.width, at.height};
+        if (live_window && platform.window_placement(at) && at.width > 0 && at.height > 0)
+            now_size = {at.width, at.height};
         sizes->assign(WINDOW_SIZES.begin(), WINDOW_SIZES.end());
         auto place = std::find(sizes->begin(), sizes->end(), now_size);
         if (place == sizes->end()) {
@@ -166,8 +167,10 @@ void Game::open_settings(int32_t song_beneath) {
 
     SettingEntry scaling = entry_of("Scaling", {"Whole multiples", "Fit, shape kept", "Stretch"}, 0);
     if (shell.any_size)
-        scaling.current = static_cast<int32_t>(
-            std::find(SCALINGS.begin(), SCALINGS.end(), shell.image_presenter.scaling) - SCALINGS.begin()) % 3;
+        scaling.current =
+            static_cast<int32_t>(std::find(SCALINGS.begin(), SCALINGS.end(), shell.image_presenter.scaling) -
+                                 SCALINGS.begin()) %
+            3;
     if (!can.scaling) scaling.unavailable = NOT_HERE;
     else if (!shell.any_size) scaling.note = NEXT_START;
     scaling.change = [this](int32_t index, std::string& problem) {
@@ -177,7 +180,9 @@ void Game::open_settings(int32_t song_beneath) {
     entries.push_back(std::move(scaling));
 
     // What the file holds, and whether that is what this run shows.
-    auto next_start = [this](bool on) { return std::string(on ? "On" : "Off") + (on == interface.guided ? "" : " from the next start"); };
+    auto next_start = [this](bool on) {
+        return std::string(on ? "On" : "Off") + (on == interface.guided ? "" : " from the next start");
+    };
     SettingEntry guided = entry_of("Guided interface", {next_start(true), next_start(false)}, guided_in_file_ ? 0 : 1);
     // Switched while running, the screens already open would be of the other
     // kind; the next start opens them all anew.
@@ -205,12 +210,14 @@ void Game::open_settings(int32_t song_beneath) {
     repeat_entry("Key repeat delay", HOLD_MS, interface.key_hold_ms, interface.key_hold_ms, settings.key_hold_ms,
                  "KEY_HOLD_MS");
     // Unset, repeats come at the hold interval, which is what is shown.
-    repeat_entry("Key repeat rate", REPEAT_MS, interface.key_repeat_ms > 0 ? interface.key_repeat_ms : interface.key_hold_ms,
-                 interface.key_repeat_ms, settings.key_repeat_ms, "KEY_REPEAT_MS");
+    repeat_entry("Key repeat rate", REPEAT_MS,
+                 interface.key_repeat_ms > 0 ? interface.key_repeat_ms : interface.key_hold_ms, interface.key_repeat_ms,
+                 settings.key_repeat_ms, "KEY_REPEAT_MS");
 
     SettingEntry colours =
         entry_of("Colours", {}, static_cast<int32_t>(settings.palette.value_or(unnamed_palette(interface.guided))));
-    for (int32_t i = 0; i < PALETTE_CHOICES; ++i) colours.values.push_back(palette_title(static_cast<PaletteChoice>(i)));
+    for (int32_t i = 0; i < PALETTE_CHOICES; ++i)
+        colours.values.push_back(palette_title(static_cast<PaletteChoice>(i)));
     colours.change = [this](int32_t index, std::string& problem) {
         const auto choice = static_cast<PaletteChoice>(index);
         settings.palette = choice;

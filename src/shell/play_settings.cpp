@@ -43,8 +43,8 @@ std::string current_play_settings(platform::Platform& system) {
 }
 
 std::string running_play_settings(const Interface& interface) {
-    std::string text = "[KEY_HOLD_MS:" + std::to_string(interface.key_hold_ms) + "]\n[GUIDED_INTERFACE:" +
-                       (interface.guided ? "YES" : "NO") + "]\n";
+    std::string text = "[KEY_HOLD_MS:" + std::to_string(interface.key_hold_ms) +
+                       "]\n[GUIDED_INTERFACE:" + (interface.guided ? "YES" : "NO") + "]\n";
     if (interface.key_repeat_ms != 0) text += "[KEY_REPEAT_MS:" + std::to_string(interface.key_repeat_ms) + "]\n";
     return text + "\n" + interface_file_text(interface, true);
 }

@@ -12,8 +12,6 @@
 #include "persist/compressed_file.h"
 #include "persist/game_account.h"
 #include "persist/saved_game.h"
-#include "system/files.h"
-#include "system/paths.h"
 #include "record/play_data.h"
 #include "record/recorder.h"
 #include "record/recordings_folder.h"
@@ -23,6 +21,8 @@
 #include "shell/game.h"
 #include "shell/play_settings.h"
 #include "shell/settings.h"
+#include "system/files.h"
+#include "system/paths.h"
 #include "world/carved_caves.h"
 
 namespace bm {
@@ -83,8 +83,8 @@ record::Header recording_header(platform::Platform& system, const platform::Laun
     header.has_roll = carried_file(platform::write_path(SCORE_PATH), header.roll);
     header.has_saved_game = carried_file(platform::write_path(SAVE_PATH), header.saved_game);
     // The past the saved game goes on with; without its save it is nobody's.
-    header.has_account = header.has_saved_game &&
-                         carried_file(account_path(platform::write_path(SAVE_PATH)), header.account);
+    header.has_account =
+        header.has_saved_game && carried_file(account_path(platform::write_path(SAVE_PATH)), header.account);
     // Whether the game will take the window as one of any size: the back end
     // must offer it and the settings ask for it.
     InitSettings settings;
@@ -195,8 +195,8 @@ std::vector<std::string> recording_chain(const std::string& folder, const std::s
 // One sitting of a game; `turns_before` the turns its earlier sittings played,
 // `turns_played` set to the turns this one played.
 int play_part(platform::Platform& system, const record::Recording& recording, bool watched, std::FILE* dump_out,
-              bool inside_game, bool more_follows, bool* viewer_left, uint32_t keyframe_turns, uint32_t turns_before = 0,
-              uint32_t* turns_played = nullptr);
+              bool inside_game, bool more_follows, bool* viewer_left, uint32_t keyframe_turns,
+              uint32_t turns_before = 0, uint32_t* turns_played = nullptr);
 
 // The whole game `path` is the last sitting of: the sittings before it in
 // `folder` (empty: none), each read, oldest first; one that cannot be played
@@ -204,7 +204,8 @@ int play_part(platform::Platform& system, const record::Recording& recording, bo
 std::string read_sittings(const std::string& folder, const std::string& path, const std::string& game_version,
                           std::vector<record::Recording>& parts) {
     parts.clear();
-    const std::vector<std::string> chain = folder.empty() ? std::vector<std::string>{path} : recording_chain(folder, path);
+    const std::vector<std::string> chain =
+        folder.empty() ? std::vector<std::string>{path} : recording_chain(folder, path);
     for (const std::string& part : chain) {
         parts.emplace_back();
         const std::string refusal = record::read_recording(part, game_version, parts.back());
@@ -406,8 +407,9 @@ bool take_keyframe(Game& game, const ReplayTap& tap, std::map<std::string, std::
     if (!save_game(game.world, KEYFRAME_PATH, zlib_failure_ends_program(game.platform), &problem)) return false;
     keyframe.world = std::move(files[KEYFRAME_PATH]);
     files.erase(KEYFRAME_PATH);
-    keyframe.files = previous && *previous->files == files ? previous->files
-                                                            : std::make_shared<const std::map<std::string, std::string>>(files);
+    keyframe.files = previous && *previous->files == files
+                         ? previous->files
+                         : std::make_shared<const std::map<std::string, std::string>>(files);
     keyframe.random = game.random.state();
     keyframe.random_position = game.random.position();
     keyframe.pending_sound = game.sound_requests.pending_sound;
@@ -557,8 +559,8 @@ std::string newest_recording_path(platform::Platform& system, const std::string&
     const std::string path = newest_whole_recording(folder, own);
     if (path.empty())
         system.message_box("Burrowmire", recording_problem.empty()
-                                              ? "No game has been recorded yet."
-                                              : "No recorded game can be watched: " + recording_problem + ".");
+                                             ? "No game has been recorded yet."
+                                             : "No recorded game can be watched: " + recording_problem + ".");
     return path;
 }
 
@@ -653,7 +655,8 @@ RecordedGame::RecordedGame(platform::Platform& system, const platform::LaunchOpt
         game_->context.watch_last_game = [this] { watch_wanted_ = true; };
         return;
     }
-    writer_ = std::make_unique<record::RecordingWriter>(path, recording_header(system, options, command_line, game_version));
+    writer_ =
+        std::make_unique<record::RecordingWriter>(path, recording_header(system, options, command_line, game_version));
     set_up_writer(*writer_, in_folder);
     recorder_ = std::make_unique<record::RecordingPlatform>(system, *writer_);
     game_ = std::make_unique<Game>(*recorder_, command_line);
@@ -713,7 +716,8 @@ int run_replay(const platform::LaunchOptions& options, const std::string& game_v
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> out_file(out != stdout ? out : nullptr, std::fclose);
     // Said before the back end takes the terminal.
     if (back_end.shows_replays && parts.size() == 1 && parts.back().header.has_saved_game)
-        std::fprintf(stderr, "burrowmire: the sittings of this game before %s are not beside it: only this one plays.\n",
+        std::fprintf(stderr,
+                     "burrowmire: the sittings of this game before %s are not beside it: only this one plays.\n",
                      log_safe(path).c_str());
     std::unique_ptr<platform::Platform> system = platform::make_platform(options, resolver, error);
     if (!system) {
@@ -797,8 +801,8 @@ void RecordingPlayback::wait(uint32_t timeout_ms) { replay_->wait_for_event(time
 
 bool RecordingPlayback::viewer_left() const { return replay_->viewer_left(); }
 
-int play_recording(platform::Platform& system, const record::Recording& recording, bool watched,
-                   std::FILE* dump_out, bool inside_game, uint32_t keyframe_turns) {
+int play_recording(platform::Platform& system, const record::Recording& recording, bool watched, std::FILE* dump_out,
+                   bool inside_game, uint32_t keyframe_turns) {
     return play_part(system, recording, watched, dump_out, inside_game, false, nullptr, keyframe_turns);
 }
 
@@ -824,7 +828,8 @@ int play_part(platform::Platform& system, const record::Recording& recording, bo
         std::map<std::string, std::string> files;
         if (recording.header.has_roll) files[platform::write_path(SCORE_PATH)] = recording.header.roll;
         if (recording.header.has_saved_game) files[platform::write_path(SAVE_PATH)] = recording.header.saved_game;
-        if (recording.header.has_account) files[account_path(platform::write_path(SAVE_PATH))] = recording.header.account;
+        if (recording.header.has_account)
+            files[account_path(platform::write_path(SAVE_PATH))] = recording.header.account;
         keep_files_in_memory(&files);
 
         Game game(replay, recording.header.command_line);

@@ -58,8 +58,8 @@ class QuietLogs;
 class RecordingPlayback {
 public:
     // `more_follows`: the next sitting of the same game plays after it.
-    RecordingPlayback(platform::Platform& system, const record::Recording& recording, bool watched,
-                      std::FILE* dump_out, bool inside_game, bool more_follows = false);
+    RecordingPlayback(platform::Platform& system, const record::Recording& recording, bool watched, std::FILE* dump_out,
+                      bool inside_game, bool more_follows = false);
     ~RecordingPlayback();
     RecordingPlayback(const RecordingPlayback&) = delete;
     RecordingPlayback& operator=(const RecordingPlayback&) = delete;
@@ -102,8 +102,8 @@ std::unique_ptr<record::Recording> newest_recording_to_watch(platform::Platform&
 // step at a time, never waiting. Records where run_game_recorded would.
 class RecordedGame {
 public:
-    RecordedGame(platform::Platform& system, const platform::LaunchOptions& options,
-                 const std::string& command_line, const std::string& game_version);
+    RecordedGame(platform::Platform& system, const platform::LaunchOptions& options, const std::string& command_line,
+                 const std::string& game_version);
     ~RecordedGame();
     RecordedGame(const RecordedGame&) = delete;
     RecordedGame& operator=(const RecordedGame&) = delete;
@@ -136,7 +136,7 @@ inline constexpr uint32_t KEYFRAME_TURNS = 250;
 // other one goes and the spacing doubles.
 inline constexpr size_t MAX_KEYFRAMES = 512;
 inline constexpr size_t MAX_KEYFRAME_BYTES = size_t{32} << 20;
-int play_recording(platform::Platform& system, const record::Recording& recording, bool watched,
-                   std::FILE* dump_out, bool inside_game = false, uint32_t keyframe_turns = KEYFRAME_TURNS);
+int play_recording(platform::Platform& system, const record::Recording& recording, bool watched, std::FILE* dump_out,
+                   bool inside_game = false, uint32_t keyframe_turns = KEYFRAME_TURNS);
 
 }  // namespace bm

@@ -10,7 +10,7 @@ namespace bm {
 namespace {
 
 constexpr const char* COLOUR_NAMES[16] = {
-    "BLACK", "BLUE",  "GREEN", "CYAN",  "RED",   "MAGENTA",  "BROWN",  "LGRAY",
+    "BLACK", "BLUE",  "GREEN",  "CYAN",  "RED",  "MAGENTA",  "BROWN",  "LGRAY",
     "DGRAY", "LBLUE", "LGREEN", "LCYAN", "LRED", "LMAGENTA", "YELLOW", "WHITE",
 };
 
@@ -32,8 +32,7 @@ bool apply_colour(const std::string& key, const std::string& value, Palette& pal
     return false;
 }
 
-void apply_setting(const std::string& key, const std::string& value, InitSettings& settings,
-                   DisplaySettings& display) {
+void apply_setting(const std::string& key, const std::string& value, InitSettings& settings, DisplaySettings& display) {
     if (key == "FONT") display.font_path = "data/art/" + value;
     else if (key == "FULLFONT") display.fullscreen_font_path = "data/art/" + value;
     else if (key == "WINDOWEDX") display.windowed_size[0] = text_to_int(value);
@@ -131,8 +130,7 @@ std::string with_settings(const std::vector<std::string>& lines, const SettingVa
     return text;
 }
 
-bool write_settings(const std::string& from, const std::string& to, const SettingValues& values,
-                    std::string* reason) {
+bool write_settings(const std::string& from, const std::string& to, const SettingValues& values, std::string* reason) {
     auto change = [&values](const std::string& old_text) {
         std::vector<std::string> lines;
         size_t at = 0;

@@ -1,7 +1,7 @@
 #include "sound/sound_requests.h"
 
-#include "sound/sound_system.h"
 #include "core/random.h"
+#include "sound/sound_system.h"
 
 namespace bm {
 
@@ -16,10 +16,8 @@ bool has_variants(int32_t kind) {
         case SOUND_KOBOLD_COVERS:
         case SOUND_KOBOLD_DROPS:
         case SOUND_KOBOLD_PICKS_UP:
-        case SOUND_KOBOLD_SELECTED:
-            return true;
-        default:
-            return false;
+        case SOUND_KOBOLD_SELECTED: return true;
+        default: return false;
     }
 }
 

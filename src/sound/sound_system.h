@@ -65,8 +65,8 @@ private:
     int32_t effects_percent_ = 100;
     bool initialised_ = false;
     bool open_failed_ = false;
-    std::array<int, SOUND_SLOTS> songs_{};    // sample handles, 0 when empty
-    std::array<int, SOUND_SLOTS> effects_{};  // sample handles, 0 when empty
+    std::array<int, SOUND_SLOTS> songs_{};         // sample handles, 0 when empty
+    std::array<int, SOUND_SLOTS> effects_{};       // sample handles, 0 when empty
     std::unordered_map<int, int32_t> priorities_;  // default priority by sample handle
 };
 

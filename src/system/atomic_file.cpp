@@ -8,9 +8,9 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -99,7 +99,8 @@ bool write_whole(const std::string& path, const std::string& bytes, std::string*
     // MOVEFILE_WRITE_THROUGH returns only once the rename is on the disk, so
     // there is no folder to flush afterwards as there is on POSIX systems.
     if (ok && !reached(AtomicWriteStage::Synced)) ok = (SetLastError(ERROR_NOT_SAME_DEVICE), fail("rename failed"));
-    else if (ok && !MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    else if (ok &&
+             !MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         ok = fail("rename failed");
     }
     if (!ok) {

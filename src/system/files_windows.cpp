@@ -3,6 +3,7 @@
 // waits on what it finds (a pipe or a device is refused, never read).
 
 #include <windows.h>
+
 #include <fcntl.h>
 #include <io.h>
 
@@ -49,8 +50,8 @@ std::vector<std::string> list_directory(const std::string& dir) {
     const DWORD attributes = GetFileAttributesW(folder.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return names;
     WIN32_FIND_DATAW found{};
-    HANDLE search = FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
-                                     nullptr, 0);
+    HANDLE search =
+        FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
     if (search == INVALID_HANDLE_VALUE) return names;
     do {
         const std::wstring name = found.cFileName;
@@ -149,7 +150,8 @@ std::FILE* create_new_file(const std::string& path, std::string& reason) {
                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
-        reason = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? "the name is taken" : windows_reason(error);
+        reason =
+            error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? "the name is taken" : windows_reason(error);
         return nullptr;
     }
     std::FILE* file = file_of(handle, _O_BINARY | _O_WRONLY, "wb", reason);
@@ -163,7 +165,8 @@ std::FILE* open_to_replace(const std::string& path, std::string& reason) {
         reason = windows_reason(ERROR_INVALID_NAME);
         return nullptr;
     }
-    HANDLE handle = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE handle =
+        CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         reason = windows_reason(GetLastError());
         return nullptr;
@@ -180,7 +183,8 @@ std::FILE* open_to_replace(const std::string& path, std::string& reason) {
 std::FILE* append_to_file(const std::string& path, std::string& reason) {
     const std::wstring name = wide(path);
     const DWORD attributes = name.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(name.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY))) {
+    if (attributes == INVALID_FILE_ATTRIBUTES ||
+        (attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY))) {
         reason = windows_reason(attributes == INVALID_FILE_ATTRIBUTES ? GetLastError() : ERROR_ACCESS_DENIED);
         return nullptr;
     }

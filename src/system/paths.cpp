@@ -183,10 +183,10 @@ FolderChoice choose_game_folders(const DataSearch& search) {
                 folders.read_only_save = portable_save;
                 how += " (read-only: writing to the user's folders)";
                 if (!choice.notice.empty()) choice.notice += " ";
-                choice.notice += "The game's folder " + why + ", so the saved game, high scores and logs go to " +
-                                 (folders.save.empty() ? std::string("no folder (nothing is saved)")
-                                                       : shown_path(folders.save)) +
-                                 " instead; those in " + shown_path(portable_save) + " are still read.";
+                choice.notice +=
+                    "The game's folder " + why + ", so the saved game, high scores and logs go to " +
+                    (folders.save.empty() ? std::string("no folder (nothing is saved)") : shown_path(folders.save)) +
+                    " instead; those in " + shown_path(portable_save) + " are still read.";
             }
         }
         choice.found = true;
@@ -214,8 +214,8 @@ FolderChoice choose_game_folders(const DataSearch& search) {
     // search goes on, and the player hears which data is used instead.
     std::string passed_over;
     if (exists(join(search.working_data, "init")))
-        passed_over = "The game data in the working directory, " + shown_path(search.working_data) +
-                      ", has no init/init.txt";
+        passed_over =
+            "The game data in the working directory, " + shown_path(search.working_data) + ", has no init/init.txt";
     auto tell_passed_over = [&] {
         if (passed_over.empty() || !choice.found) return;
         std::string used = "so the data in " + shown_path(choice.folders.data) + " is used, with saves in " +
@@ -240,8 +240,7 @@ FolderChoice choose_game_folders(const DataSearch& search) {
         }
     }
     choice.problem = "Burrowmire cannot start: its game data (init/init.txt) is in none of " +
-                     folder_list(choice.looked_in) + "; name the folder with --data or " +
-                     DATA_FOLDER_VARIABLE + ".";
+                     folder_list(choice.looked_in) + "; name the folder with --data or " + DATA_FOLDER_VARIABLE + ".";
     return choice;
 }
 

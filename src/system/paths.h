@@ -74,10 +74,10 @@ struct UserFolders {
 // Everything the search looks at, gathered first so that the choice itself
 // is a plain function of it.
 struct DataSearch {
-    std::string named;           // a folder the player named; empty: none
-    std::string named_by;        // "--data" or the variable's name
-    std::string working_data = "data";  // data/ in the working directory
-    std::string executable_dir;  // empty when unknown
+    std::string named;                     // a folder the player named; empty: none
+    std::string named_by;                  // "--data" or the variable's name
+    std::string working_data = "data";     // data/ in the working directory
+    std::string executable_dir;            // empty when unknown
     std::vector<std::string> prefix_data;  // the installed data, most likely first
     UserFolders user;
     bool user_folders_wanted = false;  // USER_FOLDERS_VARIABLE is set
@@ -86,9 +86,9 @@ struct DataSearch {
 struct FolderChoice {
     bool found = false;
     GameFolders folders;
-    std::string found_in;       // how the data was found, for --help
+    std::string found_in;  // how the data was found, for --help
     std::vector<std::string> looked_in;
-    std::string problem;        // when not found: one sentence saying why
+    std::string problem;  // when not found: one sentence saying why
     // When found, but not where the player would expect (the working
     // directory's data is unusable, the portable save folder cannot be
     // written): which folders are used instead and why, to be told at start.

@@ -1,6 +1,7 @@
 // The system's side of the game's folders, for Windows.
 
 #include <windows.h>
+
 #include <io.h>
 #include <shlobj.h>
 
@@ -46,8 +47,7 @@ std::string executable_folder() {
 UserFolders user_folders() {
     std::string roaming;
     PWSTR known = nullptr;
-    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &known)) && known)
-        roaming = narrow(known);
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &known)) && known) roaming = narrow(known);
     CoTaskMemFree(known);
     if (roaming.empty()) {
         const wchar_t* variable = _wgetenv(L"APPDATA");
@@ -65,8 +65,8 @@ bool folder_writable(const std::string& folder) {
     std::error_code error;
     if (!std::filesystem::is_directory(wide(folder), error)) return false;
     for (unsigned attempt = 0; attempt < 16; ++attempt) {
-        const std::wstring probe = wide(folder) + L"/burrowmire-write-test-" +
-                                   std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(attempt);
+        const std::wstring probe = wide(folder) + L"/burrowmire-write-test-" + std::to_wstring(GetCurrentProcessId()) +
+                                   L"-" + std::to_wstring(attempt);
         HANDLE file = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
         if (file != INVALID_HANDLE_VALUE) {

@@ -27,8 +27,8 @@ int32_t clamp(int32_t value, int32_t low, int32_t high) { return value < low ? l
 // starts at half the major distance plus one. Records the start and every
 // cell before the end in `record` when given. The walk leaves the map at most
 // once, so it records no more than one point beyond the cells of the map.
-bool walk_line(const CaveMap& map, int32_t x0, int32_t y0, int32_t x1, int32_t y1, bool stop_at_walls,
-               MapPoint* record, int32_t& steps) {
+bool walk_line(const CaveMap& map, int32_t x0, int32_t y0, int32_t x1, int32_t y1, bool stop_at_walls, MapPoint* record,
+               int32_t& steps) {
     int64_t dx = std::llabs(static_cast<int64_t>(x1) - x0);
     int64_t dy = std::llabs(static_cast<int64_t>(y1) - y0);
     int32_t sx = x1 >= x0 ? 1 : -1;
@@ -47,9 +47,11 @@ bool walk_line(const CaveMap& map, int32_t x0, int32_t y0, int32_t x1, int32_t y
         e += m;
         if (e > n) {
             e -= n;
-            if (x_major) y += sy; else x += sx;
+            if (x_major) y += sy;
+            else x += sx;
         }
-        if (x_major) x += sx; else y += sy;
+        if (x_major) x += sx;
+        else y += sy;
         if (!CaveMap::inside(x, y)) return true;
         if (stop_at_walls && CaveMap::is_wall(map.cell(x, y))) return false;
     }
@@ -123,7 +125,8 @@ bool CaveMap::carve(RandomGenerator& random) {
             if (owner != -1 && owner != j) continue;
             bool along_x = random.random_below(2) != 0;
             int32_t delta = 2 * static_cast<int32_t>(random.random_below(2)) - 1;
-            if (along_x) digger.x += delta; else digger.y += delta;
+            if (along_x) digger.x += delta;
+            else digger.y += delta;
             digger.x = clamp(digger.x, 1, MAP_WIDTH - 2);
             digger.y = clamp(digger.y, 1, MAP_HEIGHT - 2);
             int32_t& claim = scratch[index(digger.x, digger.y)];
@@ -157,8 +160,7 @@ bool CaveMap::standable(int32_t x, int32_t y, UnitKind kind) const {
     switch (kind) {
         case UnitKind::Adventurer:
         case UnitKind::Critter:
-        case UnitKind::Kobold:
-            return !is_wall(cell(x, y));
+        case UnitKind::Kobold: return !is_wall(cell(x, y));
     }
     return false;
 }
@@ -213,8 +215,7 @@ bool CaveMap::trace_line(int32_t x0, int32_t y0, int32_t x1, int32_t y1, bool st
     return walk_line(*this, x0, y0, x1, y1, stop_at_walls, points.data(), point_count);
 }
 
-bool CaveMap::line_clear(int32_t x0, int32_t y0, int32_t x1, int32_t y1, bool stop_at_walls,
-                         int32_t& steps) const {
+bool CaveMap::line_clear(int32_t x0, int32_t y0, int32_t x1, int32_t y1, bool stop_at_walls, int32_t& steps) const {
     return walk_line(*this, x0, y0, x1, y1, stop_at_walls, nullptr, steps);
 }
 

@@ -10,24 +10,24 @@
 namespace bm {
 
 enum class EventKind : uint8_t {
-    AdventurerTargets,  // adventurer, kobold: first sight of a kobold to hunt
-    AdventurerDodges,   // adventurer, kobold (thrower), text: critter
-    AdventurerDies,     // adventurer, kobold (thrower or coverer), hurled, text: critter
-    AdventurerKills,    // adventurer, kobold
-    PitSprings,         // adventurer, kobold (coverer), count: critters shut in
-    PitPassed,          // adventurer, kobold (coverer): it saw the pit open, so steps over it
-    PitEscaped,         // adventurer, kobold (coverer): it fell in and climbed out alive
-    KoboldCovers,       // kobold, count: critters shut in
-    KoboldPicksUp,      // kobold, text: critter
-    KoboldDrops,        // kobold, text: critter
-    KoboldSelected,     // kobold
-    KoboldPromoted,     // kobold (its new rank in kobold_rank)
-    PartyArrives,       // count
-    KoboldThrows,       // kobold, adventurer, text: critter
-    Refused,            // kobold, text: why nothing happened; other_kobold: one that could
-    AdventurerPromoted, // adventurer, text: its name before
-    WaitEnds,           // adventurer: the first that came into view (count: how many)
-    AlreadyInView,      // adventurer: one in view when the wait was asked for (count: how many)
+    AdventurerTargets,   // adventurer, kobold: first sight of a kobold to hunt
+    AdventurerDodges,    // adventurer, kobold (thrower), text: critter
+    AdventurerDies,      // adventurer, kobold (thrower or coverer), hurled, text: critter
+    AdventurerKills,     // adventurer, kobold
+    PitSprings,          // adventurer, kobold (coverer), count: critters shut in
+    PitPassed,           // adventurer, kobold (coverer): it saw the pit open, so steps over it
+    PitEscaped,          // adventurer, kobold (coverer): it fell in and climbed out alive
+    KoboldCovers,        // kobold, count: critters shut in
+    KoboldPicksUp,       // kobold, text: critter
+    KoboldDrops,         // kobold, text: critter
+    KoboldSelected,      // kobold
+    KoboldPromoted,      // kobold (its new rank in kobold_rank)
+    PartyArrives,        // count
+    KoboldThrows,        // kobold, adventurer, text: critter
+    Refused,             // kobold, text: why nothing happened; other_kobold: one that could
+    AdventurerPromoted,  // adventurer, text: its name before
+    WaitEnds,            // adventurer: the first that came into view (count: how many)
+    AlreadyInView,       // adventurer: one in view when the wait was asked for (count: how many)
 };
 
 struct GameEvent {
@@ -44,7 +44,8 @@ struct GameEvent {
 // Refusals the player is told about.
 inline constexpr const char* NOTHING_TO_PICK_UP = "There is nothing here to pick up.";
 inline constexpr const char* NOTHING_TO_THROW_AT = "No adventurer is in sight of the selected kobold.";
-inline constexpr const char* NOTHING_HELD_TO_THROW = "The selected kobold holds nothing to throw: pick up a critter first.";
+inline constexpr const char* NOTHING_HELD_TO_THROW =
+    "The selected kobold holds nothing to throw: pick up a critter first.";
 inline constexpr const char* NOTHING_HELD_TO_DROP = "The selected kobold holds nothing to drop.";
 inline constexpr const char* NOTHING_HELD_TO_LOOK_AT = "The selected kobold holds nothing to look at.";
 inline constexpr const char* HANDS_FULL = "The selected kobold's hands are full: drop what it holds first.";

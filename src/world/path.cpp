@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "content/text.h"
-#include "world/cave_map.h"
 #include "core/random.h"
+#include "world/cave_map.h"
 
 namespace bm {
 

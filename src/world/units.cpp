@@ -3,8 +3,8 @@
 #include <limits>
 
 #include "content/definitions.h"
-#include "sound/sound_requests.h"
 #include "core/random.h"
+#include "sound/sound_requests.h"
 #include "world/world.h"
 
 namespace bm {
@@ -206,8 +206,8 @@ void Adventurer::die(World& world, bool hurled, const std::string& critter_name)
         death_text = critter_name.empty() ? " was stung to death by a hurled bug"
                                           : " was stung to death by a hurled " + critter_name;
     } else {
-        death_text = critter_name.empty() ? " fell into a covered pit"
-                                          : " fell into a pit and was stung by a " + critter_name;
+        death_text =
+            critter_name.empty() ? " fell into a covered pit" : " fell into a pit and was stung by a " + critter_name;
     }
     death_place = "while exploring " + world.map.cave_name;
 }

@@ -129,10 +129,9 @@ using CritterList = std::vector<std::unique_ptr<Critter>>;
 template <class Record>
 Record* find_record(const std::vector<std::unique_ptr<Record>>& records, int32_t id) {
     if (id == -1) return nullptr;
-    auto found = std::lower_bound(records.begin(), records.end(), id,
-                                  [](const std::unique_ptr<Record>& record, int32_t wanted) {
-                                      return record->id < wanted;
-                                  });
+    auto found =
+        std::lower_bound(records.begin(), records.end(), id,
+                         [](const std::unique_ptr<Record>& record, int32_t wanted) { return record->id < wanted; });
     if (found == records.end() || (*found)->id != id) return nullptr;
     return found->get();
 }

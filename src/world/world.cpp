@@ -203,8 +203,8 @@ int32_t World::kobold_strength() const {
     for (const auto& kobold : kobolds) {
         if (kobold->def) strength += kobold->def->xp;
     }
-    return static_cast<int32_t>(std::clamp<int64_t>(strength, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(strength, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 void World::record(GameEvent event) {

@@ -27,9 +27,9 @@ class RandomGenerator;
 struct CellLook {
     bool seen = false;
     CellKind cell = CellKind::Rock;
-    int32_t adventurer = -1;         // record id of one standing there
-    int32_t kobold = -1;             // record id of one standing there
-    std::vector<int32_t> critters;   // records of those on the ground
+    int32_t adventurer = -1;        // record id of one standing there
+    int32_t kobold = -1;            // record id of one standing there
+    std::vector<int32_t> critters;  // records of those on the ground
     // A covered pit the player's kobolds covered: the critters shut in
     // (how many, and the kind of one).
     bool covered_by_kobolds = false;
@@ -166,8 +166,8 @@ public:
     bool select_next_kobold(int32_t from_id);
     bool select_previous_kobold(int32_t from_id);
     // One step of the kobold's walk along a shortest way to (x, y), a cell
-    // the kobolds have seen: the very move a cursor key makes. Refused when it stands there already (nothing is said), when
-    // no way leads there, or when the next cell is taken: it stays.
+    // the kobolds have seen: the very move a cursor key makes. Refused when it stands there already (nothing is said),
+    // when no way leads there, or when the next cell is taken: it stays.
     bool travel_step(int32_t kobold_id, int32_t to_x, int32_t to_y);
     // One turn passes. Refused without a kobold in the cave to wait with:
     // nothing happens.

@@ -71,8 +71,8 @@ TEST(CritterText, PartsArePickedLeftToRightAndMissingListsLeaveGaps) {
     texts[bm::DESC_FORM2] = "";
     WordLists lists = lists_with(dir, texts);
     // Name: adjective b, noun a. Description: lists 6, 8..15 alternate b, a.
-    bm::RandomGenerator random = scripted_random({{1, 2}, {0, 2}, {1, 2}, {0, 2}, {1, 2}, {0, 2}, {1, 2},
-                                                   {0, 2}, {1, 2}, {0, 2}, {1, 2}});
+    bm::RandomGenerator random =
+        scripted_random({{1, 2}, {0, 2}, {1, 2}, {0, 2}, {1, 2}, {0, 2}, {1, 2}, {0, 2}, {1, 2}, {0, 2}, {1, 2}});
     std::string name;
     bm::make_critter_name(name, lists, random);
     EXPECT_EQ(name, "P4b P5a");
@@ -155,7 +155,8 @@ TEST(WrapText, MatchesTheInsertingRuleOnRandomTexts) {
         std::string text;
         size_t length = next(80);
         uint32_t space_odds = 1 + next(12);
-        for (size_t i = 0; i < length; ++i) text.push_back(next(space_odds) == 0 ? ' ' : static_cast<char>('a' + next(26)));
+        for (size_t i = 0; i < length; ++i)
+            text.push_back(next(space_odds) == 0 ? ' ' : static_cast<char>('a' + next(26)));
         std::string final_text;
         Texts expected = reference_wrap(text, width, &final_text);
         Texts lines;

@@ -22,11 +22,9 @@ using Lines = std::vector<std::string>;
 TEST(DefinitionReaders, ReadEveryFieldOfEachKind) {
     TempDir dir;
     Definitions defs;
-    defs.read_object_file({"Ranks of the burrow", "[OBJECT:KOBOLD]",
-                           "[KOBOLD:GRUB][NAME:Grub][XP:3][C:2:0:1]",
+    defs.read_object_file({"Ranks of the burrow", "[OBJECT:KOBOLD]", "[KOBOLD:GRUB][NAME:Grub][XP:3][C:2:0:1]",
                            "[KOBOLD:BOSS] [PREDECESSOR:GRUB] [NAME:Big Boss] [XP:-7] [C:65537:-1:70000]"});
-    defs.read_object_file({"[OBJECT:ADVENTURER]",
-                           "[ADVENTURER:TYPE_A][NAME:First type][XP:0][C:7:0:1][CHAR:64]",
+    defs.read_object_file({"[OBJECT:ADVENTURER]", "[ADVENTURER:TYPE_A][NAME:First type][XP:0][C:7:0:1][CHAR:64]",
                            "[ADVENTURER:TYPE_B][NAME:Second type][TITLE:Title][PREDECESSOR:TYPE_A][XP:100]"});
     defs.read_object_file({"[OBJECT:MONSTER]", "[MONSTER:M][NAME:Mud Thing][XP:12]",
                            "[SUBORDINATE:50:TYPE_C:1:3][SUBORDINATE:100:TYPE_D:2:2]",
@@ -86,10 +84,12 @@ TEST(DefinitionReaders, CharTakesANumberOrTheFirstCharacter) {
         std::string argument;
         int glyph;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"7", 7},   {"x", 'x'},  {"", 0},       {"107", 107}, {"k", 'k'},  {"263", 7},
         {"-1", '-'}, {" 5", ' '}, {"9lives", 9}, {"\x80", 0x80}, {"\xFF" "12", 0xFF},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Definitions defs;
         defs.read_adventurer_defs({"[ADVENTURER:A][CHAR:" + c.argument + "]"});
@@ -176,14 +176,13 @@ TEST(DefinitionReaders, FieldsEndAtColonBracketOrLineEnd) {
 // Kobold ranks, adventurer classes and monsters for the query tests.
 Definitions query_fixture() {
     Definitions defs;
-    defs.read_kobold_defs({"[KOBOLD:W][NAME:first W]", "[KOBOLD:W][NAME:second W]",
-                           "[KOBOLD:G][PREDECESSOR:W]", "[KOBOLD:S]",
-                           "[KOBOLD:P1][PREDECESSOR:G]", "[KOBOLD:P2][PREDECESSOR:G]"});
+    defs.read_kobold_defs({"[KOBOLD:W][NAME:first W]", "[KOBOLD:W][NAME:second W]", "[KOBOLD:G][PREDECESSOR:W]",
+                           "[KOBOLD:S]", "[KOBOLD:P1][PREDECESSOR:G]", "[KOBOLD:P2][PREDECESSOR:G]"});
     defs.read_adventurer_defs({"[ADVENTURER:A][XP:0]", "[ADVENTURER:B][PREDECESSOR:A][XP:10]",
                                "[ADVENTURER:C][PREDECESSOR:B][XP:20]", "[ADVENTURER:LATE][XP:1]",
                                "[ADVENTURER:NEG][XP:-5]", "[ADVENTURER:CHILD][PREDECESSOR:NEG][XP:-10]"});
-    defs.read_monster_defs({"[MONSTER:RAT][XP:3]", "[MONSTER:PUP][XP:1][SUBORDINATE_ONLY]",
-                            "[MONSTER:OGRE][XP:70]", "[MONSTER:IMP][XP:-2]"});
+    defs.read_monster_defs({"[MONSTER:RAT][XP:3]", "[MONSTER:PUP][XP:1][SUBORDINATE_ONLY]", "[MONSTER:OGRE][XP:70]",
+                            "[MONSTER:IMP][XP:-2]"});
     return defs;
 }
 
@@ -241,21 +240,31 @@ TEST(DefinitionQueries, OneDrawPerPickAndNoneWithoutAMatch) {
         int draws;
     };
     const std::vector<Case> cases = {
-        {"first kobold", [](const Definitions& d, bm::RandomGenerator& r) -> const bm::ObjectDef* {
+        {"first kobold",
+         [](const Definitions& d, bm::RandomGenerator& r) -> const bm::ObjectDef* {
              return d.pick_first_kobold_def(r);
-         }, 1},
-        {"next of S", [](const Definitions& d, bm::RandomGenerator& r) -> const bm::ObjectDef* {
+         },
+         1},
+        {"next of S",
+         [](const Definitions& d, bm::RandomGenerator& r) -> const bm::ObjectDef* {
              return d.pick_next_kobold_def("S", r);
-         }, 0},
-        {"next of missing", [](const Definitions& d, bm::RandomGenerator& r) -> const bm::ObjectDef* {
+         },
+         0},
+        {"next of missing",
+         [](const Definitions& d, bm::RandomGenerator& r) -> const bm::ObjectDef* {
              return d.pick_next_adventurer_def("X", 1000, r);
-         }, 0},
-        {"leader below every xp", [](const Definitions& d, bm::RandomGenerator& r) -> const bm::ObjectDef* {
+         },
+         0},
+        {"leader below every xp",
+         [](const Definitions& d, bm::RandomGenerator& r) -> const bm::ObjectDef* {
              return d.pick_party_leader_def(-3, r);
-         }, 0},
-        {"leader, large budget", [](const Definitions& d, bm::RandomGenerator& r) -> const bm::ObjectDef* {
+         },
+         0},
+        {"leader, large budget",
+         [](const Definitions& d, bm::RandomGenerator& r) -> const bm::ObjectDef* {
              return d.pick_party_leader_def(1000, r);
-         }, 1},
+         },
+         1},
     };
     for (const Case& c : cases) {
         bm::RandomGenerator random = scripted_random({});

@@ -148,8 +148,7 @@ TEST_F(ShippedData, MonstersGiveVariedFiniteHistories) {
             // Weaker escorts only, so no party can contain itself.
             EXPECT_LT(escort->xp, def->xp) << def->id;
             EXPECT_TRUE(def->subordinate_chances[i] > 0 && def->subordinate_chances[i] <= 100) << def->id;
-            EXPECT_TRUE(def->subordinate_min[i] >= 1 && def->subordinate_min[i] <= def->subordinate_max[i])
-                << def->id;
+            EXPECT_TRUE(def->subordinate_min[i] >= 1 && def->subordinate_min[i] <= def->subordinate_max[i]) << def->id;
             escorted.insert(escort->id);
         }
     }

@@ -37,12 +37,10 @@ TEST(ReadTokenField, StopsAtSeparatorBracketOrEnd) {
         size_t end;
     };
     const Case cases[] = {
-        {"one two", 0, ' ', "one", 3},
-        {"one two", 4, ' ', "two", 7},
-        {"ab]cd", 0, ' ', "ab", 2},   // ] ends a field whatever the separator
-        {"a:b]", 3, ':', "", 3},       // already on the stopping character
-        {"[XP]", 1, ':', "XP", 3},
-        {" pad :", 0, ':', " pad ", 5},  // no trimming
+        {"one two", 0, ' ', "one", 3}, {"one two", 4, ' ', "two", 7},
+        {"ab]cd", 0, ' ', "ab", 2},                                     // ] ends a field whatever the separator
+        {"a:b]", 3, ':', "", 3},                                        // already on the stopping character
+        {"[XP]", 1, ':', "XP", 3},     {" pad :", 0, ':', " pad ", 5},  // no trimming
     };
     for (const Case& c : cases) {
         std::string out = "stale";
@@ -84,21 +82,17 @@ TEST(TextToInt, FollowsAtoiRules) {
 
 TEST(TextToInt, SaturatesInsteadOfOverflowing) {
     const std::pair<std::string, int32_t> cases[] = {
-        {"2147483648", INT32_MAX},
-        {"99999999999", INT32_MAX},
-        {"-2147483649", INT32_MIN},
-        {"-99999999999", INT32_MIN},
+        {"2147483648", INT32_MAX},           {"99999999999", INT32_MAX},
+        {"-2147483649", INT32_MIN},          {"-99999999999", INT32_MIN},
         {"4294967296", INT32_MAX},  // would wrap to 0 in 32 bits
-        {std::string(5000, '9'), INT32_MAX},
-        {"-" + std::string(5000, '9') + "x", INT32_MIN},
+        {std::string(5000, '9'), INT32_MAX}, {"-" + std::string(5000, '9') + "x", INT32_MIN},
     };
     for (const auto& [text, value] : cases) EXPECT_EQ(text_to_int(text), value) << text.substr(0, 20);
 }
 
 TEST(IntToText, PlainDecimal) {
     const std::pair<int32_t, std::string> cases[] = {
-        {-45, "-45"}, {0, "0"}, {7, "7"}, {1000000, "1000000"},
-        {INT32_MAX, "2147483647"}, {INT32_MIN, "-2147483648"},
+        {-45, "-45"}, {0, "0"}, {7, "7"}, {1000000, "1000000"}, {INT32_MAX, "2147483647"}, {INT32_MIN, "-2147483648"},
     };
     for (const auto& [value, text] : cases) {
         EXPECT_EQ(int_to_text(value), text);
@@ -108,12 +102,9 @@ TEST(IntToText, PlainDecimal) {
 
 TEST(CapitalizeWords, FirstLetterOfEveryWord) {
     const std::pair<std::string, std::string> cases[] = {
-        {"the little grub", "The Little Grub"},
-        {"a-b c", "A-b C"},
-        {"", ""},
-        {"  two  spaces", "  Two  Spaces"},
-        {"tab\tword", "Tab\tword"},  // only the space character starts a word
-        {"\x82pee \x85tre", "\x90pee \x85tre"},  // e acute has a capital, a grave has none
+        {"the little grub", "The Little Grub"}, {"a-b c", "A-b C"},         {"", ""},
+        {"  two  spaces", "  Two  Spaces"},     {"tab\tword", "Tab\tword"},  // only the space character starts a word
+        {"\x82pee \x85tre", "\x90pee \x85tre"},                              // e acute has a capital, a grave has none
     };
     for (auto [text, expected] : cases) {
         capitalize_words(text);
@@ -123,8 +114,7 @@ TEST(CapitalizeWords, FirstLetterOfEveryWord) {
 
 TEST(CapitalizeWords, CodePage437Table) {
     const std::pair<unsigned char, unsigned char> table[] = {
-        {0x81, 0x9A}, {0x82, 0x90}, {0x84, 0x8E}, {0x86, 0x8F},
-        {0x87, 0x80}, {0x91, 0x92}, {0x94, 0x99}, {0xA4, 0xA5},
+        {0x81, 0x9A}, {0x82, 0x90}, {0x84, 0x8E}, {0x86, 0x8F}, {0x87, 0x80}, {0x91, 0x92}, {0x94, 0x99}, {0xA4, 0xA5},
     };
     for (int c = 0; c < 256; ++c) {
         unsigned char expected = static_cast<unsigned char>(c);
@@ -140,14 +130,8 @@ TEST(CapitalizeWords, CodePage437Table) {
 
 TEST(CapitalizeFirst, ChangesAtMostOneCharacter) {
     const std::pair<std::string, std::string> cases[] = {
-        {"\"  hello", "\"  Hello"},
-        {"9 lives", "9 lives"},
-        {"Bob", "Bob"},
-        {"bob smith", "Bob smith"},
-        {"", ""},
-        {" \" ", " \" "},
-        {"\xa4o", "\xa5o"},
-        {"-abc", "-abc"},
+        {"\"  hello", "\"  Hello"}, {"9 lives", "9 lives"}, {"Bob", "Bob"},   {"bob smith", "Bob smith"}, {"", ""},
+        {" \" ", " \" "},           {"\xa4o", "\xa5o"},     {"-abc", "-abc"},
     };
     for (auto [text, expected] : cases) {
         capitalize_first(text);

@@ -49,8 +49,8 @@ TEST(WordList, CountsNonEmptyLines) {
         int32_t count;
     };
     const std::vector<Case> cases = {
-        {"A\n\nB", 2},   {"A\nB\n", 2}, {"A\nB", 2},   {"A\r\nB\r\n", 2}, {"\r\n\r\n\n", 0},
-        {"", 0},         {" \n", 1},    {"\n\n\nA", 1}, {"@\n@@\n", 2},
+        {"A\n\nB", 2}, {"A\nB\n", 2}, {"A\nB", 2},    {"A\r\nB\r\n", 2}, {"\r\n\r\n\n", 0},
+        {"", 0},       {" \n", 1},    {"\n\n\nA", 1}, {"@\n@@\n", 2},
     };
     for (const Case& c : cases) {
         WordList list = counted_list(dir, "list.txt", c.text);
@@ -241,8 +241,8 @@ TEST(AdventurerName, OneLinePerListGivesTwelvePossibleNames) {
         bm::make_adventurer_name(name, lists, random);
         names.insert(name);
     }
-    EXPECT_EQ(names, (std::set<std::string>{"A", "Ara", "Arara", "Ath", "Arath", "Ararath", "Kaa", "Kaara",
-                                            "Kaarara", "Kaath", "Kaarath", "Kaararath"}));
+    EXPECT_EQ(names, (std::set<std::string>{"A", "Ara", "Arara", "Ath", "Arath", "Ararath", "Kaa", "Kaara", "Kaarara",
+                                            "Kaath", "Kaarath", "Kaararath"}));
 }
 
 TEST(AdventurerName, DrawsInTheFixedOrder) {

@@ -138,13 +138,12 @@ TEST(RandomBelow, ScalesTheRemainderOfTheRawWord) {
     // Divisor for n = 2 is 1073741824; for n = 10, 214748365; for
     // n = 0xFFFFFFFF, 1 (the remainder itself).
     const Case cases[] = {
-        {1073741823u, 2, 0},  {1073741824u, 2, 1}, {2147483646u, 2, 1},
+        {1073741823u, 2, 0},  {1073741824u, 2, 1},           {2147483646u, 2, 1},
         {2147483647u, 2, 0},  // remainder 0
         {0xFFFFFFFFu, 2, 0},  // remainder 1
         {0xC0000000u, 2, 1},  // remainder 1073741825
-        {0u, 10, 0},          {214748364u, 10, 0}, {214748365u, 10, 1},
-        {2147483646u, 10, 9}, {0xFFFFFFFEu, 0xFFFFFFFFu, 0},
-        {2147483646u, 0xFFFFFFFFu, 2147483646u},
+        {0u, 10, 0},          {214748364u, 10, 0},           {214748365u, 10, 1},
+        {2147483646u, 10, 9}, {0xFFFFFFFEu, 0xFFFFFFFFu, 0}, {2147483646u, 0xFFFFFFFFu, 2147483646u},
         {2147483646u, 3, 2},
     };
     State words{};
@@ -152,7 +151,8 @@ TEST(RandomBelow, ScalesTheRemainderOfTheRawWord) {
     RandomGenerator generator;
     generator.set_state(words, 0);
     for (size_t i = 0; i < std::size(cases); ++i) {
-        EXPECT_EQ(generator.random_below(cases[i].n), cases[i].result) << "word " << cases[i].word << " n " << cases[i].n;
+        EXPECT_EQ(generator.random_below(cases[i].n), cases[i].result)
+            << "word " << cases[i].word << " n " << cases[i].n;
         EXPECT_EQ(generator.position(), static_cast<int>(i + 1));
     }
 }

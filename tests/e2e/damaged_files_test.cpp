@@ -10,12 +10,12 @@
 
 #include "persist/file_game_store.h"
 #include "persist/high_scores.h"
-#include "persist/saved_game.h"
 #include "persist/persist_fixture.h"
-#include "system/files.h"
+#include "persist/saved_game.h"
 #include "support/replay.h"
 #include "support/screen_fixture.h"
 #include "support/temp_dir.h"
+#include "system/files.h"
 
 namespace {
 
@@ -132,7 +132,8 @@ std::vector<Damaged> damaged_versions(const std::string& stream, const FieldOffs
     std::vector<Damaged> out;
     const std::string whole = block(stream);
     const size_t raw_step = std::max<size_t>(1, whole.size() / 60);
-    for (size_t n = 0; n < whole.size(); n += raw_step) out.push_back({"file cut at " + std::to_string(n), whole.substr(0, n)});
+    for (size_t n = 0; n < whole.size(); n += raw_step)
+        out.push_back({"file cut at " + std::to_string(n), whole.substr(0, n)});
     const size_t stream_step = std::max<size_t>(1, stream.size() / 150);
     for (size_t n = 0; n < stream.size(); n += stream_step)
         out.push_back({"stream cut at " + std::to_string(n), block(stream.substr(0, n))});

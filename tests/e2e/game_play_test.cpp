@@ -7,8 +7,8 @@
 #include <deque>
 #include <optional>
 
-#include "support/live_player.h"
 #include "screens/game_screen.h"
+#include "support/live_player.h"
 
 namespace {
 
@@ -64,7 +64,8 @@ public:
             for (int dx = -1; dx <= 1; ++dx)
                 for (int dy = -1; dy <= 1; ++dy) {
                     Cell next{at.x + dx, at.y + dy};
-                    if (!bm::CaveMap::inside(next.x, next.y) || from[bm::CaveMap::index(next.x, next.y)] != -1) continue;
+                    if (!bm::CaveMap::inside(next.x, next.y) || from[bm::CaveMap::index(next.x, next.y)] != -1)
+                        continue;
                     // The goal itself may be taken (an adventurer to walk at).
                     if (!(next == goal) && !world().map.can_stand(next.x, next.y, me, true, world().units)) continue;
                     from[bm::CaveMap::index(next.x, next.y)] = bm::CaveMap::index(at.x, at.y);
@@ -78,8 +79,8 @@ public:
     bool step_towards(Cell goal) {
         Unit* me = selected_unit();
         auto step = first_step_to(goal);
-        if (!me || !step || (step->x == goal.x && step->y == goal.y &&
-                             !world().map.can_stand(goal.x, goal.y, me, true, world().units)))
+        if (!me || !step ||
+            (step->x == goal.x && step->y == goal.y && !world().map.can_stand(goal.x, goal.y, me, true, world().units)))
             return false;
         live.key(direction_key(step->x - me->x, step->y - me->y));
         return true;
@@ -190,8 +191,8 @@ TEST(GamePlay, AWholeGameThroughKeysAndClicks) {
     ASSERT_NE(third, nullptr);
     live.send("click " + std::to_string(third->x) + " " + std::to_string(third->y) + "\npointer off\nframes 2\n");
     EXPECT_EQ(world.selected_kobold, world.kobolds[2]->id);
-    const std::string kobold_line = player.selected_kobold()->def->name + ", " +
-                                    std::to_string(player.selected_kobold()->def->xp) + " XP";
+    const std::string kobold_line =
+        player.selected_kobold()->def->name + ", " + std::to_string(player.selected_kobold()->def->xp) + " XP";
     EXPECT_EQ(live.row(23).substr(0, kobold_line.size()), kobold_line);
 
     // Pick up a critter: the status line says what is carried.
@@ -263,8 +264,8 @@ TEST(GamePlay, AWholeGameThroughKeysAndClicks) {
     // dies, then wait; the title screen returns when the last kobold is gone.
     bool saw_no_selection = false;
     for (int round = 0; round < 400 && !live.finished(); ++round) {
-        if (live.row(18).substr(38, 4) == "Play" && live.game().interface.top_screen()->below ==
-                                                         &live.game().interface.root)
+        if (live.row(18).substr(38, 4) == "Play" &&
+            live.game().interface.top_screen()->below == &live.game().interface.root)
             break;
         const Unit* me = player.selected_unit();
         if (!me && !world.kobolds.empty()) {
@@ -288,7 +289,8 @@ TEST(GamePlay, AWholeGameThroughKeysAndClicks) {
 TEST(GamePlay, SameSeedAndScriptGiveTheSameScreens) {
     GameSandbox game;
     std::string script = "frames 1\nclick 38 18\nframes 2\ntext Echo\nkey ENTER\nframes 8\ndump\n";
-    for (const char* key : {"TAB", "6", "6", "2", "5", "W"}) script += std::string("key ") + key + "\nframes 30\ndump\n";
+    for (const char* key : {"TAB", "6", "6", "2", "5", "W"})
+        script += std::string("key ") + key + "\nframes 30\ndump\n";
     script += "frames 500\ndump\ndump-attrs\n";
     auto first = game.run(script, "--seed 99");
     auto second = game.run(script, "--seed 99");

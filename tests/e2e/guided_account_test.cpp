@@ -109,7 +109,8 @@ TEST(GuidedAccount, ANewRunTakesUpOnlyTheAccountOfItsOwnSave) {
             ASSERT_FALSE(earlier.empty());
             ASSERT_EQ(game.run("frames 1\nkey ENTER\nframes 3\nkey 5\nframes 2\nclose\nframes 3\n").status, 0);
         } else {
-            ASSERT_EQ(game.run(begin + "key 5\nframes 2\nkey 5\nframes 2\nkey 5\nframes 2\nclose\nframes 3\n").status, 0);
+            ASSERT_EQ(game.run(begin + "key 5\nframes 2\nkey 5\nframes 2\nkey 5\nframes 2\nclose\nframes 3\n").status,
+                      0);
         }
         ASSERT_TRUE(fs::exists(game.dir().path() / ACCOUNT));
         if (account == Account::Garbage) game.dir().write(ACCOUNT, "not an account");
@@ -187,7 +188,9 @@ TEST(GuidedAccount, AResumedSittingReplaysWithTheGamesPast) {
         game.dir().write(bm::SAVE_PATH, save);
         game.dir().write(ACCOUNT, account);
         fs::create_directories((game.dir().path() / first).parent_path());
-        ASSERT_EQ(game.run(resume + "key 5\nframes 2\nkey 5\nframes 2\nclose\nframes 3\n", "--seed 9 --record " + first).status, 0);
+        ASSERT_EQ(game.run(resume + "key 5\nframes 2\nkey 5\nframes 2\nclose\nframes 3\n", "--seed 9 --record " + first)
+                      .status,
+                  0);
         const auto played = game.run(ending.script, "--seed 9 --record " + second);
         ASSERT_EQ(played.status, 0) << played.err;
         const std::string seen = last_dump(played.out);
@@ -217,7 +220,8 @@ TEST(GuidedAccount, AResumedSittingReplaysWithTheGamesPast) {
         ASSERT_EQ(end_rows.size(), 25u);
         ASSERT_EQ(seen_rows.size(), 25u);
         EXPECT_NE(end_rows[24].find("End of the recording"), std::string::npos) << end_rows[24];
-        for (int r = 0; r < 24; ++r) EXPECT_EQ(end_rows[static_cast<size_t>(r)], seen_rows[static_cast<size_t>(r)]) << "row " << r;
+        for (int r = 0; r < 24; ++r)
+            EXPECT_EQ(end_rows[static_cast<size_t>(r)], seen_rows[static_cast<size_t>(r)]) << "row " << r;
     }
 }
 

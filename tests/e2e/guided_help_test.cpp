@@ -48,11 +48,11 @@ TEST(GuidedHelp, TheRulesPageTellsWhatHappensAndTheBoundKeysTurnTo) {
     std::string bindings = game.dir().read("data/init/interface.txt");
     game.dir().write("data/init/interface.txt", bindings + "\n[STANDARDSCROLL_RIGHT:N]\n");
     auto run = game.run(std::string(NAMED_GAME) +
-                        "key F1\nframes 2\ndump\n"             // 12: the keys
-                        "key N\nframes 2\ndump\n"              // 14: the rules
-                        "key 4\nframes 2\ndump\n"              // 16: the keys again
-                        "key 3\nframes 2\ndump\n"              // 18: Page Down: the rules
-                        "key ESCAPE\nframes 3\ndump\n");       // 21: the game
+                        "key F1\nframes 2\ndump\n"        // 12: the keys
+                        "key N\nframes 2\ndump\n"         // 14: the rules
+                        "key 4\nframes 2\ndump\n"         // 16: the keys again
+                        "key 3\nframes 2\ndump\n"         // 18: Page Down: the rules
+                        "key ESCAPE\nframes 3\ndump\n");  // 21: the game
     ASSERT_EQ(run.status, 0) << run.err;
 
     const std::vector<std::string> shown = screens(run.out);
@@ -81,8 +81,7 @@ TEST(GuidedHelp, TheRulesPageTellsWhatHappensAndTheBoundKeysTurnTo) {
     }
     EXPECT_EQ(shown[2], keys);
     EXPECT_EQ(shown[3], rules);
-    EXPECT_NE(shown[4].find("Selected: Kobold #"), std::string::npos)
-        << shown[4];
+    EXPECT_NE(shown[4].find("Selected: Kobold #"), std::string::npos) << shown[4];
 }
 
 TEST(GuidedNaming, EscapeGoesBackToTheTitleWritingNothing) {
@@ -107,8 +106,9 @@ TEST(GuidedNaming, EscapeGoesBackToTheTitleWritingNothing) {
     EXPECT_EQ(left.err, "");
 
     // Play again in the same run: a new cave, named and played as ever.
-    auto again = game.run("frames 1\nclick 38 18\nframes 2\nkey ESCAPE\nframes 3\nkey ENTER\nframes 3\n"
-                          "text Deepwell\nkey ENTER\nframes 12\nkey 5\nframes 3\ndump\nclose\nframes 2\n");
+    auto again = game.run(
+        "frames 1\nclick 38 18\nframes 2\nkey ESCAPE\nframes 3\nkey ENTER\nframes 3\n"
+        "text Deepwell\nkey ENTER\nframes 12\nkey 5\nframes 3\ndump\nclose\nframes 2\n");
     ASSERT_EQ(again.status, 0) << again.err;
     ASSERT_EQ(screens(again.out).size(), 1u) << again.out;
     const std::string played = screens(again.out)[0];

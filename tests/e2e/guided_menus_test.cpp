@@ -44,9 +44,10 @@ TEST(GuidedKeyBindings, AChangeIsSavedAtOnceKeepingTheFileAndReadBackNextStart) 
     ASSERT_NE(shipped.find("[HELP:F1]"), std::string::npos);
     game.dir().write("data/init/interface.txt", shipped + "My own note.\n[MYSTERY_TOKEN:Q]\n");
     // Options, Key Bindings; Help is lit first: Enter, then F2.
-    auto run = game.run("frames 1\nkey F10\nframes 2\nkey 2\nframes 1\nkey ENTER\nframes 2\ndump\n"  // 6
-                        "key ENTER\nframes 2\ndump\ndump-attrs\nkey F2\nframes 2\ndump\ndump-attrs\n"  // 8, 10
-                        "key ESCAPE\nframes 2\nkey ESCAPE\nframes 2\n");
+    auto run = game.run(
+        "frames 1\nkey F10\nframes 2\nkey 2\nframes 1\nkey ENTER\nframes 2\ndump\n"    // 6
+        "key ENTER\nframes 2\ndump\ndump-attrs\nkey F2\nframes 2\ndump\ndump-attrs\n"  // 8, 10
+        "key ESCAPE\nframes 2\nkey ESCAPE\nframes 2\n");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(line(run.out, 6, 3).substr(0, 8), " " + MARKER + "Help");
     EXPECT_EQ(trimmed(line(run.out, 6, 24)), "");  // nothing said before a change
@@ -83,8 +84,9 @@ TEST(GuidedKeyBindings, AFailedSaveIsToldAndTheFileKept) {
     // Its bindings work, but behind them lies more than any bindings file holds.
     const std::string huge = game.dir().read("data/init/interface.txt") + std::string(size_t{2} << 20, '#');
     game.dir().write("data/init/interface.txt", huge);
-    auto run = game.run("frames 1\nkey F10\nframes 2\nkey 2\nframes 1\nkey ENTER\nframes 2\n"
-                        "key ENTER\nframes 2\nkey F2\nframes 2\ndump\ndump-attrs\n");
+    auto run = game.run(
+        "frames 1\nkey F10\nframes 2\nkey 2\nframes 1\nkey ENTER\nframes 2\n"
+        "key ENTER\nframes 2\nkey F2\nframes 2\ndump\ndump-attrs\n");
     ASSERT_EQ(run.status, 0) << run.err;
     // Told on the screen's last two rows, the reason and the file named.
     const std::string said = trimmed(line(run.out, 10, 23)) + " " + trimmed(line(run.out, 10, 24));
@@ -102,7 +104,8 @@ TEST(GuidedMenus, EnterActsOnTheLitEntryWhateverThePointerRestsOn) {
     game.set_guided_interface(true);
     ASSERT_TRUE(test_support::write_sample_roll(game, {"Brom", "Ilse"}, true));
     // Options open under a pointer on "Key Bindings": Enter returns.
-    auto options = game.run("frames 1\npointer 31 3\nframes 1\nkey F10\nframes 2\ndump-attrs\nkey ENTER\nframes 3\ndump\n");
+    auto options =
+        game.run("frames 1\npointer 31 3\nframes 1\nkey F10\nframes 2\ndump-attrs\nkey ENTER\nframes 3\ndump\n");
     ASSERT_EQ(options.status, 0) << options.err;
     EXPECT_EQ(attr(options.out, 4, 2, 30), "07");
     EXPECT_EQ(attr(options.out, 4, 3, 30), "70");
@@ -111,8 +114,8 @@ TEST(GuidedMenus, EnterActsOnTheLitEntryWhateverThePointerRestsOn) {
     // The roll opens under a pointer on its second entry.
     auto roll = game.run(
         "frames 1\npointer 5 4\nframes 1\nkey 2\nframes 2\nkey ENTER\nframes 2\ndump\ndump-attrs\n"  // 6
-        "key ENTER\nframes 2\ndump\nkey ESCAPE\nframes 2\n"                                         // 8
-        "key 2\nframes 2\ndump-attrs\nkey ENTER\nframes 2\ndump\nkey ESCAPE\nframes 2\n"            // 12, 14
+        "key ENTER\nframes 2\ndump\nkey ESCAPE\nframes 2\n"                                          // 8
+        "key 2\nframes 2\ndump-attrs\nkey ENTER\nframes 2\ndump\nkey ESCAPE\nframes 2\n"             // 12, 14
         "click 5 2\nframes 2\ndump\n");                                                              // 19
     ASSERT_EQ(roll.status, 0) << roll.err;
     // Brom's 30 XP rank him first; the marker takes column 0.
@@ -137,8 +140,9 @@ namespace {
 TEST(GuidedTitle, HowToPlayShowsTheGlyphsThenTheRules) {
     GameSandbox game;
     game.set_guided_interface(true);
-    auto run = game.run("frames 1\ndump\nkey F1\nframes 3\ndump\ndump-attrs\nkey ENTER\nframes 3\ndump\n"  // 1, 4, 7
-                        "key ESCAPE\nframes 3\ndump\nclick 40 19\nframes 3\ndump\n");                    // 10, 14
+    auto run = game.run(
+        "frames 1\ndump\nkey F1\nframes 3\ndump\ndump-attrs\nkey ENTER\nframes 3\ndump\n"  // 1, 4, 7
+        "key ESCAPE\nframes 3\ndump\nclick 40 19\nframes 3\ndump\n");                      // 10, 14
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(trimmed(line(run.out, 1, 19)).substr(32), "How to Play: F1");
     EXPECT_NE(line(run.out, 4, 0).find("How to Play"), std::string::npos);

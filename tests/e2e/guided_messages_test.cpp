@@ -75,8 +75,8 @@ public:
 // arrives), and the messages are on the bottom row.
 TEST(GuidedMessages, TheCaveStandsWholeAboveTheMessages) {
     std::string script = "frames 1\nclick 38 18\nframes 2\ntext Ash\nkey ENTER\nframes 12\ndump\n";
-    for (const char* key : {"8", "8", "4", "P", "6", "6", "2", "C", "TAB", "3", "3", "P", "T", "TAB", "ESCAPE", "D",
-                            "L", "ESCAPE", "9", "1", "SHIFT+TAB", "7", "5", "5", "C", "W"})
+    for (const char* key : {"8",   "8",      "4", "P", "6",      "6", "2", "C",         "TAB", "3", "3", "P", "T",
+                            "TAB", "ESCAPE", "D", "L", "ESCAPE", "9", "1", "SHIFT+TAB", "7",   "5", "5", "C", "W"})
         script += std::string("key ") + key + "\nframes 1\ndump\nframes 1\ndump\n";
     for (int frame = 0; frame < 120; ++frame) script += "frames 1\ndump\n";  // the wait, a turn a frame
     script += "key ESCAPE\nframes 1\ndump\nframes 1\ndump\n";
@@ -101,8 +101,9 @@ TEST(GuidedMessages, TheCaveStandsWholeAboveTheMessages) {
         for (int row = 0; row < 23; ++row) ASSERT_EQ(guided[row], classic[row]) << "row " << row;
         said += trimmed(guided[24]) + "\n";
     }
-    for (const char* message : {"There is nothing here to pick up.", "Kobold #1 is selected.",
-                                "The selected kobold holds nothing to drop.", "Waiting for an adventurer - Escape stops."})
+    for (const char* message :
+         {"There is nothing here to pick up.", "Kobold #1 is selected.", "The selected kobold holds nothing to drop.",
+          "Waiting for an adventurer - Escape stops."})
         EXPECT_NE(said.find(message), std::string::npos) << message << " in\n" << said;
 }
 
@@ -370,7 +371,8 @@ TEST(GuidedMessages, ARecordedWalkReplaysToTheSameScreen) {
     ASSERT_GE(best, 4) << "no seen floor away from the kobolds";
 
     const std::string click = "click " + std::to_string(goal_x) + " " + std::to_string(goal_y) + "\n";
-    const std::string walk = start + click + "frames 1\n" + click + "frames " + std::to_string(40 * bm::GuidedGameScreen::TRAVEL_STEP_FRAMES) + "\ndump\n";
+    const std::string walk = start + click + "frames 1\n" + click + "frames " +
+                             std::to_string(40 * bm::GuidedGameScreen::TRAVEL_STEP_FRAMES) + "\ndump\n";
     auto recorded = game.run(walk, "--seed 5 --record game.bmrec");
     ASSERT_EQ(recorded.status, 0) << recorded.err;
     const std::vector<std::string> after = frames_of(recorded.out).rbegin()->second;
@@ -391,9 +393,10 @@ TEST(GuidedMessages, TheWaitSaysHowToStopIt) {
     game.set_guided_interface(true);
     const std::string bindings = game.dir().read("data/init/interface.txt");
     game.dir().write("data/init/interface.txt", bindings + "\n[LEAVESCREEN:Q]\n");
-    auto run = game.run("frames 1\nclick 38 18\nframes 2\ntext Ash\nkey ENTER\nframes 12\n"
-                        "key W\nframes 3\ndump\nkey Q\nframes 3\ndump\n",
-                        "--seed 5");
+    auto run = game.run(
+        "frames 1\nclick 38 18\nframes 2\ntext Ash\nkey ENTER\nframes 12\n"
+        "key W\nframes 3\ndump\nkey Q\nframes 3\ndump\n",
+        "--seed 5");
     ASSERT_EQ(run.status, 0) << run.err;
     auto frames = frames_of(run.out);
     ASSERT_EQ(frames.size(), 2u);

@@ -56,7 +56,8 @@ TEST(GuidedReadable, TheHistoryBreaksALongMessageAtWords) {
         if (first < 0 && row.find("word1 ") != std::string::npos) first = r;
         if (first < 0) continue;
         // The next message, or the end of the history.
-        if (r > first && (row.substr(0, 8) != std::string(8, ' ') || row.find_last_not_of(' ') == std::string::npos)) break;
+        if (r > first && (row.substr(0, 8) != std::string(8, ' ') || row.find_last_not_of(' ') == std::string::npos))
+            break;
         shown += row.substr(8, row.find_last_not_of(' ') - 7) + " ";
     }
     ASSERT_GT(first, 0) << "the message is in the history";

@@ -9,12 +9,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "screens/guided_game_screen.h"
-#include "screens/guided_title_screen.h"
 #include "interface/interface.h"
 #include "persist/high_scores.h"
-#include "persist/saved_game.h"
 #include "persist/sample_world.h"
+#include "persist/saved_game.h"
+#include "screens/guided_game_screen.h"
+#include "screens/guided_title_screen.h"
 #include "support/live_player.h"
 #include "support/run_game.h"
 #include "support/sample_roll.h"
@@ -22,13 +22,13 @@
 namespace {
 
 namespace fs = std::filesystem;
-using test_support::read_whole;
 using bm::Unit;
 using bm::UnitKind;
 using bm::World;
 using test_support::dump_rows;
 using test_support::GameSandbox;
 using test_support::LivePlayer;
+using test_support::read_whole;
 
 std::string line(const std::string& out, int frame, int row) {
     auto rows = dump_rows(out, "=== frame " + std::to_string(frame) + " ===");
@@ -264,19 +264,19 @@ TEST(GuidedGame, HelpListsTheKeysAsBound) {
     EXPECT_NE(help.find("k the selected kobold"), std::string::npos);
     EXPECT_NE(help.find("o an open pit"), std::string::npos);
     EXPECT_NE(help.find("+ a covered pit"), std::string::npos);
-    EXPECT_EQ(attr(run.out, 12, 4, 48), "06");  // the selected kobold's look
+    EXPECT_EQ(attr(run.out, 12, 4, 48), "06");                                       // the selected kobold's look
     EXPECT_NE(line(run.out, 15, 23).find("Selected: Kobold #"), std::string::npos);  // back in the game
     EXPECT_EQ(line(run.out, 17, 0).find("Help"), std::string::npos);  // F1 was the help key until H took its place
-    EXPECT_EQ(line(run.out, 19, 0).substr(36, 6), "  Help");           // '?' opens it too
+    EXPECT_EQ(line(run.out, 19, 0).substr(36, 6), "  Help");          // '?' opens it too
 }
 
 TEST(GuidedMenus, TitleByKeysAndItsResumeLine) {
     GameSandbox game;
     game.set_guided_interface(true);
     auto run = game.run(
-        "frames 1\ndump-attrs\nkey 2\nframes 2\ndump-attrs\nkey ENTER\nframes 2\ndump\n"  // View High Scores
-        "key ESCAPE\nframes 2\nkey 8\nframes 2\nkey 8\nframes 2\ndump-attrs\n"               // round to Quit
-        "key 2\nframes 1\nkey ENTER\nframes 3\ntext Deepwell\nkey ENTER\nframes 12\n"        // Play
+        "frames 1\ndump-attrs\nkey 2\nframes 2\ndump-attrs\nkey ENTER\nframes 2\ndump\n"      // View High Scores
+        "key ESCAPE\nframes 2\nkey 8\nframes 2\nkey 8\nframes 2\ndump-attrs\n"                // round to Quit
+        "key 2\nframes 1\nkey ENTER\nframes 3\ntext Deepwell\nkey ENTER\nframes 12\n"         // Play
         "key F10\nframes 2\nkey 2\nframes 1\nkey 2\nframes 1\nkey ENTER\nframes 3\ndump\n");  // Save/Quit
     ASSERT_EQ(run.status, 0) << run.err;
     // The lit entry: black on light grey, none of it bright.
@@ -292,8 +292,9 @@ TEST(GuidedMenus, TitleByKeysAndItsResumeLine) {
 TEST(GuidedMenus, CloseDuringAGameSavesItAndPlayResumesIt) {
     GameSandbox game;
     game.set_guided_interface(true);
-    auto run = game.run("frames 1\nclick 38 18\nframes 2\ntext Deepwell\nkey ENTER\nframes 12\nkey TAB\nframes 2\n"
-                        "close\nframes 5\ndump\n");
+    auto run = game.run(
+        "frames 1\nclick 38 18\nframes 2\ntext Deepwell\nkey ENTER\nframes 12\nkey TAB\nframes 2\n"
+        "close\nframes 5\ndump\n");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "") << "the program ended at the close request";
     ASSERT_TRUE(fs::exists(game.dir().path() / "data/save/save.dat"));
@@ -318,11 +319,11 @@ TEST(GuidedMenus, OptionsKeyBindingsAndHighScoresAnswerTheMouse) {
         "frames 1\nkey F10\nframes 2\npointer 31 3\nframes 1\ndump-attrs\n"  // 4: Key Bindings lit
         "click 31 3\nframes 2\ndump\n"                                       // 7: the key-binding screen
         "pointer 5 5\nframes 1\nclick 5 5\nframes 1\ndump-attrs\n"           // 10: line 5 waits for a key
-        "key Z\nframes 1\nkey 3\nframes 2\nkey 3\nframes 2\ndump\n"  // 15: the typing page
-        "key 3\nframes 2\ndump\n"                                       // 17: a page further
+        "key Z\nframes 1\nkey 3\nframes 2\nkey 3\nframes 2\ndump\n"          // 15: the typing page
+        "key 3\nframes 2\ndump\n"                                            // 17: a page further
         "key ESCAPE\nframes 2\nkey ESCAPE\nframes 2\n"
-        "click 32 20\nframes 2\npointer 5 4\nframes 2\ndump-attrs\n"         // 26: Ilse lit
-        "click 5 4\nframes 2\ndump\nclick 5 4\nframes 2\ndump\n");           // 29: her kills; 32: the list
+        "click 32 20\nframes 2\npointer 5 4\nframes 2\ndump-attrs\n"  // 26: Ilse lit
+        "click 5 4\nframes 2\ndump\nclick 5 4\nframes 2\ndump\n");    // 29: her kills; 32: the list
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(attr(run.out, 4, 3, 30), "07");
     EXPECT_EQ(attr(run.out, 4, 2, 30), "70");
@@ -343,7 +344,8 @@ TEST(GuidedMenus, OptionsKeyBindingsAndHighScoresAnswerTheMouse) {
     EXPECT_EQ(line(run.out, 15, 12).substr(55, 11), "Page 3 of 3");
     EXPECT_EQ(line(run.out, 15, 21).substr(0, 19), "  Reset to defaults");
     const size_t further = run.out.find("=== frame 17 ===");
-    EXPECT_NE(run.out.substr(further, run.out.find("=== frame", further + 1) - further).find("\u25ba"), std::string::npos)
+    EXPECT_NE(run.out.substr(further, run.out.find("=== frame", further + 1) - further).find("\u25ba"),
+              std::string::npos)
         << "a key lit a page on";
     EXPECT_EQ(attr(run.out, 26, 4, 1), "07");  // the roll's entries start a column in
     EXPECT_EQ(attr(run.out, 26, 2, 1), "70");

@@ -7,9 +7,9 @@ namespace {
 using test_support::dump_rows;
 using test_support::exit_status;
 using test_support::game_command;
+using test_support::GameSandbox;
 using test_support::NULL_DEVICE;
 using test_support::run_shell_command;
-using test_support::GameSandbox;
 using test_support::utf8_length;
 
 TEST(Headless, DumpIsTwentyFiveRowsOfEightyCharacters) {
@@ -29,21 +29,23 @@ TEST(Headless, DumpIsTwentyFiveRowsOfEightyCharacters) {
 
 TEST(Headless, ScriptErrorsExitWithStatusTwoAndNameTheLine) {
     GameSandbox game;
-    struct Case { std::string script, named; };
-    for (const Case& c : {Case{"frames 1\nwiggle 3\ndump\n", "line 2"}, Case{"key PLUS1\n", "line 1"},
-                          Case{"text a,b\n", "line 1"}, Case{"frames x\n", "line 1"},
-                          Case{"pointer 3\n", "line 1"}, Case{"frames 1\npointer 80 0\n", "line 2: bad cell"},
-                          Case{"click 0 25\n", "line 1: bad cell"}, Case{"pointer -1 3\n", "line 1: bad cell"},
-                          Case{"click 1000000000 5\n", "line 1: bad cell"},
-                          Case{"frames 1\ntext " + std::string(70000, 'a') + "\ndump\n",
-                               "line 2: line longer than 65536 characters"}}) {
+    struct Case {
+        std::string script, named;
+    };
+    for (const Case& c :
+         {Case{"frames 1\nwiggle 3\ndump\n", "line 2"}, Case{"key PLUS1\n", "line 1"}, Case{"text a,b\n", "line 1"},
+          Case{"frames x\n", "line 1"}, Case{"pointer 3\n", "line 1"},
+          Case{"frames 1\npointer 80 0\n", "line 2: bad cell"}, Case{"click 0 25\n", "line 1: bad cell"},
+          Case{"pointer -1 3\n", "line 1: bad cell"}, Case{"click 1000000000 5\n", "line 1: bad cell"},
+          Case{"frames 1\ntext " + std::string(70000, 'a') + "\ndump\n",
+               "line 2: line longer than 65536 characters"}}) {
         auto run = game.run(c.script);
         EXPECT_EQ(run.status, 2) << c.script;
         EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
         EXPECT_EQ(run.out.find("=== frame 1"), std::string::npos) << "lines after the error ran";
     }
-    auto missing = run_shell_command(
-        game_command(std::string("--headless --script /nonexistent/s.txt 2>") + NULL_DEVICE));
+    auto missing =
+        run_shell_command(game_command(std::string("--headless --script /nonexistent/s.txt 2>") + NULL_DEVICE));
     EXPECT_EQ(exit_status(missing), 2);
 }
 
@@ -69,7 +71,8 @@ TEST(Headless, CommandLineIsLoggedAndStartsWindowedWithoutAsking) {
     auto run = game.run("frames 1\n", "--seed 7");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(game.dir().read("gamelog.txt"),
-              test_support::native_lines("*** STARTING NEW GAME ***\nCommand Line: --headless --script script.txt --seed 7\n"));
+              test_support::native_lines(
+                  "*** STARTING NEW GAME ***\nCommand Line: --headless --script script.txt --seed 7\n"));
     EXPECT_EQ(run.err.find("Start FullScreen?"), std::string::npos);
 }
 

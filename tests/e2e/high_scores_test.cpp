@@ -50,10 +50,10 @@ TEST(HighScores, TitleOpensTheRankingAndEachAdventurersKills) {
     const std::string before = game.dir().read("data/save/score.dat");
     auto run = game.run(
         "frames 1\nclick 32 20\nframes 2\ndump\n"                             // 4: the list
-        "key 2\nframes 1\nkey ENTER\nframes 2\ndump\n"                          // 7: Ilse's kills
+        "key 2\nframes 1\nkey ENTER\nframes 2\ndump\n"                        // 7: Ilse's kills
         "key ESCAPE\nframes 1\nkey 8\nframes 1\nkey ENTER\nframes 2\ndump\n"  // 11: Brom's
-        "key ESCAPE\nframes 2\ndump\n"                                         // 13: the list again
-        "key ESCAPE\nframes 3\ndump\n");                                       // 16: the title
+        "key ESCAPE\nframes 2\ndump\n"                                        // 13: the list again
+        "key ESCAPE\nframes 3\ndump\n");                                      // 16: the title
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(line(run.out, 4, 0), "High Scores");
     EXPECT_EQ(line(run.out, 4, 2), "Sir Brom, Knight Errant, still adventuring, 120 XP.");
@@ -86,10 +86,12 @@ TEST(HighScores, SaveQuitAfterLookingLeavesTheRollAlone) {
     GameSandbox game;
     write_roll(game);
     const std::string before = game.dir().read("data/save/score.dat");
-    const char* over_the_roll = "frames 1\nclick 32 20\nframes 2\nkey F10\nframes 2\nkey 2\nframes 1\nkey 2\nframes 1\n"
-                                "key ENTER\nframes 3\ndump\n";
-    const char* back_on_the_title = "frames 1\nclick 32 20\nframes 2\nkey ESCAPE\nframes 2\nkey F10\nframes 2\n"
-                                    "key 2\nframes 1\nkey 2\nframes 1\nkey ENTER\nframes 3\ndump\n";
+    const char* over_the_roll =
+        "frames 1\nclick 32 20\nframes 2\nkey F10\nframes 2\nkey 2\nframes 1\nkey 2\nframes 1\n"
+        "key ENTER\nframes 3\ndump\n";
+    const char* back_on_the_title =
+        "frames 1\nclick 32 20\nframes 2\nkey ESCAPE\nframes 2\nkey F10\nframes 2\n"
+        "key 2\nframes 1\nkey 2\nframes 1\nkey ENTER\nframes 3\ndump\n";
     for (const char* script : {over_the_roll, back_on_the_title}) {
         auto run = game.run(script);
         ASSERT_EQ(run.status, 0) << run.err;

@@ -19,8 +19,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using test_support::GameSandbox;
 using test_support::GameRun;
+using test_support::GameSandbox;
 
 // The program in the sandbox, given at most 60 seconds (status 124 when it hangs).
 GameRun run_bounded(const GameSandbox& game, const std::string& script_arg, const std::string& script = "") {
@@ -122,9 +122,9 @@ TEST(HostileStart, AKeyBindingsFileThatCannotBeReadGivesTheDefaultKeys) {
             const auto rows = test_support::dump_rows(run.out, run.out.substr(0, run.out.find('\n')));
             ASSERT_EQ(rows.size(), 25u) << run.out;
             EXPECT_EQ(rows[0].substr(34, 11), "  Options  ") << run.out;
-            const int replay = std::system(("timeout 60 '" + std::string(BURROWMIRE_EXE) +
-                                            "' --headless --replay game.bmrec >replay.txt 2>&1")
-                                               .c_str());
+            const int replay = std::system(
+                ("timeout 60 '" + std::string(BURROWMIRE_EXE) + "' --headless --replay game.bmrec >replay.txt 2>&1")
+                    .c_str());
             EXPECT_TRUE(WIFEXITED(replay) && WEXITSTATUS(replay) == 0) << game.dir().read("replay.txt");
         }
     }
@@ -147,8 +147,8 @@ TEST(HostileStart, AScriptThatIsNoFileIsUnreadable) {
 // of the grid is still a cell of the window.
 TEST(HostileStart, PointerPositionsInAHugeWindow) {
     GameSandbox game;
-    game.dir().write("data/init/init.txt", game.dir().read("data/init/init.txt") +
-                                               "[WINDOWEDX:2147483647]\n[WINDOWEDY:2147483647]\n");
+    game.dir().write("data/init/init.txt",
+                     game.dir().read("data/init/init.txt") + "[WINDOWEDX:2147483647]\n[WINDOWEDY:2147483647]\n");
     const GameRun run = run_bounded(game, "script.txt", "frames 1\nclick 79 24\npointer 0 0\nframes 1\ndump\n");
     EXPECT_EQ(run.status, 0) << run.err;
 }

@@ -22,8 +22,8 @@ std::string line(const std::string& out, int frame, int row) {
 
 TEST(OptionsScreen, OpensOverTheTitleAndReturns) {
     GameSandbox game;
-    auto run = game.run("frames 1\n" + keys({"F10"}) + "dump\n" + keys({"ENTER"}) + "dump\n" +
-                        keys({"F10", "F10"}) + "dump\n" + keys({"ESCAPE"}) + "dump\n");
+    auto run = game.run("frames 1\n" + keys({"F10"}) + "dump\n" + keys({"ENTER"}) + "dump\n" + keys({"F10", "F10"}) +
+                        "dump\n" + keys({"ESCAPE"}) + "dump\n");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(line(run.out, 4, 0).substr(34, 11), "  Options  ");
     EXPECT_EQ(line(run.out, 4, 2).substr(30, 14), "Return to Game");

@@ -65,8 +65,8 @@ TEST(SavedGameInPlay, PlayResumesTheSaveAndTheEndOfTheGameRecordsItsAdventurers)
     live.send("click 32 20\nframes 2\n");
     EXPECT_EQ(live.row(0).substr(0, 11), "High Scores");
     const bm::Adventurer& brom = *roll.world.adventurers[0];
-    std::string first = brom.name + ", " + brom.def->name + ", still adventuring, " +
-                        bm::int_to_text(brom.total_xp()) + " XP.";
+    std::string first =
+        brom.name + ", " + brom.def->name + ", still adventuring, " + bm::int_to_text(brom.total_xp()) + " XP.";
     if (!brom.def->title.empty()) first = brom.def->title + " " + first;
     EXPECT_EQ(live.row(2).substr(0, first.size()), first);
     EXPECT_EQ(live.row(4).substr(0, 28), "Ilse fell into a covered pit");

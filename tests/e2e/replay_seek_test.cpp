@@ -65,9 +65,9 @@ std::vector<Cells> watch(const bm::record::Recording& recording, std::vector<Scr
 // Records `script` played headless and reads the recording back for the viewer.
 void record_and_read(const std::string& script, bm::record::Recording& recording) {
     std::ofstream("game.script", std::ios::binary) << script;
-    ASSERT_EQ(test_support::exit_status(test_support::run_shell_command(test_support::game_command(
-                  std::string("--headless --script game.script --record game.bmrec >") + test_support::NULL_DEVICE +
-                  " 2>&1"))),
+    ASSERT_EQ(test_support::exit_status(test_support::run_shell_command(
+                  test_support::game_command(std::string("--headless --script game.script --record game.bmrec >") +
+                                             test_support::NULL_DEVICE + " 2>&1"))),
               0);
     bm::record::Header header;
     size_t body = 0;
@@ -120,8 +120,7 @@ void check_seeks(const bm::record::Recording& recording, const std::vector<uint3
         const auto seen = watch(recording, back, spacing);
         ASSERT_EQ(seen.size(), turns.size() + 4);
         EXPECT_EQ(seen[0], end[0]) << "the end";
-        for (size_t i = 0; i < turns.size(); ++i)
-            EXPECT_EQ(seen[turns.size() - i], forward[i]) << "turn " << turns[i];
+        for (size_t i = 0; i < turns.size(); ++i) EXPECT_EQ(seen[turns.size() - i], forward[i]) << "turn " << turns[i];
         EXPECT_EQ(seen[turns.size() + 1], end[0]) << "the end again";
         EXPECT_EQ(seen[turns.size() + 2], forward.back()) << "one turn back from the end";
         EXPECT_EQ(seen[turns.size() + 3], end[0]) << "on from there to the end";
@@ -137,10 +136,10 @@ TEST(ReplaySeek, EverySeekShowsWhatPlayingForwardShows) {
     // Keyframes every turn, and every 7 and 40: a turn straight after a
     // keyframe (41), keyframes in both games, a seek from the second game
     // to a keyframe of the first.
-    check_seeks(recording,
-                {0, 1, 8, TURNS_BEFORE_SAVE - 1, TURNS_BEFORE_SAVE, TURNS_BEFORE_SAVE + 1, TURNS_BEFORE_SAVE + 15,
-                 last - 1},
-                {0, 1, 7, 40});
+    check_seeks(
+        recording,
+        {0, 1, 8, TURNS_BEFORE_SAVE - 1, TURNS_BEFORE_SAVE, TURNS_BEFORE_SAVE + 1, TURNS_BEFORE_SAVE + 15, last - 1},
+        {0, 1, 7, 40});
 }
 
 TEST(ReplaySeek, TheGuidedInterfaceSeeksToWhatPlayingForwardShows) {

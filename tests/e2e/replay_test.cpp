@@ -30,9 +30,7 @@ using test_support::read_whole;
 
 const fs::path REPLAYS = fs::path(BURROWMIRE_SOURCE_DIR) / "tests" / "e2e" / "replays";
 
-void write_whole(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+void write_whole(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 bool rewriting() {
     const char* value = std::getenv("BURROWMIRE_REWRITE_EXPECTATIONS");
@@ -58,10 +56,8 @@ std::string script_args(const std::string& script) {
 // not leave must have no expectation either.
 void check(const fs::path& expected_path, bool produced, const std::string& actual) {
     if (rewriting()) {
-        if (produced)
-            write_whole(expected_path, actual);
-        else
-            fs::remove(expected_path);
+        if (produced) write_whole(expected_path, actual);
+        else fs::remove(expected_path);
         return;
     }
     ASSERT_EQ(fs::exists(expected_path), produced) << expected_path.filename();

@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "system/paths.h"
 #include "support/temp_dir.h"
+#include "system/paths.h"
 
 namespace {
 
@@ -143,8 +143,7 @@ TEST_F(Elsewhere, InstalledItWritesToTheUsersFoldersAndReadsTheirSettings) {
     fs::remove(xdg_config / "burrowmire" / "init.txt");
     Outcome help = run(exe, "--help");
     EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("Save folder:     " + (xdg_data / "burrowmire").string()), std::string::npos)
-        << help.out;
+    EXPECT_NE(help.out.find("Save folder:     " + (xdg_data / "burrowmire").string()), std::string::npos) << help.out;
 }
 
 TEST_F(Elsewhere, AUserFolderThatCannotBeMadeIsSaidOnceAndTheGameStillRuns) {
@@ -213,9 +212,9 @@ TEST_F(Elsewhere, WithoutUsableDataItSaysWhyExitsOneAndWritesNothing) {
     };
     // The game would find an installed copy of the data once nothing nearer is left.
     const bool installed = fs::exists(fs::path(BURROWMIRE_INSTALLED_DATA) / "init" / "init.txt");
-    for (const Case& c : {Case{"no data", false, "", "is in none of"},
-                          Case{"no definitions", true, "objects", "creature definitions"},
-                          Case{"no font", true, "art", "font"}}) {
+    for (const Case& c :
+         {Case{"no data", false, "", "is in none of"}, Case{"no definitions", true, "objects", "creature definitions"},
+          Case{"no font", true, "art", "font"}}) {
         SCOPED_TRACE(c.name);
         if (installed && !c.with_data) continue;
         const fs::path game = root / c.name;
@@ -265,10 +264,10 @@ TEST_F(Elsewhere, HelpVersionAndUnknownOptionsAnswerBeforeAnyWindow) {
         int status;
         std::string out, err;
     };
-    for (const Case& c : {Case{"--version", 0, "burrowmire ", ""}, Case{"--help", 0, "--data DIR", ""},
-                          Case{"--frobnicate", 2, "", "unknown option --frobnicate"},
-                          Case{"stray", 2, "", "unexpected argument stray"},
-                          Case{"--seed", 2, "", "--seed needs a value"}}) {
+    for (const Case& c :
+         {Case{"--version", 0, "burrowmire ", ""}, Case{"--help", 0, "--data DIR", ""},
+          Case{"--frobnicate", 2, "", "unknown option --frobnicate"}, Case{"stray", 2, "", "unexpected argument stray"},
+          Case{"--seed", 2, "", "--seed needs a value"}}) {
         Outcome r = run(exe, c.args);
         EXPECT_EQ(r.status, c.status) << c.args;
         if (c.out.empty()) {

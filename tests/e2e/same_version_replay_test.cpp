@@ -50,8 +50,8 @@ TEST(SameVersionReplay, ACommandTheRecordingNeverKnewIsUnboundWhileItPlays) {
         size_t body = 0;
         ASSERT_EQ(bm::record::decode_header(bytes, header, body), bm::record::HeaderStatus::Read);
         bm::record::Recording recording;
-        ASSERT_EQ(bm::record::read_recording((REAL_PLAY / (std::string(name) + ".bmrec")).string(),
-                                             header.game_version, recording),
+        ASSERT_EQ(bm::record::read_recording((REAL_PLAY / (std::string(name) + ".bmrec")).string(), header.game_version,
+                                             recording),
                   "");
 
         std::FILE* out = std::fopen("final.txt", "wb");
@@ -60,7 +60,8 @@ TEST(SameVersionReplay, ACommandTheRecordingNeverKnewIsUnboundWhileItPlays) {
         const int status = bm::play_recording(system, recording, false, out);
         std::fclose(out);
         EXPECT_EQ(status, 0) << "out of step";
-        EXPECT_EQ(sandbox.dir().read("final.txt"), test_support::read_whole(REAL_PLAY / (std::string(name) + ".expected")));
+        EXPECT_EQ(sandbox.dir().read("final.txt"),
+                  test_support::read_whole(REAL_PLAY / (std::string(name) + ".expected")));
     }
 }
 

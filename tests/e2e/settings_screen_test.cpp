@@ -56,10 +56,10 @@ protected:
 };
 
 TEST_F(SettingsScreenTest, FromTitleAndOptionsAChangeIsKeptWithTheFilesCommentsAndReadBack) {
-    auto run = game.run(TO_SETTINGS_FROM_TITLE + "dump\n" +
-                        keys({"8", "6", "8", "8", "8", "8", "8", "8", "8", "4"}) + "dump\n" +  // colours, effects
-                        keys({"ESCAPE"}) + "dump\n" + TO_SETTINGS_FROM_OPTIONS + "dump\n" + keys({"ESCAPE"}) +
-                        "dump\n");
+    auto run =
+        game.run(TO_SETTINGS_FROM_TITLE + "dump\n" + keys({"8", "6", "8", "8", "8", "8", "8", "8", "8", "4"}) +
+                 "dump\n" +  // colours, effects
+                 keys({"ESCAPE"}) + "dump\n" + TO_SETTINGS_FROM_OPTIONS + "dump\n" + keys({"ESCAPE"}) + "dump\n");
     ASSERT_EQ(run.status, 0) << run.err;
     const auto screens = dumps(run.out);
     ASSERT_EQ(screens.size(), 5u) << run.out;
@@ -90,7 +90,7 @@ TEST_F(SettingsScreenTest, FromTitleAndOptionsAChangeIsKeptWithTheFilesCommentsA
 
 TEST_F(SettingsScreenTest, ASettingChangedTwiceAndFullScreenReplaceTheirLinesInPlace) {
     auto run = game.run(TO_SETTINGS_FROM_TITLE + keys({"8", "6", "6", "4"}) +  // colours: on two, back one
-                        keys({"2", "2", "2", "2", "6"}) + "dump\n");             // full screen on
+                        keys({"2", "2", "2", "2", "6"}) + "dump\n");           // full screen on
     ASSERT_EQ(run.status, 0) << run.err;
     const auto screens = dumps(run.out);
     ASSERT_EQ(screens.size(), 1u);
@@ -104,15 +104,15 @@ TEST_F(SettingsScreenTest, ASettingChangedTwiceAndFullScreenReplaceTheirLinesInP
 
 TEST_F(SettingsScreenTest, ThePointerLightsALineAndClicksStepItsValue) {
     const std::string row = std::to_string(COLOURS_ROW);
-    auto run = game.run(TO_SETTINGS_FROM_TITLE + "pointer 10 " + row + "\nframes 1\ndump-attrs\n" +
-                        "click 10 " + row + "\nframes 2\ndump\n" +   // on the line: the next value
-                        "click 34 " + row + "\nframes 2\ndump\n" +   // on its "<": the one before
+    auto run = game.run(TO_SETTINGS_FROM_TITLE + "pointer 10 " + row + "\nframes 1\ndump-attrs\n" + "click 10 " + row +
+                        "\nframes 2\ndump\n" +                               // on the line: the next value
+                        "click 34 " + row + "\nframes 2\ndump\n" +           // on its "<": the one before
                         "pointer 10 2\nframes 1\nkey 8\nframes 3\ndump\n");  // resting pointer: keys still move
     ASSERT_EQ(run.status, 0) << run.err;
     const auto attrs = dumps(run.out, "attrs");
     ASSERT_EQ(attrs.size(), 1u);
     EXPECT_EQ(attrs[0][COLOURS_ROW].substr(8, 2), "07");  // black on light grey
-    EXPECT_EQ(attrs[0][2].substr(8, 2), "70");             // Sound no longer lit
+    EXPECT_EQ(attrs[0][2].substr(8, 2), "70");            // Sound no longer lit
     const auto screens = dumps(run.out);
     ASSERT_EQ(screens.size(), 3u);
     EXPECT_EQ(screens[0][COLOURS_ROW], "  \u25ba Colours                       < Deuteranopia (green-blind) >");
@@ -143,8 +143,8 @@ TEST_F(SettingsScreenTest, TheGuidedInterfaceChangesFromTheNextStartAndSaysSo) {
 
 TEST_F(SettingsScreenTest, SoundGoesOffAndOnAtOnce) {
     // Back on the title its song plays, or does not; Settings is still lit there.
-    auto run = game.run("frames 2\nsounds\n" + keys({"2", "2", "ENTER", "6", "ESCAPE"}) +
-                        "sounds\n" + keys({"ENTER", "6"}) + "sounds\n" + keys({"ESCAPE"}) + "sounds\n");
+    auto run = game.run("frames 2\nsounds\n" + keys({"2", "2", "ENTER", "6", "ESCAPE"}) + "sounds\n" +
+                        keys({"ENTER", "6"}) + "sounds\n" + keys({"ESCAPE"}) + "sounds\n");
     ASSERT_EQ(run.status, 0) << run.err;
     std::vector<std::string> heard;
     for (size_t at = run.out.find("=== sounds"); at != std::string::npos; at = run.out.find("=== sounds", at + 1)) {

@@ -14,7 +14,8 @@ std::string attr(const std::vector<std::string>& rows, int row, int column) {
 
 TEST(TitleScreen, ShowsTheMenuAndLightsTheItemUnderThePointer) {
     GameSandbox game;
-    auto run = game.run("frames 1\ndump\ndump-attrs\npointer 0 18\nframes 1\ndump-attrs\npointer 70 20\nframes 1\ndump-attrs\n");
+    auto run = game.run(
+        "frames 1\ndump\ndump-attrs\npointer 0 18\nframes 1\ndump-attrs\npointer 70 20\nframes 1\ndump-attrs\n");
     ASSERT_EQ(run.status, 0) << run.err;
     auto text = dump_rows(run.out, "=== frame 1 ===");
     ASSERT_EQ(text.size(), 25u);

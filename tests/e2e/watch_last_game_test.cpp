@@ -49,10 +49,10 @@ void record_a_game() {
     fs::create_directories(fs::path(RECORDED).parent_path());
     std::ofstream("record.script", std::ios::binary)
         << "frames 2\nkey ENTER\nframes 2\ntext Watched\nkey ENTER\nframes 12\nkey 5\nframes 2\nkey 5\nframes 2\n";
-    ASSERT_EQ(test_support::exit_status(test_support::run_shell_command(
-                  test_support::game_command("--headless --script record.script --record " + RECORDED +
-                                             " >" + test_support::NULL_DEVICE + " 2>&1"))),
-              0);
+    ASSERT_EQ(
+        test_support::exit_status(test_support::run_shell_command(test_support::game_command(
+            "--headless --script record.script --record " + RECORDED + " >" + test_support::NULL_DEVICE + " 2>&1"))),
+        0);
     ASSERT_TRUE(fs::exists(RECORDED));
 }
 
@@ -100,7 +100,8 @@ TEST(WatchLastGame, TheTitleOffersItOnlyWhenAWholeGameWasRecorded) {
         const size_t second = run.out.find("=== frame ", 1);
         ASSERT_NE(second, std::string::npos) << run.out;
         const auto first = dump_rows(run.out.substr(0, second), run.out.substr(0, run.out.find('\n')));
-        const auto moved = dump_rows(run.out.substr(second), run.out.substr(second, run.out.find('\n', second) - second));
+        const auto moved =
+            dump_rows(run.out.substr(second), run.out.substr(second, run.out.find('\n', second) - second));
         ASSERT_EQ(first.size(), 25u);
         ASSERT_EQ(moved.size(), 25u);
         const std::string watch_row = first[bm::GuidedTitleScreen::WATCH_ROW];

@@ -33,14 +33,15 @@ protected:
 };
 
 TEST_F(InterfaceFileTest, EntriesBindCommandsAndOverrideNames) {
-    read("comment [SELECT:ENTER] between [LEAVESCREEN:SHIFT+ESCAPE] after\r\n"
-         "[WAIT:5][DISPLAY_STRING:8:Up Arrow]\n"
-         "[select:ENTER]\n"
-         "[NO_SUCH_COMMAND:A] [OTHER:B]\n"
-         "[CURSOR_UP:UP]\n"
-         "[WAIT_FOR_ADVENTURER]\n"
-         "[DISPLAY_STRING:SHIFT+9:]\n"
-         "[DISPLAY_STRING:SHIFT+9:Shifted nine\n");
+    read(
+        "comment [SELECT:ENTER] between [LEAVESCREEN:SHIFT+ESCAPE] after\r\n"
+        "[WAIT:5][DISPLAY_STRING:8:Up Arrow]\n"
+        "[select:ENTER]\n"
+        "[NO_SUCH_COMMAND:A] [OTHER:B]\n"
+        "[CURSOR_UP:UP]\n"
+        "[WAIT_FOR_ADVENTURER]\n"
+        "[DISPLAY_STRING:SHIFT+9:]\n"
+        "[DISPLAY_STRING:SHIFT+9:Shifted nine\n");
     EXPECT_EQ(interface.bindings[SELECT].key, 13);
     EXPECT_EQ(interface.bindings[SELECT].shift, 0);
     EXPECT_EQ(interface.bindings[LEAVESCREEN].key, 27);
@@ -51,10 +52,9 @@ TEST_F(InterfaceFileTest, EntriesBindCommandsAndOverrideNames) {
     EXPECT_EQ(interface.bindings[WAIT_FOR_ADVENTURER].shift, 1);
     EXPECT_EQ(interface.key_display_overrides.text['8'][0], "Up Arrow");
     EXPECT_EQ(interface.key_display_overrides.text['9'][1], "Shifted nine");
-    EXPECT_EQ(error_log(),
-              test_support::native_lines("Unknown Interface Token: select\n"
-                                         "Unknown Interface Token: NO_SUCH_COMMAND\n"
-                                         "Unknown Interface Token: OTHER\n"));
+    EXPECT_EQ(error_log(), test_support::native_lines("Unknown Interface Token: select\n"
+                                                      "Unknown Interface Token: NO_SUCH_COMMAND\n"
+                                                      "Unknown Interface Token: OTHER\n"));
 }
 
 TEST_F(InterfaceFileTest, MissingFileChangesNothing) {
@@ -78,10 +78,10 @@ TEST_F(InterfaceFileTest, GuidedCommandsTakeDefaultsAnOlderFileLeftFree) {
         {"[SELECT:ENTER]", HELP, core::VKEY_F1, 0},
         {"[SELECT:ENTER]", HELP_ALTERNATE, core::VKEY_SLASH, 1},
         {"[SELECT:ENTER]", MESSAGE_HISTORY, 'M', 0},
-        {"[STRING_M:M]", MESSAGE_HISTORY, 'M', 0},              // typing keys do not count
-        {"[WAIT:M]", MESSAGE_HISTORY, core::VKEY_F10, 1},              // taken on the game screen
+        {"[STRING_M:M]", MESSAGE_HISTORY, 'M', 0},         // typing keys do not count
+        {"[WAIT:M]", MESSAGE_HISTORY, core::VKEY_F10, 1},  // taken on the game screen
         {"[CURSOR_UP:F1]", HELP, core::VKEY_F10, 1},
-        {"[HELP:H]", HELP, 'H', 0},                             // the file's own word
+        {"[HELP:H]", HELP, 'H', 0},  // the file's own word
         {"[HELP:H][MESSAGE_HISTORY:F1]", MESSAGE_HISTORY, core::VKEY_F1, 0},
     };
     for (const Case& c : cases) {
@@ -137,7 +137,9 @@ TEST_F(InterfaceFileTest, ExportReadsBackToTheSameBindings) {
     interface.key_display_overrides.text[17][0] = "Control";  // unsupported: not exported
     ASSERT_TRUE(export_interface_file(interface, "out.txt"));
     std::string text = dir.read("out.txt");
-    EXPECT_EQ(text.rfind(test_support::native_lines("[DISPLAY_STRING:SHIFT+ENTER:Big Enter]\n\n[SELECT:BACKSPACE]\n"), 0), 0u) << text;
+    EXPECT_EQ(
+        text.rfind(test_support::native_lines("[DISPLAY_STRING:SHIFT+ENTER:Big Enter]\n\n[SELECT:BACKSPACE]\n"), 0), 0u)
+        << text;
     EXPECT_NE(text.find(test_support::native_lines("[WAIT:SHIFT+F10]\n")), std::string::npos);
     EXPECT_NE(text.find(test_support::native_lines("[OPTIONS:NOT_SUPPORTED]\n")), std::string::npos);
 
@@ -160,7 +162,8 @@ TEST_F(InterfaceFileTest, ExportReadsBackToTheSameBindings) {
 // Not on Windows: a folder's read-only mark there does not stop new files.
 TEST_F(InterfaceFileTest, FailedExportLeavesTheOldFile) {
     dir.write("locked/interface.txt", "old");
-    std::filesystem::permissions(dir.path() / "locked", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(dir.path() / "locked",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     bool wrote = export_interface_file(interface, "locked/interface.txt");
     std::filesystem::permissions(dir.path() / "locked", std::filesystem::perms::owner_all);
     if (getuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
@@ -231,7 +234,8 @@ TEST_F(InterfaceFileTest, MergeSetsOnlyTheCommandsKeys) {
         Interface other(other_input, platform, display);
         read_interface_file(other, "merged.txt");
         for (int16_t k = 0; k < command_count(); ++k)
-            if (other.bindings[k].key != interface.bindings[k].key || other.bindings[k].shift != interface.bindings[k].shift)
+            if (other.bindings[k].key != interface.bindings[k].key ||
+                other.bindings[k].shift != interface.bindings[k].shift)
                 return command_token(k);
         return std::string();
     };
@@ -252,7 +256,8 @@ TEST_F(InterfaceFileTest, MergeSetsOnlyTheCommandsKeys) {
     std::string added;
     for (int16_t k = 0; k < command_count(); ++k)
         if (shipped.find("[" + command_token(k) + ":") == std::string::npos)
-            added += "[" + command_token(k) + ":" + key_token(interface.bindings[k].key, interface.bindings[k].shift) + "]\n";
+            added += "[" + command_token(k) + ":" + key_token(interface.bindings[k].key, interface.bindings[k].shift) +
+                     "]\n";
     EXPECT_EQ(merged.size(), shipped.size() + 3 + added.size()) << "only 5 became 7 and ENTER SHIFT+F2";
     EXPECT_EQ(merged.substr(0, 200), shipped.substr(0, 200)) << "the comments stay";
 }

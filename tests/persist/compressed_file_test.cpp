@@ -7,11 +7,10 @@
 
 #include <filesystem>
 
-
 #include "persist_fixture.h"
+#include "support/temp_dir.h"
 #include "system/atomic_file.h"
 #include "system/files.h"
-#include "support/temp_dir.h"
 
 namespace {
 
@@ -211,9 +210,8 @@ TEST(CompressedFile, TheOldFileStaysUntilTheNewOneIsWhole) {
     EXPECT_EQ(read_file("keep.dat"), old_file);
 
     // A write that fails on the way (a full disk) leaves the old file.
-    platform::set_atomic_write_hook([](platform::AtomicWriteStage stage) {
-        return stage != platform::AtomicWriteStage::HalfWritten;
-    });
+    platform::set_atomic_write_hook(
+        [](platform::AtomicWriteStage stage) { return stage != platform::AtomicWriteStage::HalfWritten; });
     EXPECT_FALSE(write_whole("keep.dat", pattern_bytes(5000)));
     platform::set_atomic_write_hook(nullptr);
     EXPECT_EQ(read_file("keep.dat"), old_file);

@@ -13,9 +13,9 @@
 #include "persist/high_scores.h"
 #include "persist_fixture.h"
 #include "store_fixture.h"
+#include "support/temp_dir.h"
 #include "system/atomic_file.h"
 #include "system/files.h"
-#include "support/temp_dir.h"
 #ifdef _WIN32
 #include "system/windows_text.h"
 #endif
@@ -152,7 +152,8 @@ TEST_F(PlayerIsTold, AFolderInPlaceOfTheSave) {
               "The game was not saved to data/save/save.dat (not a regular file). The last save is unchanged.");
     store.delete_game();
     ASSERT_EQ(told.size(), 3u);
-    EXPECT_EQ(told[2].text, "The finished game could not be removed from data/save/save.dat; it will not be continued.");
+    EXPECT_EQ(told[2].text,
+              "The finished game could not be removed from data/save/save.dat; it will not be continued.");
 }
 
 // A save that is there but cannot be opened is not called damaged: it is
@@ -220,7 +221,8 @@ TEST_F(PlayerIsTold, FailedWritesAreToldWithTheReason) {
 #else
         // Windows words its reasons itself (and wine in words of its own).
         {platform::AtomicWriteStage::HalfWritten, "(write failed: " + platform::windows_reason(ERROR_DISK_FULL) + ")"},
-        {platform::AtomicWriteStage::Synced, "(rename failed: " + platform::windows_reason(ERROR_NOT_SAME_DEVICE) + ")"},
+        {platform::AtomicWriteStage::Synced,
+         "(rename failed: " + platform::windows_reason(ERROR_NOT_SAME_DEVICE) + ")"},
 #endif
     };
     for (const auto& c : cases) {

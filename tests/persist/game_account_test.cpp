@@ -89,9 +89,29 @@ TEST(GameAccount, AnythingButAWholeAccountIsRefused) {
         std::function<void()> make;
     };
     const Case cases[] = {
-        {"cut short in its killers", [] { write_plain([](CompressedFile& f) { head(f); f.write_i32(2); f.write_i32(7); }); }},
-        {"a killer count past the file", [] { write_plain([](CompressedFile& f) { head(f); f.write_i32(HUGE_COUNT); }); }},
-        {"a negative message count", [] { write_plain([](CompressedFile& f) { head(f); f.write_i32(0); f.write_i32(-1); }); }},
+        {"cut short in its killers",
+         [] {
+             write_plain([](CompressedFile& f) {
+                 head(f);
+                 f.write_i32(2);
+                 f.write_i32(7);
+             });
+         }},
+        {"a killer count past the file",
+         [] {
+             write_plain([](CompressedFile& f) {
+                 head(f);
+                 f.write_i32(HUGE_COUNT);
+             });
+         }},
+        {"a negative message count",
+         [] {
+             write_plain([](CompressedFile& f) {
+                 head(f);
+                 f.write_i32(0);
+                 f.write_i32(-1);
+             });
+         }},
         {"more messages than a history holds",
          [] {
              write_plain([](CompressedFile& f) {
@@ -101,7 +121,15 @@ TEST(GameAccount, AnythingButAWholeAccountIsRefused) {
                  for (int i = 0; i < 501; ++i) f.write_i32(i), f.write_string("x");
              });
          }},
-        {"bytes after its end", [] { write_plain([](CompressedFile& f) { head(f); f.write_i32(0); f.write_i32(0); f.write_u8(1); }); }},
+        {"bytes after its end",
+         [] {
+             write_plain([](CompressedFile& f) {
+                 head(f);
+                 f.write_i32(0);
+                 f.write_i32(0);
+                 f.write_u8(1);
+             });
+         }},
         {"another version", [] { write_plain([](CompressedFile& f) { f.write_i32(10001); }); }},
         {"not compressed at all", [] { std::ofstream(PATH) << "plain text"; }},
         {"a folder", [] { std::filesystem::create_directory(PATH); }},

@@ -11,8 +11,8 @@
 #include "persist/high_scores.h"
 #include "persist_fixture.h"
 #include "store_fixture.h"
-#include "system/atomic_file.h"
 #include "support/temp_dir.h"
+#include "system/atomic_file.h"
 #ifndef _WIN32
 #include <signal.h>
 #include <sys/wait.h>
@@ -92,7 +92,7 @@ TEST_F(GameOver, AFailedRollWriteKeepsTheFinishedGameForTheNextStart) {
     platform::set_atomic_write_hook(nullptr);
     ASSERT_EQ(told.size(), 1u);
     EXPECT_NE(told[0].line().find("The finished game is kept in data/save/save.dat, and the next start writes its "
-                           "adventurers to the high scores."),
+                                  "adventurers to the high scores."),
               std::string::npos)
         << told[0].line();
     EXPECT_TRUE(read_file(bm::SCORE_PATH) == old_roll);
@@ -102,8 +102,8 @@ TEST_F(GameOver, AFailedRollWriteKeepsTheFinishedGameForTheNextStart) {
     game.world.open_game();  // the next start's Play
     ASSERT_EQ(told.size(), 2u);
     EXPECT_EQ(told[1].line().rfind("High scores: The adventurers of the game that ended last were written to "
-                            "data/save/score.dat now",
-                            0),
+                                   "data/save/score.dat now",
+                                   0),
               0u)
         << told[1].line();
     EXPECT_TRUE(read_file(bm::SCORE_PATH) == new_roll);

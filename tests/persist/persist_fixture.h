@@ -101,7 +101,7 @@ inline void write_file(const std::string& path, const std::string& bytes) {
 struct FileBlock {
     uint32_t length = 0;
     std::string plain;
-    bool whole_stream = false;   // inflate reached the stream's end and used every byte
+    bool whole_stream = false;     // inflate reached the stream's end and used every byte
     unsigned char header[2] = {};  // the zlib header: level 9 writes 0x78 0xDA
 };
 
@@ -198,7 +198,10 @@ private:
 // Builds a logical stream by hand, for files no writer of the game would make.
 class StreamBuilder {
 public:
-    StreamBuilder& u8(uint8_t v) { bytes.push_back(static_cast<char>(v)); return *this; }
+    StreamBuilder& u8(uint8_t v) {
+        bytes.push_back(static_cast<char>(v));
+        return *this;
+    }
     StreamBuilder& i16(int16_t v) {
         auto bits = static_cast<uint16_t>(v);
         return u8(bits & 0xFF).u8(bits >> 8);
@@ -213,7 +216,10 @@ public:
         bytes += t;
         return *this;
     }
-    StreamBuilder& raw(const std::string& b) { bytes += b; return *this; }
+    StreamBuilder& raw(const std::string& b) {
+        bytes += b;
+        return *this;
+    }
 
     // The stream as one file block.
     std::string file() const {

@@ -66,13 +66,11 @@ TEST(RollLimit, AnOvergrownRollIsTrimmedWhenWrittenAndReadsBack) {
     kobold.id = 0;
 
     std::vector<std::string> told;
-    bm::FileGameStore store{{}, [&](const std::string& caption, const std::string& text) {
-                                told.push_back(caption + ": " + text);
-                            }};
+    bm::FileGameStore store{
+        {}, [&](const std::string& caption, const std::string& text) { told.push_back(caption + ": " + text); }};
     store.save_game(game.world);
     ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told[0].rfind("High scores: The roll of adventurers grew past 7500000 bytes; its ", 0), 0u)
-        << told[0];
+    EXPECT_EQ(told[0].rfind("High scores: The roll of adventurers grew past 7500000 bytes; its ", 0), 0u) << told[0];
     PersistWorld saved;
     ASSERT_EQ(bm::load_game(saved.world, bm::SAVE_PATH).status, bm::LoadStatus::Loaded);
     ASSERT_LT(saved.world.adventurers.size(), static_cast<size_t>(count));

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "content/definitions.h"
+#include "core/random.h"
 #include "platform/silent_audio.h"
 #include "sound/sound_system.h"
-#include "core/random.h"
 #include "world/world.h"
 
 namespace test_support {

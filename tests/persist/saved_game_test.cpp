@@ -13,21 +13,20 @@
 
 #include "persist/file_game_store.h"
 #include "persist_fixture.h"
+#include "support/temp_dir.h"
 #include "system/atomic_file.h"
 #include "system/files.h"
-#include "support/temp_dir.h"
 
 namespace {
 
 using test_support::decode_stream;
-using test_support::no_failure;
 using test_support::expect_same_game;
 using test_support::fill_world;
+using test_support::no_failure;
 using test_support::PersistWorld;
 using test_support::read_file;
 using test_support::StreamCursor;
 using test_support::TempDir;
-
 
 TEST(SavedGame, RoundTripKeepsEverySavedField) {
     TempDir dir;
@@ -235,13 +234,13 @@ TEST(SavedGame, FileIsExactlyTheLayout) {
     for (const auto& a : w.adventurers) expect_adventurer_bytes(in, *a);
 
     ASSERT_EQ(in.i32(), 2);
-    EXPECT_EQ(in.i32(), 1);    // id
-    EXPECT_EQ(in.i32(), 3);    // carried
-    EXPECT_EQ(in.u8(), 1);     // typed
+    EXPECT_EQ(in.i32(), 1);  // id
+    EXPECT_EQ(in.i32(), 3);  // carried
+    EXPECT_EQ(in.u8(), 1);   // typed
     EXPECT_EQ(in.text(), "KOBOLD_WHELP");
     EXPECT_EQ(in.i32(), 4);
-    EXPECT_EQ(in.i32(), -1);   // empty hands
-    EXPECT_EQ(in.u8(), 0);     // no type, and no type id follows
+    EXPECT_EQ(in.i32(), -1);  // empty hands
+    EXPECT_EQ(in.u8(), 0);    // no type, and no type id follows
 
     ASSERT_EQ(in.i32(), 2);
     EXPECT_EQ(in.i32(), 3);
@@ -255,7 +254,7 @@ TEST(SavedGame, FileIsExactlyTheLayout) {
     EXPECT_EQ(in.i16(), 1);
     EXPECT_EQ(in.i32(), 6);
     EXPECT_EQ(in.text(), "");
-    EXPECT_EQ(in.i32(), 0);    // no lines
+    EXPECT_EQ(in.i32(), 0);  // no lines
     EXPECT_EQ(in.i16(), 7);
     EXPECT_EQ(in.i16(), -2);
     EXPECT_EQ(in.i16(), 0);

@@ -67,20 +67,15 @@ TEST(Cp437Table, TheGlyphsTheCaveIsDrawnWith) {
         {250, 0x00B7, '.'},  // middle dot
         {249, 0x2219, '.'},  // bullet operator
         {196, 0x2500, '-'},  // box lines
-        {179, 0x2502, '|'},
-        {205, 0x2550, '='},
-        {186, 0x2551, '|'},
-        {218, 0x250C, '+'},
-        {201, 0x2554, '+'},
-        {197, 0x253C, '+'},
-        {1, 0x263A, '@'},    // smiling face
-        {15, 0x263C, '*'},   // sun
-        {127, 0x2302, '^'},  // house
-        {130, 0x00E9, 'e'},  // e acute
-        {154, 0x00DC, 'U'},  // U umlaut
-        {227, 0x03C0, 'p'},  // pi
-        {254, 0x25A0, '#'},  // black square
-        {255, 0x00A0, ' '},  // no-break space
+        {179, 0x2502, '|'}, {205, 0x2550, '='}, {186, 0x2551, '|'}, {218, 0x250C, '+'},
+        {201, 0x2554, '+'}, {197, 0x253C, '+'}, {1, 0x263A, '@'},  // smiling face
+        {15, 0x263C, '*'},                                         // sun
+        {127, 0x2302, '^'},                                        // house
+        {130, 0x00E9, 'e'},                                        // e acute
+        {154, 0x00DC, 'U'},                                        // U umlaut
+        {227, 0x03C0, 'p'},                                        // pi
+        {254, 0x25A0, '#'},                                        // black square
+        {255, 0x00A0, ' '},                                        // no-break space
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CP437_TO_UNICODE[c.glyph], c.unicode) << int(c.glyph);

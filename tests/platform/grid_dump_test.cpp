@@ -23,9 +23,9 @@ std::vector<std::string> rows_of(const std::string& dump) {
 // at its own column and row, and everything past the grid is blank.
 TEST(GridDump, CellsLandWhereTheyAreAndThePastIsBlank) {
     std::vector<Cell> cells(6, Cell{' ', 7, 0, 0});
-    cells[0 * 3 + 2] = {'A', 4, 1, 1};     // column 0, row 2: bright red on blue
-    cells[1 * 3 + 0] = {1, 15, 0xFF, 0};   // column 1, row 0: a face, no palette background
-    cells[1 * 3 + 1] = {0, 0x80, 0, 0};    // column 1, row 1: glyph 0 as a space, no palette foreground
+    cells[0 * 3 + 2] = {'A', 4, 1, 1};    // column 0, row 2: bright red on blue
+    cells[1 * 3 + 0] = {1, 15, 0xFF, 0};  // column 1, row 0: a face, no palette background
+    cells[1 * 3 + 1] = {0, 0x80, 0, 0};   // column 1, row 1: glyph 0 as a space, no palette foreground
     const CellGrid grid{cells.data(), 2, 3};
 
     const std::string glyphs = platform::glyph_dump(grid, 7);

@@ -81,8 +81,8 @@ TEST(HeadlessScript, PointerNamesItsCell) {
         const char* script;
         int x, y;
     };
-    for (const Case& c : {Case{"pointer 0 0\n", 0, 0}, Case{"pointer 79 24\n", 79, 24},
-                          Case{"click 40 12\n", 40, 12}}) {
+    for (const Case& c :
+         {Case{"pointer 0 0\n", 0, 0}, Case{"pointer 79 24\n", 79, 24}, Case{"click 40 12\n", 40, 12}}) {
         const ScriptRun run = play(c.script);
         ASSERT_FALSE(run.messages.empty()) << c.script;
         EXPECT_EQ(run.messages[0].kind, MessageKind::PointerCell) << c.script;

@@ -54,8 +54,8 @@ TEST(FirstScreens, MatchTheCatalogue) {
     size_t at = 0;
     while (at < catalogue.size() && at < committed.size() && catalogue[at] == committed[at]) ++at;
     const size_t seed_at = committed.rfind("=== seed ", at);
-    FAIL() << "the first screens differ first in "
-           << committed.substr(seed_at, committed.find('\n', seed_at) - seed_at) << ", at byte " << at;
+    FAIL() << "the first screens differ first in " << committed.substr(seed_at, committed.find('\n', seed_at) - seed_at)
+           << ", at byte " << at;
 }
 
 }  // namespace

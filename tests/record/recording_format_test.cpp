@@ -7,10 +7,10 @@
 
 #include <string>
 
-#include "system/files.h"
 #include "record/recording_format.h"
 #include "record/replayer.h"
 #include "support/temp_dir.h"
+#include "system/files.h"
 
 namespace {
 

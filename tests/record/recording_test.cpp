@@ -121,8 +121,9 @@ TEST(Recording, ANameThatIsNoPlainFileIsToldAndThePlayGoesOn) {
             sandbox.game("--headless --script script.txt --record taken.bmrec" + script_args(script));
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.out, plain.out);
-        EXPECT_EQ(run.err, "Burrowmire: This game is not being recorded: the recording taken.bmrec could not be made (" +
-                               std::string(fs::is_directory(at) ? "Is a directory" : "not a regular file") + ").\n");
+        EXPECT_EQ(run.err,
+                  "Burrowmire: This game is not being recorded: the recording taken.bmrec could not be made (" +
+                      std::string(fs::is_directory(at) ? "Is a directory" : "not a regular file") + ").\n");
         EXPECT_FALSE(fs::is_regular_file(at));
     }
     fs::remove_all(sandbox.dir().path() / "taken.bmrec");
@@ -169,8 +170,9 @@ TEST(Recording, ACutRecordingPlaysToItsLastWholeTurn) {
 // a time as it plays; an impossible event past the first part ends it there.
 TEST(Recording, ALongOneIsReadAsItPlaysAndADamagedPartEndsItThere) {
     Sandbox sandbox;
-    sandbox.dir().write("long.script", "frames 1\nclick 38 18\nframes 2\ntext Long\nkey ENTER\nframes 12\nkey 5\n"
-                                       "frames 300000\nkey 5\nframes 2\ndump\n");
+    sandbox.dir().write("long.script",
+                        "frames 1\nclick 38 18\nframes 2\ntext Long\nkey ENTER\nframes 12\nkey 5\n"
+                        "frames 300000\nkey 5\nframes 2\ndump\n");
     const test_support::GameRun recorded = sandbox.game("--headless --script long.script --record long.bmrec");
     ASSERT_EQ(recorded.status, 0);
     const std::string whole = sandbox.dir().read("long.bmrec");

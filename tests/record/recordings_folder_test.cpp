@@ -58,8 +58,8 @@ TEST(RecordingsFolder, NamesTakeTheDateThenTheCave) {
 // the names, which a shared file or a squatter chooses.
 TEST(RecordingsFolder, TheGamesOwnAreOrderedByWhenTheyBeganAndOnlyTheyAreRemoved) {
     std::vector<std::string> future;
-    for (int i = 0; i < 100; ++i) future.push_back("29991231-2358" + std::to_string(10 + i % 50) + "-" +
-                                                   std::to_string(i) + ".bmrec");
+    for (int i = 0; i < 100; ++i)
+        future.push_back("29991231-2358" + std::to_string(10 + i % 50) + "-" + std::to_string(i) + ".bmrec");
     struct Case {
         const char* what;
         const char* list;  // null: no list (a folder from before the game kept one)
@@ -75,24 +75,42 @@ TEST(RecordingsFolder, TheGamesOwnAreOrderedByWhenTheyBeganAndOnlyTheyAreRemoved
     const Case cases[] = {
         {"a friend's recording and names dated in the future are not the last game",
          "100 20261217-090000-Ash.bmrec\n200 20261218-100000-Elm.bmrec\n",
-         with_future({"20261217-090000-Ash.bmrec", "20261218-100000-Elm.bmrec", "friend-game.bmrec"}), 99,
-         "20261218-100000-Elm.bmrec", {}},
+         with_future({"20261217-090000-Ash.bmrec", "20261218-100000-Elm.bmrec", "friend-game.bmrec"}),
+         99,
+         "20261218-100000-Elm.bmrec",
+         {}},
         {"the list's order, not the names, says which is newest: the clock went back",
          "100 20261218-100000.bmrec\n200 20250101-000000.bmrec\n",
-         {"20261218-100000.bmrec", "20250101-000000.bmrec"}, 1, "20250101-000000.bmrec", {"20261218-100000.bmrec"}},
+         {"20261218-100000.bmrec", "20250101-000000.bmrec"},
+         1,
+         "20250101-000000.bmrec",
+         {"20261218-100000.bmrec"}},
         {"only the game's own are removed, oldest first, never the newest",
-         "1 a.bmrec\n2 b.bmrec\n3 c.bmrec\n", with_future({"a.bmrec", "b.bmrec", "c.bmrec", "friend-game.bmrec"}), 0,
-         "c.bmrec", {"a.bmrec", "b.bmrec"}},
+         "1 a.bmrec\n2 b.bmrec\n3 c.bmrec\n",
+         with_future({"a.bmrec", "b.bmrec", "c.bmrec", "friend-game.bmrec"}),
+         0,
+         "c.bmrec",
+         {"a.bmrec", "b.bmrec"}},
         {"a listed name whose file is gone, or is a link, is not a recording of the game's",
-         "1 a.bmrec\n2 gone.bmrec\n3 link.bmrec\n", {"a.bmrec", "link.bmrec"}, 99, "a.bmrec", {}},
+         "1 a.bmrec\n2 gone.bmrec\n3 link.bmrec\n",
+         {"a.bmrec", "link.bmrec"},
+         99,
+         "a.bmrec",
+         {}},
         {"a hostile list names nothing outside the folder",
          "1 ../outside.bmrec\n2 /tmp/x.bmrec\nnonsense\n99999999999999999999 a.bmrec\n3 .hidden.bmrec\n"
          "4 sub/inner.bmrec\n5 b.bmrec\n",
-         {"a.bmrec", "b.bmrec"}, 0, "b.bmrec", {}},
+         {"a.bmrec", "b.bmrec"},
+         0,
+         "b.bmrec",
+         {}},
         {"without a list, the game's names are its own, in the order of their names",
-         nullptr, {"20261201-120000.bmrec", "20261202-120000-Ash.bmrec", "20261203-120000-2.bmrec", "friend-game.bmrec",
-                   "2026-12-04.bmrec"},
-         1, "20261203-120000-2.bmrec", {"20261201-120000.bmrec", "20261202-120000-Ash.bmrec"}},
+         nullptr,
+         {"20261201-120000.bmrec", "20261202-120000-Ash.bmrec", "20261203-120000-2.bmrec", "friend-game.bmrec",
+          "2026-12-04.bmrec"},
+         1,
+         "20261203-120000-2.bmrec",
+         {"20261201-120000.bmrec", "20261202-120000-Ash.bmrec"}},
     };
     for (const Case& c : cases) {
 #ifdef _WIN32
@@ -151,7 +169,8 @@ TEST(RecordingsFolder, NamesSquattedByLinksAreRefusedAndNothingOutsideIsWritten)
     const std::string stem = now.substr(11, 15);
     auto squat = [](const std::string& stem_of_second) {
         for (int n = 1; n < 1000; ++n) {
-            const std::string name = "recordings/" + stem_of_second + (n == 1 ? "" : "-" + std::to_string(n)) + ".bmrec";
+            const std::string name =
+                "recordings/" + stem_of_second + (n == 1 ? "" : "-" + std::to_string(n)) + ".bmrec";
             fs::create_symlink(n % 2 ? "../outside/player.txt" : "../outside/nowhere.bmrec", name);
         }
     };

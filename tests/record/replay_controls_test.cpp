@@ -11,8 +11,8 @@ namespace {
 
 using bm::record::ReplayControls;
 
-constexpr int ENTER = 13, ESCAPE = 27, SPACE = 32, END = 35, LEFT = 37, UP = 38, RIGHT = 39, DOWN = 40,
-              BACKSPACE = 8, G = 71, NUMPAD3 = 99;
+constexpr int ENTER = 13, ESCAPE = 27, SPACE = 32, END = 35, LEFT = 37, UP = 38, RIGHT = 39, DOWN = 40, BACKSPACE = 8,
+              G = 71, NUMPAD3 = 99;
 
 TEST(ReplayControls, KeysAskForWhatTheStatusLineSays) {
     const struct {

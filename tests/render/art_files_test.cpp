@@ -58,7 +58,8 @@ TEST(ArtFiles, TheFontIsA16By16TableOfWhite8By12GlyphsOnMagenta) {
     const std::vector<std::string> cross = glyph(*font, 197);  // ┼
     EXPECT_NE(cross[0].find('#'), std::string::npos);
     EXPECT_NE(cross[11].find('#'), std::string::npos);
-    EXPECT_TRUE(std::any_of(cross.begin(), cross.end(), [](const std::string& r) { return r[0] == '#' && r[7] == '#'; }));
+    EXPECT_TRUE(
+        std::any_of(cross.begin(), cross.end(), [](const std::string& r) { return r[0] == '#' && r[7] == '#'; }));
     // The shades get darker, the middle dot is a dot.
     EXPECT_LT(ink(glyph(*font, 176)), ink(glyph(*font, 177)));
     EXPECT_LT(ink(glyph(*font, 177)), ink(glyph(*font, 178)));
@@ -68,7 +69,7 @@ TEST(ArtFiles, TheFontIsA16By16TableOfWhite8By12GlyphsOnMagenta) {
 TEST(ArtFiles, TheTitleFitsAboveTheMenuAndThePointersHotSpotIsItsTopLeftPixel) {
     std::optional<bm::Bitmap> title = bm::read_bmp_rgba(ART + "title.bmp");
     ASSERT_TRUE(title);
-    EXPECT_EQ(title->width, 256);  // centred by a half width of 128
+    EXPECT_EQ(title->width, 256);   // centred by a half width of 128
     EXPECT_LE(title->height, 216);  // the menu starts on row 18 at 12 pixels a row
     int clear = 0;
     for (size_t i = 3; i < title->pixels.size(); i += 4) clear += title->pixels[i] == 0;

@@ -30,8 +30,14 @@ struct BitmapFile {
 
     std::vector<uint8_t> bytes() const {
         std::vector<uint8_t> out;
-        auto u16 = [&](uint32_t v) { out.push_back(uint8_t(v)); out.push_back(uint8_t(v >> 8)); };
-        auto u32 = [&](uint32_t v) { u16(v & 0xFFFF); u16(v >> 16); };
+        auto u16 = [&](uint32_t v) {
+            out.push_back(uint8_t(v));
+            out.push_back(uint8_t(v >> 8));
+        };
+        auto u32 = [&](uint32_t v) {
+            u16(v & 0xFFFF);
+            u16(v >> 16);
+        };
         out.push_back(uint8_t(signature[0]));
         out.push_back(uint8_t(signature[1]));
         u32(0);  // file size: not read

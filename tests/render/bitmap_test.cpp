@@ -102,7 +102,8 @@ TEST(BitmapReading, HostileFilesYieldNothingWithoutLargeAllocations) {
         {"no pixels at all", std::vector<uint8_t>(good.begin(), good.begin() + 54)},
         {"wrong signature", with([](BitmapFile& f) { f.signature = "MB"; })},
         {"pixel offset past the end", with([](BitmapFile& f) { f.pixel_offset = 0xFFFFFFF0u; })},
-        {"pixel offset leaving the data a row short", [&] {
+        {"pixel offset leaving the data a row short",
+         [&] {
              std::vector<uint8_t> bytes = good;
              bytes[10] = 54 + 4 * 3;
              return bytes;
@@ -112,10 +113,22 @@ TEST(BitmapReading, HostileFilesYieldNothingWithoutLargeAllocations) {
         {"negative width", with([](BitmapFile& f) { f.width = -4; })},
         {"negative (top-down) height", with([](BitmapFile& f) { f.height = -4; })},
         {"most negative height", with([](BitmapFile& f) { f.height = INT32_MIN; })},
-        {"size overflowing 32 bits", with([](BitmapFile& f) { f.width = 65536; f.height = 65536; })},
-        {"size overflowing 64-bit products", with([](BitmapFile& f) { f.width = INT32_MAX; f.height = INT32_MAX; })},
-        {"over 64 MiB of pixels", with([](BitmapFile& f) { f.width = 8192; f.height = 2731; })},
-        {"large size claimed by a small file", with([](BitmapFile& f) { f.width = 4096; f.height = 4096; })},
+        {"size overflowing 32 bits", with([](BitmapFile& f) {
+             f.width = 65536;
+             f.height = 65536;
+         })},
+        {"size overflowing 64-bit products", with([](BitmapFile& f) {
+             f.width = INT32_MAX;
+             f.height = INT32_MAX;
+         })},
+        {"over 64 MiB of pixels", with([](BitmapFile& f) {
+             f.width = 8192;
+             f.height = 2731;
+         })},
+        {"large size claimed by a small file", with([](BitmapFile& f) {
+             f.width = 4096;
+             f.height = 4096;
+         })},
         {"32 bits a pixel", with([](BitmapFile& f) { f.bit_count = 32; })},
         {"8 bits a pixel", with([](BitmapFile& f) { f.bit_count = 8; })},
         {"run-length compressed", with([](BitmapFile& f) { f.compression = 1; })},
@@ -182,11 +195,7 @@ std::vector<std::string> alpha_picture(const std::vector<uint8_t>& rgba, int wid
 
 TEST(SoftenEdges, HalvesTheAlphaOfOpaquePixelsNextToClearOnes) {
     const std::vector<std::string> picture = {
-        "#####.",
-        "######",
-        "######",
-        "###.##",
-        "######",
+        "#####.", "######", "######", "###.##", "######",
     };
     std::vector<uint8_t> rgba = alpha_image(picture);
     bm::soften_edges(rgba.data(), 6, 5, false);

@@ -31,15 +31,12 @@ TEST(TileWindowCells, ColourNumbersPickPaletteEntriesAndBadOnesKeepThePreviousCo
         int fg_entry, bg_entry;  // -1: the colour before stays
     };
     const Case cases[] = {
-        {7, 0, 0, 7, 0},
-        {7, 0, 1, 15, 0},
-        {8, 3, 0, 8, 3},      // entry 8 reached without the bright flag
-        {0, 9, 1, 8, 9},      // brightness never applies to the background
-        {9, 3, 1, -1, 3},     // 17: out of range
-        {16, 16, 0, -1, -1},
-        {0x80, 0xFF, 1, -1, -1},  // signed: -128 + 8 and -1
-        {0xF8, 0, 1, 0, 0},   // signed: -8 + 8 = entry 0
-        {0xFF, 15, 1, 7, 15}, // signed: -1 + 8 = entry 7
+        {7, 0, 0, 7, 0},      {7, 0, 1, 15, 0},        {8, 3, 0, 8, 3},  // entry 8 reached without the bright flag
+        {0, 9, 1, 8, 9},                                                 // brightness never applies to the background
+        {9, 3, 1, -1, 3},                                                // 17: out of range
+        {16, 16, 0, -1, -1},  {0x80, 0xFF, 1, -1, -1},                   // signed: -128 + 8 and -1
+        {0xF8, 0, 1, 0, 0},                                              // signed: -8 + 8 = entry 0
+        {0xFF, 15, 1, 7, 15},                                            // signed: -1 + 8 = entry 7
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.fg) << "," << int(c.bg) << "," << int(c.bright));
@@ -68,7 +65,8 @@ TEST(TileWindowCells, LoadsCellsInColumnOrderUpToTheWindowOrTheGrid) {
     EXPECT_EQ(fg_of(w, 1), entry(display.palette, 4));
     EXPECT_EQ(bg_of(w, 2), entry(display.palette, 0));
 
-    display.load_tile_window_cells(id, test_support::CellBytes(cells.data(), int32_t(cells.size())).grid());  // more than the grid
+    display.load_tile_window_cells(
+        id, test_support::CellBytes(cells.data(), int32_t(cells.size())).grid());  // more than the grid
     EXPECT_EQ(std::string(w.glyphs.begin(), w.glyphs.end()), "ABCD");
 
     // The same cells again under a changed palette take the new colours.
@@ -122,9 +120,9 @@ TEST(DrawList, CommandsAreReusedFromTheFrontAndOnlyThisFramesRequestsArePending)
 // A font bitmap whose every pixel tells which glyph cell and which pixel of it
 // it is: red = glyph code, green = column, blue = row from the glyph's top.
 void write_coded_font(const std::string& path, int glyph_w, int glyph_h) {
-    BitmapFile{16 * glyph_w, 16 * glyph_h, [=](int x, int y) {
-                   return Rgb{uint8_t((y / glyph_h) * 16 + x / glyph_w), uint8_t(x % glyph_w),
-                              uint8_t(y % glyph_h)};
+    BitmapFile{16 * glyph_w, 16 * glyph_h,
+               [=](int x, int y) {
+                   return Rgb{uint8_t((y / glyph_h) * 16 + x / glyph_w), uint8_t(x % glyph_w), uint8_t(y % glyph_h)};
                }}
         .write(path);
 }
@@ -197,7 +195,8 @@ struct GridScene {
     std::vector<uint8_t> cells = std::vector<uint8_t>(2000 * 4);
 
     GridScene() {
-        BitmapFile{128, 192, [](int x, int y) {
+        BitmapFile{128, 192,
+                   [](int x, int y) {
                        const int g = (y / 12) * 16 + x / 8;
                        return g == 'x' ? Rgb{255, 255, 255} : Rgb{255, 0, 255};
                    }}
@@ -280,9 +279,9 @@ TEST(TileWindowDrawing, BatchedDrawsBackgroundsAsOneTexturedQuadAndInkedGlyphsIn
         const uint8_t* p = &texels.pixels[(size_t(r) * 128 + c) * 4];
         return std::array<int, 4>{p[0], p[1], p[2], p[3]};
     };
-    EXPECT_EQ(texel(0, 10), (std::array<int, 4>{128, 0, 0, 255}));     // red
-    EXPECT_EQ(texel(2, 24), (std::array<int, 4>{128, 128, 0, 255}));   // brown
-    EXPECT_EQ(texel(1, 0), (std::array<int, 4>{0, 0, 128, 255}));      // odd columns blue
+    EXPECT_EQ(texel(0, 10), (std::array<int, 4>{128, 0, 0, 255}));    // red
+    EXPECT_EQ(texel(2, 24), (std::array<int, 4>{128, 128, 0, 255}));  // brown
+    EXPECT_EQ(texel(1, 0), (std::array<int, 4>{0, 0, 128, 255}));     // odd columns blue
     EXPECT_EQ(texel(79, 24), (std::array<int, 4>{0, 0, 128, 255}));
 
     const RecordedQuad& glyph = quads[2];

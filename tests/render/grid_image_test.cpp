@@ -84,7 +84,8 @@ TEST(GridImage, EveryPixelIsTheGlyphInkInTheForegroundOrTheBackground) {
     for (int y = 0; y < 100; ++y) {
         for (int x = 0; x < 240; ++x) {
             const platform::Cell& cell = grid.at(x / 3, y / 4);
-            const Rgb expected = inked(cell.glyph, x % 3, y % 4) ? entry(cell.fg + (cell.bright ? 8 : 0)) : entry(cell.bg);
+            const Rgb expected =
+                inked(cell.glyph, x % 3, y % 4) ? entry(cell.fg + (cell.bright ? 8 : 0)) : entry(cell.bg);
             ASSERT_EQ(pixel(image, x, y), expected) << x << ", " << y;
         }
     }
@@ -145,8 +146,8 @@ TEST(GridImage, StepByStepItEndsAsAFreshComposeAndNamesEveryPixelItChanged) {
         const std::vector<uint8_t> before = bytes_of(image);
         const int what = int(random() % 6);
         if (what <= 2) {
-            grid.cells[random() % grid.cells.size()] = {uint8_t(random()), uint8_t(random() % 20), uint8_t(random() % 9),
-                                                        uint8_t(random() % 2)};
+            grid.cells[random() % grid.cells.size()] = {uint8_t(random()), uint8_t(random() % 20),
+                                                        uint8_t(random() % 9), uint8_t(random() % 2)};
         } else if (what == 3) {
             pictures[1].x = int(random() % 260) - 10, pictures[1].y = int(random() % 120) - 10;
         } else if (what == 4) {
@@ -176,8 +177,8 @@ TEST(GridImage, StepByStepItEndsAsAFreshComposeAndNamesEveryPixelItChanged) {
                     ASSERT_TRUE(std::equal(&after[at], &after[at] + 4, &expected[at]))
                         << "step " << step << " at " << x << ", " << y;
                 }
-                const bool inside = x >= changed.x && x < changed.x + changed.width && y >= changed.y &&
-                                    y < changed.y + changed.height;
+                const bool inside =
+                    x >= changed.x && x < changed.x + changed.width && y >= changed.y && y < changed.y + changed.height;
                 if (!inside) {
                     ASSERT_TRUE(std::equal(&after[at], &after[at] + 4, &before[at]))
                         << "step " << step << ": changed outside " << changed.x << ", " << changed.y << " "
@@ -213,9 +214,11 @@ TEST(GridImage, PicturesAreMixedOverTheGridAsTheDrawingDeviceMixesThem) {
     const bm::PictureImage see_through = bm::picture_image(row, true);
     bm::Bitmap opaque_row{2, 1, {255, 0, 255, 10, 20, 30}};
     const bm::PictureImage opaque = bm::picture_image(opaque_row, false);
-    const std::vector<bm::PicturePlacement> pictures = {
-        {&see_through, 10, 5}, {&opaque, 20, 5}, {&see_through, -2, 0}, {&opaque, 639, 299},
-        {&see_through, 30, 5, 1, 1, 1, 0.5f}};
+    const std::vector<bm::PicturePlacement> pictures = {{&see_through, 10, 5},
+                                                        {&opaque, 20, 5},
+                                                        {&see_through, -2, 0},
+                                                        {&opaque, 639, 299},
+                                                        {&see_through, 30, 5, 1, 1, 1, 0.5f}};
     image.compose(grid.view(), PALETTE, pictures);
     EXPECT_EQ(pixel(image, 10, 5), (Rgb{0, 0, 128}));
     // Each side rounded on its own: 200 x 128 / 255 = 100.4, 128 x 127 / 255 = 63.75.
@@ -234,16 +237,16 @@ TEST(GridImage, AFontItCannotUseLeavesBackgroundsInCellsOfEightByTwelve) {
     const bm::Bitmap good = test_font();
     bm::Bitmap short_pixels = good;
     short_pixels.pixels.resize(100);
-    const bm::Bitmap tiny{15, 15, std::vector<uint8_t>(15 * 15 * 4, 255)};           // glyphs of 0 x 0
+    const bm::Bitmap tiny{15, 15, std::vector<uint8_t>(15 * 15 * 4, 255)};                    // glyphs of 0 x 0
     const bm::Bitmap huge{16 * 60, 16, std::vector<uint8_t>(size_t(16) * 60 * 16 * 4, 255)};  // 80 x 60 > 4096
     struct Case {
         const char* name;
         const bm::Bitmap* font;
         int columns, rows;
     };
-    const Case cases[] = {{"none", nullptr, 16, 16},      {"short pixels", &short_pixels, 16, 16},
+    const Case cases[] = {{"none", nullptr, 16, 16},        {"short pixels", &short_pixels, 16, 16},
                           {"no glyph size", &tiny, 16, 16}, {"too wide", &huge, 16, 1},
-                          {"no columns", &good, 0, 16},    {"negative rows", &good, 16, -1}};
+                          {"no columns", &good, 0, 16},     {"negative rows", &good, 16, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GridImage image;

@@ -76,12 +76,12 @@ TEST(PointerMapping, APixelHitsTheCellDrawnUnderItAndTheBorderHitsNone) {
         int column, row;
     };
     const PixelRect doubled{43, 84, 1280, 600};  // 1366 x 768, cells of 16 x 24
-    const PixelRect fitted{0, 64, 1366, 640};     // cells of 17.075 x 25.6
+    const PixelRect fitted{0, 64, 1366, 640};    // cells of 17.075 x 25.6
     const Case cases[] = {
         {doubled, 43, 84, true, 0, 0},
         {doubled, 42, 84, false, 0, 0},
         {doubled, 43, 83, false, 0, 0},
-        {doubled, 43 + 16 * 12 + 8, 84 + 24 * 7 + 12, true, 12, 7},  // a cell's centre
+        {doubled, 43 + 16 * 12 + 8, 84 + 24 * 7 + 12, true, 12, 7},   // a cell's centre
         {doubled, 43 + 16 * 12 + 15, 84 + 24 * 7 + 23, true, 12, 7},  // its last pixel
         {doubled, 43 + 16 * 13, 84 + 24 * 8, true, 13, 8},            // the next cell's first
         {doubled, 43 + 1279, 84 + 599, true, 79, 24},

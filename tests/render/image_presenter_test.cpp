@@ -99,8 +99,7 @@ TEST(ImagePresenter, OneQuadFillsTheDestinationAndTheBordersTakeTheBackground) {
             ++textured;
             EXPECT_EQ(quad.texture, texture);
             EXPECT_FALSE(quad.blend);
-            EXPECT_EQ((PixelRect{int(k[0].x), int(k[0].y), int(k[2].x - k[0].x), int(k[2].y - k[0].y)}),
-                      c.destination);
+            EXPECT_EQ((PixelRect{int(k[0].x), int(k[0].y), int(k[2].x - k[0].x), int(k[2].y - k[0].y)}), c.destination);
             // The image's top-left texel at the top-left corner (moved on by
             // far less than a texel, to settle ties).
             EXPECT_NEAR(k[0].s, 0.0f, 1e-4);

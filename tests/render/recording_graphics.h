@@ -20,7 +20,7 @@ struct RecordedTexture {
 
 struct RecordedQuad {
     platform::QuadCorner corners[4];
-    float colour[4] = {};      // immediate quads: the current colour
+    float colour[4] = {};  // immediate quads: the current colour
     platform::TextureId texture = 0;
     bool textured = false, alpha_test = false, blend = false;
     bool batched = false;
@@ -35,8 +35,8 @@ struct RecordedRegion {
 class RecordingGraphics final : public platform::Graphics {
 public:
     std::map<platform::TextureId, RecordedTexture> textures;  // live ones
-    std::vector<RecordedRegion> regions;                    // partial uploads
-    std::map<platform::TextureId, bool> smooth;             // sampling last set
+    std::vector<RecordedRegion> regions;                      // partial uploads
+    std::map<platform::TextureId, bool> smooth;               // sampling last set
     std::vector<RecordedQuad> quads;
     int clears = 0;
     int draw_calls = 0;
@@ -55,8 +55,8 @@ public:
         if (t.width != width || t.height != height || t.layout != layout) throw std::logic_error("resized");
         t.pixels.assign(pixels, pixels + t.pixels.size());
     }
-    bool update_texture_region(platform::TextureId texture, int x, int y, int width, int height,
-                               const uint8_t* pixels, int row_length, platform::PixelLayout layout) override {
+    bool update_texture_region(platform::TextureId texture, int x, int y, int width, int height, const uint8_t* pixels,
+                               int row_length, platform::PixelLayout layout) override {
         RecordedTexture& t = textures.at(texture);
         const int bytes = layout == platform::PixelLayout::Rgba ? 4 : 3;
         if (t.layout != layout || x < 0 || y < 0 || x + width > t.width || y + height > t.height)

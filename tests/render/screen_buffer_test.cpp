@@ -15,8 +15,11 @@ protected:
 };
 
 TEST_F(ScreenBufferTest, MoveCursorSendsOffScreenPositionsToTheMiddle) {
-    struct Case { int32_t row, column, x, y; };
-    for (Case c : {Case{25, 0, 40, 12}, Case{0, 80, 40, 12}, Case{-1, 5, 40, 12}, Case{24, 79, 79, 24}, Case{3, 7, 7, 3}}) {
+    struct Case {
+        int32_t row, column, x, y;
+    };
+    for (Case c :
+         {Case{25, 0, 40, 12}, Case{0, 80, 40, 12}, Case{-1, 5, 40, 12}, Case{24, 79, 79, 24}, Case{3, 7, 7, 3}}) {
         screen.move_cursor(c.row, c.column);
         EXPECT_EQ(screen.cursor_x, c.x) << c.row << "," << c.column;
         EXPECT_EQ(screen.cursor_y, c.y) << c.row << "," << c.column;
@@ -110,7 +113,10 @@ TEST_F(ScreenBufferTest, ClearScreenKeepsCursorAndColourClearClipOnlyTheRectangl
 }
 
 TEST_F(ScreenBufferTest, CentredTitle) {
-    struct Case { std::string text; int32_t start; };
+    struct Case {
+        std::string text;
+        int32_t start;
+    };
     for (const Case& c : {Case{"  Options  ", 34}, Case{"abcde", 37}, Case{"ab", 39}}) {
         screen.print_centred_title(c.text);
         EXPECT_EQ(screen.row_text(0).substr(c.start, c.text.size()), c.text);

@@ -34,7 +34,9 @@ struct Surface {
     platform::PixelSurface view;
 };
 
-uint32_t as_surface(const uint8_t* rgba) { return uint32_t(rgba[0]) | uint32_t(rgba[1]) << 8 | uint32_t(rgba[2]) << 16; }
+uint32_t as_surface(const uint8_t* rgba) {
+    return uint32_t(rgba[0]) | uint32_t(rgba[1]) << 8 | uint32_t(rgba[2]) << 16;
+}
 
 // Every pixel of the surface: the image pixel under its centre, or the border.
 void expect_shows(const Surface& s, const bm::GridImage& image, GridScaling scaling, uint32_t border) {
@@ -131,8 +133,7 @@ TEST(SurfacePresenter, WritesThePixelRepeatedImageAndOnlyWhatChanged) {
         // Pixels lost (a window uncovered): all drawn again.
         Surface lost(c.width, c.height);
         lost.view.lost = true;
-        presenter.draw(image, image.compose({cells.data(), 80, 25}, palette), c.scaling, lost.view, {0, 0, 128},
-                       shown);
+        presenter.draw(image, image.compose({cells.data(), 80, 25}, palette), c.scaling, lost.view, {0, 0, 128}, shown);
         expect_shows(lost, image, c.scaling, 128u << 16);
     }
 }

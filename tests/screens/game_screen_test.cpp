@@ -101,7 +101,7 @@ TEST_F(GameScreenTest, DescriptionBoxShowsEighteenLinesInsideItsClip) {
     EXPECT_EQ(row(2).substr(11, 11), "Grey Beetle");
     EXPECT_EQ(row(4).substr(11, 7), "line 0x");
     EXPECT_EQ(row(21).substr(11, 8), "line 17x");
-    EXPECT_EQ(row(21)[70], '.');  // cut at the box's right edge: the cave beyond
+    EXPECT_EQ(row(21)[70], '.');     // cut at the box's right edge: the cave beyond
     EXPECT_EQ(row(22)[11], '\xDB');  // nothing below row 21
     // Lines past the screen's last row would land mid-box if printed at all.
     EXPECT_EQ(row(12).substr(11, 8), "line 8xx");

@@ -41,7 +41,8 @@ StatusPiece piece(std::vector<std::string> forms, bool at_right = false) {
 
 TEST(GuidedStatusRow, FoldsTheLongestTextsByPriority) {
     const std::string sir = "Looking at Grand Master Bartholomew Fitzwilliam Underhill, Warrior-Priest of the Deep";
-    const StatusPiece top_selection = piece({"Selected: Kobold #2147483648", "Kobold #2147483648", "#2147483648"}, true);
+    const StatusPiece top_selection =
+        piece({"Selected: Kobold #2147483648", "Kobold #2147483648", "#2147483648"}, true);
     const StatusPiece small_selection = piece({"Selected: Kobold #3", "Kobold #3", "#3"}, true);
     const StatusPiece big_pit = piece({"Covered Pit with 2147483647 Critters", "Covered Pit (2147483647)", "Pit"});
     const StatusPiece carrying = piece({"Carrying Luminous Cave Centipede", "Luminous Cave Centipede", "Luminous"});
@@ -52,7 +53,8 @@ TEST(GuidedStatusRow, FoldsTheLongestTextsByPriority) {
         std::vector<StatusPiece> pieces;
         std::string row;
     } cases[] = {
-        {"room for all", {piece({"Kobold Runt, 0 XP"}), small_selection, piece({"Open Pit", "Pit"}), none, none},
+        {"room for all",
+         {piece({"Kobold Runt, 0 XP"}), small_selection, piece({"Open Pit", "Pit"}), none, none},
          "Kobold Runt, 0 XP  Open Pit                                  Selected: Kobold #3"},
         {"the last ones shorten first, then go",
          {piece({"Kobold Great Wyrmcaller, 2147483647 XP"}), top_selection, big_pit, carrying, ground},
@@ -61,10 +63,12 @@ TEST(GuidedStatusRow, FoldsTheLongestTextsByPriority) {
          {piece({"Kobold Great Wyrmcaller of the Deepest Burrow, 2147483647 XP"}), top_selection, big_pit, carrying,
           ground},
          "Kobold Great Wyrmcaller of the Deepest Burrow, 2147483647 XP  Pit    #2147483648"},
-        {"the first is cut at a word last of all", {piece({sir}), top_selection, none, none, none},
+        {"the first is cut at a word last of all",
+         {piece({sir}), top_selection, none, none, none},
          "Looking at Grand Master Bartholomew Fitzwilliam Underhill, Warrior-Priest of the"},
         {"one word longer than the row", {piece({std::string(100, 'x')}), none}, std::string(80, 'x')},
-        {"no selection while none is alive", {piece({"No Kobold Selected"}), none, none, none, none},
+        {"no selection while none is alive",
+         {piece({"No Kobold Selected"}), none, none, none, none},
          "No Kobold Selected"},
     };
     for (const auto& c : cases) {
@@ -98,8 +102,13 @@ TEST(GuidedMessageRow, WholeMessagesInOrderThenHowManyMore) {
          1,
          "Grand Master Bartholomew Fitzwilliam Underhill, Warrior-Priest of...",
          "+1 more: "},
-        {"a long one alone", {endless}, 0, 80, 1,
-         "Grand Master Bartholomew Fitzwilliam Underhill, Warrior-Priest of...", "more: "},
+        {"a long one alone",
+         {endless},
+         0,
+         80,
+         1,
+         "Grand Master Bartholomew Fitzwilliam Underhill, Warrior-Priest of...",
+         "more: "},
         {"a row left narrow by the wait notice", {c, b}, 0, 80 - 30, 1, c, "+1 more: "},
         {"too narrow for the marker and a word", {c}, 2, 12, 1, "", "+2 more: "},
     };

@@ -24,8 +24,10 @@ protected:
         screens.bind(bm::THROW_CRITTER, 'T');
         screens.bind(bm::WAIT, '5');
         const char digits[] = "82467913";  // up, down, left, right, then the diagonals
-        for (int i = 0; i < 8; ++i) screens.bind(static_cast<int16_t>(bm::CURSOR_UP + i), static_cast<uint8_t>(digits[i]));
-        for (int i = 0; i < 26; ++i) screens.bind(static_cast<int16_t>(bm::STRING_A + i), static_cast<uint8_t>('A' + i));
+        for (int i = 0; i < 8; ++i)
+            screens.bind(static_cast<int16_t>(bm::CURSOR_UP + i), static_cast<uint8_t>(digits[i]));
+        for (int i = 0; i < 26; ++i)
+            screens.bind(static_cast<int16_t>(bm::STRING_A + i), static_cast<uint8_t>('A' + i));
     }
     void press(uint8_t key, uint8_t shift = 0) {
         interface.current = {key, shift, 0};
@@ -40,7 +42,10 @@ protected:
 };
 
 TEST_F(HandleCommandsTest, CursorDirectionTakesTheLastFiringCommand) {
-    struct Case { uint8_t key; int16_t dx, dy; };
+    struct Case {
+        uint8_t key;
+        int16_t dx, dy;
+    };
     for (Case c : {Case{'4', -1, 0}, Case{'6', 1, 0}, Case{'8', 0, -1}, Case{'2', 0, 1}, Case{'7', -1, -1},
                    Case{'9', 1, -1}, Case{'1', -1, 1}, Case{'3', 1, 1}, Case{'5', 0, 0}}) {
         interface.current = {c.key, 0, 0};

@@ -117,7 +117,8 @@ TEST_F(HighScoreScreenTest, ListEntriesShowTitleTypeFateAndScore) {
 }
 
 TEST_F(HighScoreScreenTest, PagesOfTenAndTheCursorWraps) {
-    for (int32_t i = 0; i < 25; ++i) give_kills(adventurer_with(roll.world, i, "A" + std::to_string(i)), {"k"}, {100 - i}, {1});
+    for (int32_t i = 0; i < 25; ++i)
+        give_kills(adventurer_with(roll.world, i, "A" + std::to_string(i)), {"k"}, {100 - i}, {1});
     bm::HighScoreScreen& screen = open(roll.world);
     screen.cursor = 23;
     frame();

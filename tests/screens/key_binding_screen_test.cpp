@@ -86,10 +86,10 @@ TEST(GuidedKeyBindings, AKeyAnotherCommandHoldsIsOfferedAsASwap) {
         {bm::DROP_CRITTER, 'P', 0, bm::PICK_UP_CRITTER},
         {bm::WAIT, core::VKEY_ESCAPE, 0, bm::LEAVESCREEN},
         {bm::STRING_A, 'B', 0, bm::STRING_A + 1},
-        {bm::DROP_CRITTER, 'G', 0, -1},                     // only typing has g
-        {bm::CHANGE_BINDINGS, core::VKEY_RETURN, 0, -1},    // Select's Enter is meant
-        {bm::STANDARDSCROLL_UP, '7', 0, -1},                // moving the kobold is elsewhere
-        {bm::DROP_CRITTER, 'P', 1, -1},                     // Shift makes it another key
+        {bm::DROP_CRITTER, 'G', 0, -1},                   // only typing has g
+        {bm::CHANGE_BINDINGS, core::VKEY_RETURN, 0, -1},  // Select's Enter is meant
+        {bm::STANDARDSCROLL_UP, '7', 0, -1},              // moving the kobold is elsewhere
+        {bm::DROP_CRITTER, 'P', 1, -1},                   // Shift makes it another key
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(bm::command_token(c.command) + " to " + std::to_string(c.key));

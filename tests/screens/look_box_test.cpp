@@ -13,7 +13,8 @@ namespace {
 TEST(LookBox, NeverCoversItsCellAndStaysInTheCave) {
     for (int lines = 1; lines <= 6; ++lines) {
         for (int width : {1, 30, 60}) {
-            const std::vector<std::string> text(static_cast<size_t>(lines), std::string(static_cast<size_t>(width), 'x'));
+            const std::vector<std::string> text(static_cast<size_t>(lines),
+                                                std::string(static_cast<size_t>(width), 'x'));
             for (int y = 0; y < 23; ++y) {
                 for (int x = 0; x < 80; ++x) {
                     const bm::BoxPlace box = bm::place_look_box(x, y, text);

@@ -34,12 +34,15 @@ TEST(MessageLogCounts, RepeatsInOneLineAreOneCountedMessage) {
         std::vector<std::string> line;
     } cases[] = {
         {"single arrivals, over frames",
-         {{event(EventKind::PartyArrives, -1, -1, 1)}, {event(EventKind::PartyArrives, -1, -1, 1)},
+         {{event(EventKind::PartyArrives, -1, -1, 1)},
+          {event(EventKind::PartyArrives, -1, -1, 1)},
           {event(EventKind::PartyArrives, -1, -1, 1)}},
          {"Three adventurers come into the cave."}},
-        {"parties", {{event(EventKind::PartyArrives, -1, -1, 3), event(EventKind::PartyArrives, -1, -1, 2)}},
+        {"parties",
+         {{event(EventKind::PartyArrives, -1, -1, 3), event(EventKind::PartyArrives, -1, -1, 2)}},
          {"Five adventurers come into the cave, in two parties."}},
-        {"one party stays as it was", {{event(EventKind::PartyArrives, -1, -1, 4)}},
+        {"one party stays as it was",
+         {{event(EventKind::PartyArrives, -1, -1, 4)}},
          {"A party of 4 adventurers comes into the cave."}},
         {"spotting one kobold",
          {{event(EventKind::AdventurerTargets, 2, brom), event(EventKind::AdventurerTargets, 2, ilse),
@@ -47,10 +50,12 @@ TEST(MessageLogCounts, RepeatsInOneLineAreOneCountedMessage) {
          {"Two adventurers have seen Kobold #3 and hunt it.",
           world.find_adventurer(odo)->full_name() + " has seen Kobold #6 and hunts it."}},
         {"dodges",
-         {{event(EventKind::AdventurerDodges, 0, brom, 0, "bug")}, {event(EventKind::AdventurerDodges, 0, brom, 0, "bug")},
+         {{event(EventKind::AdventurerDodges, 0, brom, 0, "bug")},
+          {event(EventKind::AdventurerDodges, 0, brom, 0, "bug")},
           {event(EventKind::AdventurerDodges, 0, brom, 0, "bug")}},
          {brom_name + " dodges the bug three times."}},
-        {"anything else said again", {{event(EventKind::PitEscaped, 0, brom), event(EventKind::PitEscaped, 0, brom)}},
+        {"anything else said again",
+         {{event(EventKind::PitEscaped, 0, brom), event(EventKind::PitEscaped, 0, brom)}},
          {brom_name + " climbs out of the pit alive. (twice)"}},
         {"in the order they first happened",
          {{event(EventKind::KoboldPicksUp, 0, -1, 0, "bug"), event(EventKind::KoboldSelected, 0, -1),
@@ -102,10 +107,11 @@ TEST(MessageLogOutcomes, TheWeightiestComeFirstInTheirColours) {
     const int32_t odo = world.new_adventurer().id;
     world.find_adventurer(odo)->name = "Odo";
     const std::string name = world.find_adventurer(odo)->full_name();
-    world.events = {event(EventKind::KoboldThrows, 0, odo, 0, "bug"), event(EventKind::AdventurerDodges, 0, odo, 0, "bug"),
-                    event(EventKind::KoboldPicksUp, 1, -1, 0, "bug"), event(EventKind::PitSprings, 2, odo),
-                    event(EventKind::AdventurerDies, 2, odo),        event(EventKind::KoboldPromoted, 2, -1),
-                    event(EventKind::AdventurerKills, 3, odo),       event(EventKind::PartyArrives, -1, -1, 1)};
+    world.events = {
+        event(EventKind::KoboldThrows, 0, odo, 0, "bug"), event(EventKind::AdventurerDodges, 0, odo, 0, "bug"),
+        event(EventKind::KoboldPicksUp, 1, -1, 0, "bug"), event(EventKind::PitSprings, 2, odo),
+        event(EventKind::AdventurerDies, 2, odo),         event(EventKind::KoboldPromoted, 2, -1),
+        event(EventKind::AdventurerKills, 3, odo),        event(EventKind::PartyArrives, -1, -1, 1)};
     bm::MessageLog log;
     log.take_events(world);
     using Tone = bm::MessageTone;

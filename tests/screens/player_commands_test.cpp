@@ -72,7 +72,9 @@ TEST_F(PlayerActionsTest, BlockedStepsTakeNoTime) {
     put_kobold(world, 6, 5);
     put_adventurer(world, 4, 5);
     world.map.set_cell(5, 4, bm::CellKind::Rock);
-    struct Step { int16_t dx, dy; };
+    struct Step {
+        int16_t dx, dy;
+    };
     for (Step step : {Step{1, 0}, Step{-1, 0}, Step{0, -1}, Step{0, 0}}) {
         EXPECT_FALSE(world.move_kobold(me(), step.dx, step.dy)) << step.dx << "," << step.dy;
         EXPECT_EQ(world.turn_pending, 0);
@@ -195,8 +197,8 @@ TEST_F(PlayerActionsTest, ATargetThatIsGoneIsNeverThrownAt) {
     bm::Unit& target = put_adventurer(world, 9, 5);
     ASSERT_TRUE(world.begin_throw(me()));
     // The adventurer dies in a turn (a pit, say) while the throw is open.
-    world.units.erase(std::find_if(world.units.begin(), world.units.end(),
-                                   [&](const auto& unit) { return unit.get() == &target; }));
+    world.units.erase(
+        std::find_if(world.units.begin(), world.units.end(), [&](const auto& unit) { return unit.get() == &target; }));
     EXPECT_FALSE(world.throw_critter(me()));
     world.prune_hurl_targets();
     EXPECT_FALSE(world.hurling());

@@ -240,7 +240,7 @@ TEST_F(AppShellTest, StepsNeverWaitAndSayWhenTheNextIsDue) {
     EXPECT_EQ(hooks.frames, 4);
     EXPECT_EQ(platform.windows_created, 2);
     EXPECT_FALSE(platform.window_open);
-    EXPECT_EQ(longest, 10u);  // never longer than a frame
+    EXPECT_EQ(longest, 10u);                  // never longer than a frame
     EXPECT_TRUE(shell.step(hooks).finished);  // and stays finished
     EXPECT_EQ(hooks.frames, 4);
 }

@@ -1,5 +1,5 @@
-#include "interface/commands.h"
 #include "interface/interface.h"
+#include "interface/commands.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +67,10 @@ TEST_F(InterfaceTest, CapsLockSwapsShiftForLettersOnly) {
     bind(STRING_A, 'A', 0);
     bind(STRING_A_CAP, 'A', 1);
     bind(WAIT, '1', 1);
-    struct Case { uint8_t key, shift, caps; int16_t fires, silent; };
+    struct Case {
+        uint8_t key, shift, caps;
+        int16_t fires, silent;
+    };
     for (Case c : {Case{'A', 0, 0, STRING_A, STRING_A_CAP}, Case{'A', 1, 0, STRING_A_CAP, STRING_A},
                    Case{'A', 0, 1, STRING_A_CAP, STRING_A}, Case{'A', 1, 1, STRING_A, STRING_A_CAP},
                    Case{'1', 1, 1, WAIT, STRING_A}}) {
@@ -78,10 +81,24 @@ TEST_F(InterfaceTest, CapsLockSwapsShiftForLettersOnly) {
 }
 
 TEST_F(InterfaceTest, KeypadAndArrowsFoldOntoDigits) {
-    for (auto [from, to] : std::vector<std::pair<int, int>>{{96, 48}, {35, 49}, {97, 49}, {40, 50}, {98, 50},
-                                                            {34, 51}, {37, 52}, {12, 53}, {101, 53}, {39, 54},
-                                                            {36, 55}, {38, 56}, {104, 56}, {33, 57}, {105, 57},
-                                                            {65, 65}, {106, 106}, {13, 13}})
+    for (auto [from, to] : std::vector<std::pair<int, int>>{{96, 48},
+                                                            {35, 49},
+                                                            {97, 49},
+                                                            {40, 50},
+                                                            {98, 50},
+                                                            {34, 51},
+                                                            {37, 52},
+                                                            {12, 53},
+                                                            {101, 53},
+                                                            {39, 54},
+                                                            {36, 55},
+                                                            {38, 56},
+                                                            {104, 56},
+                                                            {33, 57},
+                                                            {105, 57},
+                                                            {65, 65},
+                                                            {106, 106},
+                                                            {13, 13}})
         EXPECT_EQ(fold_key(static_cast<uint8_t>(from)), to) << from;
 
     // A command bound to Up never fires; one bound to 8 fires for 8, keypad 8 and Up.

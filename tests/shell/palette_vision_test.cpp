@@ -27,12 +27,12 @@ constexpr double MIN_DIFFERENCE = 10.0;
 constexpr double MIN_CONTRAST = 4.5;
 
 const Matrix NORMAL{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
-const Matrix DEUTERANOPIA{{{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413},
-                           {-0.011820, 0.042940, 0.968881}}};
-const Matrix PROTANOPIA{{{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216},
-                         {-0.003882, -0.048116, 1.051998}}};
-const Matrix TRITANOPIA{{{1.255528, -0.076749, -0.178779}, {-0.078411, 0.930809, 0.147602},
-                         {0.004733, 0.691367, 0.303900}}};
+const Matrix DEUTERANOPIA{
+    {{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}}};
+const Matrix PROTANOPIA{
+    {{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216}, {-0.003882, -0.048116, 1.051998}}};
+const Matrix TRITANOPIA{
+    {{1.255528, -0.076749, -0.178779}, {-0.078411, 0.930809, 0.147602}, {0.004733, 0.691367, 0.303900}}};
 
 double to_linear(uint8_t byte) {
     const double c = byte / 255.0;
@@ -203,8 +203,8 @@ std::vector<Apart> pairs_the_game_tells_apart() {
 }
 
 // Text colours as the screens print them: (foreground entry, background entry).
-const std::pair<int, int> TEXT[] = {{7, 0},  {15, 0}, {8, 0},  {2, 0},  {10, 0}, {3, 0},
-                                    {11, 0}, {12, 0}, {14, 0}, {0, 7}};
+const std::pair<int, int> TEXT[] = {{7, 0}, {15, 0}, {8, 0},  {2, 0},  {10, 0},
+                                    {3, 0}, {11, 0}, {12, 0}, {14, 0}, {0, 7}};
 
 double contrast(double y1, double y2) { return (std::max(y1, y2) + 0.05) / (std::min(y1, y2) + 0.05); }
 

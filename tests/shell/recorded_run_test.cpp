@@ -43,9 +43,9 @@ TEST(HandPlayedRecording, ReplaysExactlyWhateverThePlayerChangedWhilePlaying) {
         // The kobold at column 19, row 3 of seed 7's cave, in a 1000 x 700
         // window stretched: a pixel on no cell with whole multiples.
         {"a window of 1000 x 700 stretched, a kobold clicked, two moves",
-         "window 1000 700\nframes 2\n" + PLAY + SETTINGS + presses("2", 5) + presses("6", 2) +
-             presses("ESCAPE", 2) + "at 243 98\nframes 2\npress\nframes 1\nrelease\nframes 2\n" +
-             presses("DOWN", 1) + presses("RIGHT", 1) + "frames 5\ndump\n"},
+         "window 1000 700\nframes 2\n" + PLAY + SETTINGS + presses("2", 5) + presses("6", 2) + presses("ESCAPE", 2) +
+             "at 243 98\nframes 2\npress\nframes 1\nrelease\nframes 2\n" + presses("DOWN", 1) + presses("RIGHT", 1) +
+             "frames 5\ndump\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

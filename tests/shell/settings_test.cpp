@@ -67,7 +67,9 @@ TEST(Settings, LinesAreReadAsTheGameReadsThem) {
         {"FONT:x.bmp", [](const Read& r) { return r.display.font_path == "data/art/curses.bmp"; }},
         {"[WINDOWEDX:800]trailing[WINDOWEDY:1]", [](const Read& r) { return r.display.windowed_size[0] == 800; }},
         {"[FULLSCREENX:1024]\n[FULLSCREENY:768]",
-         [](const Read& r) { return r.display.fullscreen_size == std::array<int32_t, 2>{1024, 768}; }},
+         [](const Read& r) {
+             return r.display.fullscreen_size == std::array<int32_t, 2>{1024, 768};
+         }},
         {"[", [](const Read& r) { return r.settings.windowed_mode == 2; }},
         // Without a scaling the window is the classic one.
         {"[WINDOWEDX:800]", [](const Read& r) { return !r.display.scaling && !r.display.placed; }},
@@ -76,7 +78,8 @@ TEST(Settings, LinesAreReadAsTheGameReadsThem) {
         {"[WINDOW_SCALING:STRETCH]", [](const Read& r) { return r.display.scaling == GridScaling::Stretch; }},
         {"[WINDOW_SCALING:whole]", [](const Read& r) { return !r.display.scaling; }},
         // The settings screen's own lines; without them play is as it always was.
-        {"", [](const Read& r) {
+        {"",
+         [](const Read& r) {
              return !r.settings.palette && r.settings.key_repeat_ms == 0 && r.settings.music_volume == 100 &&
                     r.settings.effects_volume == 100;
          }},
@@ -99,7 +102,8 @@ TEST(Settings, LinesAreReadAsTheGameReadsThem) {
         {"[WINDOW_DRAWING:gl]",
          [](const Read& r) { return r.display.window_drawing == platform::WindowDrawing::Automatic; }},
         {"[FULLSCREEN_MODE:DESKTOP]", [](const Read& r) { return !r.display.exclusive_fullscreen; }},
-        {"[WINDOW_LEFT:-20]\n[WINDOW_TOP:35]\n[WINDOW_MAXIMISED:YES]", [](const Read& r) {
+        {"[WINDOW_LEFT:-20]\n[WINDOW_TOP:35]\n[WINDOW_MAXIMISED:YES]",
+         [](const Read& r) {
              return r.display.placed && r.display.left == -20 && r.display.top == 35 && r.display.maximised;
          }},
     };
@@ -110,8 +114,8 @@ TEST(Settings, LinesAreReadAsTheGameReadsThem) {
 }
 
 TEST(Settings, WritingKeepsCommentsAndUnknownLinesAndSetsEveryCopyOfAKey) {
-    const std::vector<std::string> lines{"Window size.", "[WINDOWEDX:640]", "[WINDOWEDY:300] trailing", "",
-                                         "[MY_OWN:THING]", "[WINDOWEDX:9]", "not [WINDOW_LEFT:1]"};
+    const std::vector<std::string> lines{"Window size.",   "[WINDOWEDX:640]", "[WINDOWEDY:300] trailing", "",
+                                         "[MY_OWN:THING]", "[WINDOWEDX:9]",   "not [WINDOW_LEFT:1]"};
     EXPECT_EQ(with_settings(lines, {{"WINDOWEDX", "1400"}, {"WINDOWEDY", "700"}, {"WINDOW_LEFT", "5"}}),
               "Window size.\n[WINDOWEDX:1400]\n[WINDOWEDY:700]\n\n[MY_OWN:THING]\n[WINDOWEDX:1400]\n"
               "not [WINDOW_LEFT:1]\n[WINDOW_LEFT:5]\n");
@@ -140,7 +144,7 @@ TEST(Settings, ImpossibleWindowSizesFallBackToTheDefaultAndAreLogged) {
     EXPECT_EQ(r.display.fullscreen_size, (std::array<int32_t, 2>{640, 300}));
     EXPECT_EQ(dir.read("errorlog.txt"),
               test_support::native_lines("Bad window size in init.txt (0 x 600): using 640 x 300\n"
-                  "Bad full-screen size in init.txt (-5 x 300): using 640 x 300\n"));
+                                         "Bad full-screen size in init.txt (-5 x 300): using 640 x 300\n"));
 }
 
 // A side past any screen would overflow the pixel arithmetic of the back
@@ -150,15 +154,17 @@ TEST(Settings, WindowSizesPastAnyScreenFallBackToTheDefault) {
     Read r = read_text(dir, "[WINDOWEDX:65536]\n[WINDOWEDY:65536]\n[FULLSCREENX:13500000]\n[FULLSCREENY:2147483647]\n");
     EXPECT_EQ(r.display.windowed_size, (std::array<int32_t, 2>{65536, 65536}));
     EXPECT_EQ(r.display.fullscreen_size, (std::array<int32_t, 2>{640, 300}));
-    EXPECT_EQ(dir.read("errorlog.txt"),
-              test_support::native_lines("Bad full-screen size in init.txt (13500000 x 2147483647): using 640 x 300\n"));
+    EXPECT_EQ(
+        dir.read("errorlog.txt"),
+        test_support::native_lines("Bad full-screen size in init.txt (13500000 x 2147483647): using 640 x 300\n"));
 }
 
 TEST(Settings, HostileFilesEndWithoutHarm) {
     test_support::TempDir dir;
     std::string binary;
     for (int i = 0; i < 100000; ++i) binary += static_cast<char>((i * 131) % 256);
-    for (const std::string& text : {std::string(1 << 20, 'k'), binary, "[WINDOWEDX:" + std::string(1 << 20, '9') + "]"}) {
+    for (const std::string& text :
+         {std::string(1 << 20, 'k'), binary, "[WINDOWEDX:" + std::string(1 << 20, '9') + "]"}) {
         Read r = read_text(dir, text);
         EXPECT_GT(r.display.windowed_size[0], 0);
     }
@@ -171,11 +177,16 @@ protected:
 };
 
 TEST_F(StartUpTest, AsksForFullScreenOnlyWithoutCommandLineAndPromptSetting) {
-    struct Case { std::string init, command_line; platform::Answer answer; bool asked; uint8_t fullscreen; };
-    for (const Case& c : {Case{"", "", platform::Answer::Yes, true, 1}, Case{"", "", platform::Answer::No, true, 0},
-                          Case{"", "-x", platform::Answer::Yes, false, 0},
-                          Case{"[WINDOWED:NO]", "", platform::Answer::No, false, 1},
-                          Case{"[WINDOWED:YES]", "", platform::Answer::Yes, false, 0}}) {
+    struct Case {
+        std::string init, command_line;
+        platform::Answer answer;
+        bool asked;
+        uint8_t fullscreen;
+    };
+    for (const Case& c :
+         {Case{"", "", platform::Answer::Yes, true, 1}, Case{"", "", platform::Answer::No, true, 0},
+          Case{"", "-x", platform::Answer::Yes, false, 0}, Case{"[WINDOWED:NO]", "", platform::Answer::No, false, 1},
+          Case{"[WINDOWED:YES]", "", platform::Answer::Yes, false, 0}}) {
         dir.write("data/init/init.txt", c.init);
         test_support::FakePlatform fake;
         fake.answer = c.answer;

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "core/random.h"
 #include "platform/silent_audio.h"
-#include "support/recording_audio.h"
 #include "sound/sound_requests.h"
 #include "sound/sound_system.h"
+#include "support/recording_audio.h"
 #include "support/temp_dir.h"
-#include "core/random.h"
 
 namespace {
 
@@ -26,7 +26,8 @@ const char* const SETS[] = {"adv_die",      "adv_target",  "adv_dodge",     "adv
 Lines start_up_files() {
     Lines files = {"data/sound/song_title.ogg", "data/sound/click.ogg"};
     for (const char* set : SETS)
-        for (int n = 1; n <= 5; ++n) files.push_back(std::string("data/sound/") + set + "_" + std::to_string(n) + ".ogg");
+        for (int n = 1; n <= 5; ++n)
+            files.push_back(std::string("data/sound/") + set + "_" + std::to_string(n) + ".ogg");
     return files;
 }
 

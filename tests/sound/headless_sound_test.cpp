@@ -38,8 +38,8 @@ TEST(HeadlessSound, TitleSongStartsOnceAndAgainAfterTheOptionsScreen) {
     GameSandbox game;
     auto run = game.run(
         "frames 3\nsounds\n"
-        "key F10\nframes 3\nsounds\n"  // the options screen stops the song
-        "key ENTER\nframes 3\nsounds\n"  // back on the title, it starts from the beginning
+        "key F10\nframes 3\nsounds\n"        // the options screen stops the song
+        "key ENTER\nframes 3\nsounds\n"      // back on the title, it starts from the beginning
         "click 38 18\nframes 1\nsounds\n");  // Play clicks
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("=== sounds 3 ===\nsong 0\n=== sounds 6 ===\n=== sounds 9 ===\nsong 0\n=== sounds 11 ===\n"

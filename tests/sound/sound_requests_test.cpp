@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "support/recording_audio.h"
-#include "sound/sound_system.h"
-#include "support/temp_dir.h"
 #include "core/random.h"
+#include "sound/sound_system.h"
+#include "support/recording_audio.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -51,13 +51,13 @@ TEST_F(Requests, TheMostImportantRequestOfATurnIsHeardAtItsEnd) {
         int32_t heard;
     };
     const Case cases[] = {
-        {{1, 21}, 1},         // a death beats a cover
-        {{16, 1}, 16},        // a kill beats a death
-        {{11, 26}, 11},       // a dodge beats a drop
-        {{21, 26}, 26},       // among equals the latest
-        {{26, 21, 31}, 31},   // ... however many
-        {{11, 6, 1}, 6},      // a new target beats a later death
-        {{1, 16, 6, 11}, 16}, // once a kill waits nothing displaces it
+        {{1, 21}, 1},          // a death beats a cover
+        {{16, 1}, 16},         // a kill beats a death
+        {{11, 26}, 11},        // a dodge beats a drop
+        {{21, 26}, 26},        // among equals the latest
+        {{26, 21, 31}, 31},    // ... however many
+        {{11, 6, 1}, 6},       // a new target beats a later death
+        {{1, 16, 6, 11}, 16},  // once a kill waits nothing displaces it
         {{6, 6}, 6},
     };
     for (const Case& c : cases) {

@@ -57,10 +57,8 @@ TEST_F(SoundPolicy, SixteenEffectsFillChannelsOneToFifteenAndDropTheLast) {
         for (int slot = 0; slot < 16; ++slot) system.load_effect("e.ogg", slot, -1, 0);
         system.play_song(0);
         for (int slot = 0; slot < 16; ++slot) {
-            if (in_range)
-                system.play_effect_in_range(slot, 1, 15, -1);
-            else
-                system.play_effect(slot, -1);
+            if (in_range) system.play_effect_in_range(slot, 1, 15, -1);
+            else system.play_effect(slot, -1);
         }
         Calls expected = {"play 0 1 loop"};
         for (int channel = 1; channel <= 15; ++channel) expected.push_back(play(channel, channel + 1));
@@ -76,9 +74,9 @@ TEST_F(SoundPolicy, SixteenEffectsFillChannelsOneToFifteenAndDropTheLast) {
 
 TEST_F(SoundPolicy, RangeWithoutBoundsGoesToTheFallbackChannel) {
     start(1);
-    sound.play_effect_in_range(0, -1, 15, 5);  // first -1: straight to channel 5
-    sound.play_effect_in_range(0, 1, -1, 9);   // last -1 as well
-    sound.play_effect_in_range(0, -1, -1, -1); // no fallback: the first idle channel
+    sound.play_effect_in_range(0, -1, 15, 5);   // first -1: straight to channel 5
+    sound.play_effect_in_range(0, 1, -1, 9);    // last -1 as well
+    sound.play_effect_in_range(0, -1, -1, -1);  // no fallback: the first idle channel
     EXPECT_EQ(audio.plays(), Calls({play(5, 2), play(9, 2), play(1, 2)}));
 }
 
@@ -105,10 +103,8 @@ TEST_F(SoundPolicy, ChannelPriorities) {
         system.load_effect("new.ogg", 1, -1, c.new_priority);    // sample 2
         for (int channel = 1; channel <= 15; ++channel) system.play_effect(0, channel);
         fresh.calls.clear();
-        if (c.in_range)
-            system.play_effect_in_range(1, 1, 15, -1);
-        else
-            system.play_effect(1, 4);
+        if (c.in_range) system.play_effect_in_range(1, 1, 15, -1);
+        else system.play_effect(1, 4);
         Calls expected;
         if (c.expected_channel >= 0) expected.push_back(play(c.expected_channel, 2));
         EXPECT_EQ(fresh.plays(), expected);
@@ -135,8 +131,8 @@ TEST_F(SoundPolicy, FailedLoadsLogEffectsOnlyAndPlayNothing) {
     sound.play_effect(28, -1);
     sound.play_effect(28, 3);
     sound.play_effect_in_range(28, 1, 15, -1);
-    sound.play_effect(999, -1);  // never loaded
-    sound.play_effect(5000, -1); // no such slot
+    sound.play_effect(999, -1);   // never loaded
+    sound.play_effect(5000, -1);  // no such slot
     EXPECT_TRUE(audio.plays().empty());
 }
 

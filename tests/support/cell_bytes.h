@@ -12,7 +12,8 @@ namespace test_support {
 class CellBytes {
 public:
     CellBytes(const uint8_t* bytes, int64_t byte_count) {
-        for (int64_t i = 0; i + 4 <= byte_count; i += 4) cells_.push_back({bytes[i], bytes[i + 1], bytes[i + 2], bytes[i + 3]});
+        for (int64_t i = 0; i + 4 <= byte_count; i += 4)
+            cells_.push_back({bytes[i], bytes[i + 1], bytes[i + 2], bytes[i + 3]});
     }
     explicit CellBytes(const std::vector<uint8_t>& bytes) : CellBytes(bytes.data(), int64_t(bytes.size())) {}
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/audio.h"
-#include "platform/silent_audio.h"
 #include "platform/platform.h"
+#include "platform/silent_audio.h"
 
 namespace test_support {
 

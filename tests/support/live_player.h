@@ -58,7 +58,9 @@ public:
         changed_.notify_all();
         changed_.wait(lock, [this] { return finished_ || (!has_pending_ && waiting_ > served_); });
     }
-    void key(const std::string& token, int frames = 2) { send("key " + token + "\nframes " + std::to_string(frames) + "\n"); }
+    void key(const std::string& token, int frames = 2) {
+        send("key " + token + "\nframes " + std::to_string(frames) + "\n");
+    }
 
     bool finished() {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -66,9 +68,7 @@ public:
     }
     int status() const { return status_; }
     // The guided game on top of the stack, or null.
-    bm::GuidedGameScreen* guided_screen() {
-        return dynamic_cast<bm::GuidedGameScreen*>(game_.interface.top_screen());
-    }
+    bm::GuidedGameScreen* guided_screen() { return dynamic_cast<bm::GuidedGameScreen*>(game_.interface.top_screen()); }
     bm::Game& game() { return game_; }
     GameSandbox& sandbox() { return sandbox_; }
     std::string row(int r) const { return game_.screen.row_text(r); }

@@ -31,7 +31,8 @@ public:
     }
     void free_sample(int sample) override {
         calls.push_back("free " + std::to_string(sample));
-        for (int& busy : channel) if (busy == sample) busy = 0;
+        for (int& busy : channel)
+            if (busy == sample) busy = 0;
     }
     void play(int on, int sample, bool loop) override {
         calls.push_back("play " + std::to_string(on) + " " + std::to_string(sample) + (loop ? " loop" : ""));

@@ -14,8 +14,8 @@
 #include "interface/interface.h"
 #include "interface/screen_context.h"
 #include "persist/file_game_store.h"
-#include "screens/high_score_screen.h"
 #include "persist/saved_game.h"
+#include "screens/high_score_screen.h"
 #include "world/world.h"
 
 namespace test_support {

@@ -80,7 +80,8 @@ public:
             fs::create_directory_symlink(data / shared, dir_.path() / "data" / shared);
 #endif
         }
-        if (fs::exists(data / "init")) fs::copy(data / "init", dir_.path() / "data" / "init", fs::copy_options::recursive);
+        if (fs::exists(data / "init"))
+            fs::copy(data / "init", dir_.path() / "data" / "init", fs::copy_options::recursive);
         set_guided_interface(false);
     }
 
@@ -99,7 +100,8 @@ public:
         namespace fs = std::filesystem;
         const fs::path replays = fs::path(BURROWMIRE_SOURCE_DIR) / "tests" / "e2e" / "replays";
         for (const char* pinned : {"init.txt", "interface.txt"})
-            fs::copy_file(replays / pinned, dir_.path() / "data" / "init" / pinned, fs::copy_options::overwrite_existing);
+            fs::copy_file(replays / pinned, dir_.path() / "data" / "init" / pinned,
+                          fs::copy_options::overwrite_existing);
     }
 
     const TempDir& dir() const { return dir_; }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/random.h"
 #include "interface/display_controls.h"
 #include "interface/input_record.h"
 #include "interface/interface.h"
@@ -14,7 +15,6 @@
 #include "sound/sound_requests.h"
 #include "sound/sound_system.h"
 #include "support/fake_platform.h"
-#include "core/random.h"
 
 namespace test_support {
 
@@ -54,7 +54,7 @@ struct ScreenFixture {
     FakePlatform platform;
     bm::InputRecord input;
     RecordingDisplay display;
-    bm::Interface interface{input, platform, display};
+    bm::Interface interface { input, platform, display };
     bm::ScreenBuffer screen;
     bm::RandomGenerator random;
     bm::SoundSystem sound{platform.audio()};

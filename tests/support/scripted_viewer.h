@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/silent_audio.h"
 #include "platform/platform.h"
+#include "platform/silent_audio.h"
 #include "render/bitmap.h"
 #include "render/grid_image.h"
 #include "render/tile_window.h"

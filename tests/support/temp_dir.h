@@ -28,10 +28,8 @@ inline constexpr const char* LINE_END = "\n";
 inline std::string native_lines(const std::string& text) {
     std::string lines;
     for (char c : text) {
-        if (c == '\n')
-            lines += LINE_END;
-        else
-            lines += c;
+        if (c == '\n') lines += LINE_END;
+        else lines += c;
     }
     return lines;
 }

@@ -21,8 +21,8 @@ inline bool record_two_sittings(GameSandbox& sandbox) {
         return script;
     };
     const std::string save_quit = "key F10\nframes 3\nkey 2\nframes 2\nkey 2\nframes 2\nkey ENTER\nframes 5\n";
-    const std::string first = "frames 2\nkey ENTER\nframes 2\ntext First\nkey ENTER\nframes 12\n" +
-                              presses("5", 3) + save_quit;
+    const std::string first =
+        "frames 2\nkey ENTER\nframes 2\ntext First\nkey ENTER\nframes 12\n" + presses("5", 3) + save_quit;
     const std::string again = "frames 2\nkey ENTER\nframes 10\n" + presses("5", 2) + save_quit;
     return sandbox.run(first, "--record " + FIRST_SITTING).status == 0 &&
            sandbox.run(again, "--record " + SECOND_SITTING).status == 0;

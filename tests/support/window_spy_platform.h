@@ -52,8 +52,7 @@ public:
     void take_picture() {
         width = viewport_width;
         height = viewport_height;
-        if (platform::Graphics* graphics = real_.window_graphics())
-            graphics->read_pixels(0, 0, width, height, pixels);
+        if (platform::Graphics* graphics = real_.window_graphics()) graphics->read_pixels(0, 0, width, height, pixels);
     }
     // A frame was drawn and is about to be shown.
     virtual void frame_drawn() {}
@@ -78,8 +77,12 @@ private:
     // it drew.
     struct Watcher final : platform::FramePresenter {
         explicit Watcher(WindowSpyPlatform& spy) : spy(spy) {}
-        void window_opened(platform::Graphics& g) override { if (inner) inner->window_opened(g); }
-        void window_closing(platform::Graphics& g) override { if (inner) inner->window_closing(g); }
+        void window_opened(platform::Graphics& g) override {
+            if (inner) inner->window_opened(g);
+        }
+        void window_closing(platform::Graphics& g) override {
+            if (inner) inner->window_closing(g);
+        }
         bool draw(const platform::Frame& frame, platform::Graphics& g) override {
             const bool drawn = inner && inner->draw(frame, g);
             if (drawn) spy.frame_drawn();

@@ -32,15 +32,15 @@ TEST(AtomicFile, WrittenHookHearsOfWholeFilesOnly) {
 
     ASSERT_TRUE(platform::write_file_atomically("save.dat", "new bytes"));
     ASSERT_TRUE(platform::write_text_file_atomically("init.txt", "line\n"));
-    platform::set_atomic_write_hook([](platform::AtomicWriteStage stage) {
-        return stage != platform::AtomicWriteStage::Synced;
-    });
+    platform::set_atomic_write_hook(
+        [](platform::AtomicWriteStage stage) { return stage != platform::AtomicWriteStage::Synced; });
     EXPECT_FALSE(platform::write_file_atomically("save.dat", "lost"));
     platform::set_atomic_write_hook(nullptr);
     EXPECT_FALSE(platform::write_file_atomically("no/such/folder/file", "x"));
     platform::set_written_hook(nullptr);
 
-    EXPECT_EQ(heard, (std::vector<std::string>{"save.dat=new bytes", "init.txt=line" + std::string(test_support::LINE_END)}));
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"save.dat=new bytes", "init.txt=line" + std::string(test_support::LINE_END)}));
 }
 
 #ifndef _WIN32

@@ -87,14 +87,18 @@ TEST(PlatformFiles, OnlyRegularFilesOpenForReading) {
         bool opens;
         const char* error;
     } cases[] = {
-        {"d/plain.txt", true, ""},     {"d/empty.txt", true, ""},
+        {"d/plain.txt", true, ""},
+        {"d/empty.txt", true, ""},
         {"d/folder", false, "not a regular file"},
-        {"d/missing", false, "missing"}, {"", false, "missing"},
+        {"d/missing", false, "missing"},
+        {"", false, "missing"},
 #ifndef _WIN32
-        {"d/link", true, ""},          {"d/fifo", false, "not a regular file"},
+        {"d/link", true, ""},
+        {"d/fifo", false, "not a regular file"},
         {"d/loop", false, "Too many levels of symbolic links"},
 #else
-        {"d\\empty.txt", true, ""},   {"NUL", false, "not a regular file"},
+        {"d\\empty.txt", true, ""},
+        {"NUL", false, "not a regular file"},
 #endif
     };
     for (const auto& c : cases) {
@@ -132,8 +136,9 @@ TEST(PlatformFiles, RenamesReplaceAndReadOnlyFilesAreKept) {
 #ifndef _WIN32
     if (getuid() == 0) return;
 #endif
-    std::filesystem::permissions("old.txt", std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
-                                                std::filesystem::perms::others_write,
+    std::filesystem::permissions("old.txt",
+                                 std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                     std::filesystem::perms::others_write,
                                  std::filesystem::perm_options::remove);
     reason.clear();
     EXPECT_FALSE(platform::can_replace("old.txt", reason));
@@ -223,15 +228,21 @@ TEST(PlatformFiles, NewFilesAreMadeOnlyWhereNothingIs) {
 TEST(PlatformFiles, StartUpClearsWhatKilledWritesAndSquattersLeftAndNothingElse) {
     namespace fs = std::filesystem;
     TempDir dir;
-    struct Entry { const char* name; bool kind_link; bool dangling; bool cleared; bool cleared_with_links; };
+    struct Entry {
+        const char* name;
+        bool kind_link;
+        bool dangling;
+        bool cleared;
+        bool cleared_with_links;
+    };
     const Entry entries[] = {
-        {"init.txt.tmp-Ab3xYz", false, false, true, true},     // a killed write's temporary file
-        {"save.dat.tmp-123-4", false, false, true, true},      // the same on Windows
-        {"init.txt", false, false, false, false},              // the player's file
-        {"notes.tmp-", false, false, false, false},            // not a name a write makes
+        {"init.txt.tmp-Ab3xYz", false, false, true, true},  // a killed write's temporary file
+        {"save.dat.tmp-123-4", false, false, true, true},   // the same on Windows
+        {"init.txt", false, false, false, false},           // the player's file
+        {"notes.tmp-", false, false, false, false},         // not a name a write makes
         {"a.tmp-x.txt", false, false, false, false},
-        {"lost.bmrec", true, true, false, true},               // a link that leads nowhere
-        {"kept.txt", true, false, false, false},               // a link that leads to a file
+        {"lost.bmrec", true, true, false, true},  // a link that leads nowhere
+        {"kept.txt", true, false, false, false},  // a link that leads to a file
     };
     for (bool links_too : {false, true}) {
         fs::remove_all("f");
@@ -268,10 +279,12 @@ TEST(PlatformFiles, LogsAreAppendedToOrMadeNewAndNeverWaitedOn) {
     const Case cases[] = {
         {"nothing there", [] {}, true, nullptr},
         {"a log there", [] { std::ofstream("gamelog.txt") << "old\n"; }, true, nullptr},
-        {"a link to a file", [] {
+        {"a link to a file",
+         [] {
              std::ofstream("outside/log.txt") << "old\n";
              fs::create_symlink("outside/log.txt", "gamelog.txt");
-         }, true, "old\nline\n"},
+         },
+         true, "old\nline\n"},
         {"a link to /dev/null", [] { fs::create_symlink("/dev/null", "gamelog.txt"); }, true, nullptr},
         {"a link that leads nowhere", [] { fs::create_symlink("outside/log.txt", "gamelog.txt"); }, false, nullptr},
         {"a FIFO nobody reads", [] { ::mkfifo("gamelog.txt", 0644); }, false, nullptr},
@@ -312,10 +325,12 @@ TEST(PlatformFiles, AFileThePlayerNamesIsReplacedOnlyWhenItIsAPlainFile) {
     const Case cases[] = {
         {"nothing there", [] {}, true, nullptr},
         {"a longer file there", [] { std::ofstream("named.bmrec") << "an older and longer file\n"; }, true, nullptr},
-        {"a link to a file", [] {
+        {"a link to a file",
+         [] {
              std::ofstream("outside/file.txt") << "old, and longer\n";
              fs::create_symlink("outside/file.txt", "named.bmrec");
-         }, true, "made"},
+         },
+         true, "made"},
         {"a link that leads nowhere yet", [] { fs::create_symlink("outside/file.txt", "named.bmrec"); }, true, "made"},
         {"a link to /dev/null", [] { fs::create_symlink("/dev/null", "named.bmrec"); }, false, nullptr},
         {"a FIFO nobody reads", [] { ::mkfifo("named.bmrec", 0644); }, false, nullptr},

@@ -50,7 +50,8 @@ TEST(PackageData, APackageWhoseDataDifferFromGitsFailsTheCheck) {
         c.change();
         std::string package = "pkg";
         if (c.zipped) {
-            ASSERT_EQ(test_support::exit_status(test_support::run_shell_command("cd pkg && zip -qr ../game.zip data")), 0);
+            ASSERT_EQ(test_support::exit_status(test_support::run_shell_command("cd pkg && zip -qr ../game.zip data")),
+                      0);
             package = "game.zip";
         }
         const int status = test_support::exit_status(test_support::run_shell_command(

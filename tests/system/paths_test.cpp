@@ -4,8 +4,8 @@
 
 #include "system/paths.h"
 
-#include <algorithm>
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <filesystem>
 #ifndef _WIN32
@@ -55,9 +55,8 @@ TEST_F(PathsTest, ClassicNamesMapToTheFoldersOfTheRun) {
              Case{"installed", installed, "/usr/share/burrowmire/data/init/init.txt",
                   "/home/u/.config/burrowmire/interface.txt", "/usr/share/burrowmire/data/art/title.bmp",
                   "/home/u/.local/share/burrowmire/save.dat", "/home/u/.local/share/burrowmire/errorlog.txt"},
-             Case{"beside the executable", beside, "/opt/game/data/init/init.txt",
-                  "/opt/game/data/init/interface.txt", "/opt/game/data/art/title.bmp",
-                  "/opt/game/data/save/save.dat", "/opt/game/errorlog.txt"},
+             Case{"beside the executable", beside, "/opt/game/data/init/init.txt", "/opt/game/data/init/interface.txt",
+                  "/opt/game/data/art/title.bmp", "/opt/game/data/save/save.dat", "/opt/game/errorlog.txt"},
              Case{"installed without a home", homeless, "/usr/share/burrowmire/data/init/init.txt", "", "", "", ""},
          }) {
         SCOPED_TRACE(c.name);
@@ -123,8 +122,7 @@ TEST_F(PathsTest, SearchOrderNamedThenWorkingDirectoryThenBesideTheExecutableThe
         fs::path removed_after;
     };
     for (const Step& s : {Step{"named", named, false, named}, Step{"working directory", working, false, working},
-                          Step{"beside the executable", beside, false, beside},
-                          Step{"prefix", prefix, true, prefix}}) {
+                          Step{"beside the executable", beside, false, beside}, Step{"prefix", prefix, true, prefix}}) {
         SCOPED_TRACE(s.name);
         platform::FolderChoice choice = platform::choose_game_folders(search);
         ASSERT_TRUE(choice.found) << choice.problem;
@@ -223,8 +221,8 @@ TEST_F(PathsTest, FoldersUsedInsteadAreNamedWithTheReason) {
     ASSERT_TRUE(choice.found);
     EXPECT_EQ(choice.folders.data, beside.string());
     EXPECT_EQ(slashes(choice.notice), slashes("The game data in the working directory, " + working.string() +
-                                 ", has no init/init.txt, so the data in " + beside.string() +
-                                 " is used, with saves in " + (beside / "save").string() + " instead."));
+                                              ", has no init/init.txt, so the data in " + beside.string() +
+                                              " is used, with saves in " + (beside / "save").string() + " instead."));
 
     // A file in place of the portable save folder.
     dir.write("bin/data/save", "not a folder");
@@ -233,10 +231,12 @@ TEST_F(PathsTest, FoldersUsedInsteadAreNamedWithTheReason) {
     EXPECT_TRUE(choice.folders.installed);
     EXPECT_EQ(choice.folders.save, search.user.data);
     EXPECT_EQ(slashes(choice.folders.read_only_save), slashes((beside / "save").string()));
-    EXPECT_NE(slashes(choice.notice).find(slashes("The game's folder " + (beside / "save").string() +
-                                 " is a file, not a folder, so the saved game, high scores and logs go to " + search.user.data +
-                                 " instead; those in " + (beside / "save").string() + " are still read.")),
-              std::string::npos)
+    EXPECT_NE(
+        slashes(choice.notice)
+            .find(slashes("The game's folder " + (beside / "save").string() +
+                          " is a file, not a folder, so the saved game, high scores and logs go to " +
+                          search.user.data + " instead; those in " + (beside / "save").string() + " are still read.")),
+        std::string::npos)
         << choice.notice;
     EXPECT_NE(choice.found_in.find("read-only"), std::string::npos);
 }

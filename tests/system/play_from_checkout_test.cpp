@@ -27,8 +27,11 @@ TEST(PlayFromCheckout, GitStatusStaysCleanAndThePlayersFilesAreInTheUsersFolders
     const std::string source = BURROWMIRE_SOURCE_DIR;
     // A checkout of the files as they are now: the tracked ones, committed.
     const std::string make_checkout =
-        "mkdir checkout && (cd " + shell_quote(source) + " && git ls-files -z) | "
-        "(cd " + shell_quote(source) + " && xargs -0 cp -P --parents -t " + shell_quote((dir.path() / "checkout").string()) + ")"
+        "mkdir checkout && (cd " + shell_quote(source) +
+        " && git ls-files -z) | "
+        "(cd " +
+        shell_quote(source) + " && xargs -0 cp -P --parents -t " + shell_quote((dir.path() / "checkout").string()) +
+        ")"
         " && cd checkout && git init -q && git add -A && git -c user.name=t -c user.email=t@t commit -qm checkout";
     ASSERT_EQ(test_support::exit_status(test_support::run_shell_command(make_checkout)), 0);
 
@@ -37,8 +40,9 @@ TEST(PlayFromCheckout, GitStatusStaysCleanAndThePlayersFilesAreInTheUsersFolders
     // title's third entry is Settings.)
     std::ofstream("settings.txt") << "frames 2\nkey DOWN\nkey DOWN\nframes 2\nkey ENTER\nframes 2\n"
                                      "key RIGHT\nframes 3\nkey ESCAPE\nframes 2\n";
-    std::ofstream("bindings.txt") << "frames 1\nkey F10\nframes 2\nkey 2\nframes 1\nkey ENTER\nframes 2\n"
-                                     "key ENTER\nframes 2\nkey F2\nframes 2\nkey ESCAPE\nframes 2\nkey ESCAPE\nframes 2\n";
+    std::ofstream("bindings.txt")
+        << "frames 1\nkey F10\nframes 2\nkey 2\nframes 1\nkey ENTER\nframes 2\n"
+           "key ENTER\nframes 2\nkey F2\nframes 2\nkey ESCAPE\nframes 2\nkey ESCAPE\nframes 2\n";
     std::ofstream("save.txt") << "frames 1\nkey ENTER\nframes 2\ntext Ash\nkey ENTER\nframes 6\nkey F10\nframes 3\n"
                                  "key 2\nframes 1\nkey 2\nframes 1\nkey ENTER\nframes 3\nkey ESCAPE\nframes 3\n";
     const std::string env = "cd checkout && env HOME=" + shell_quote((dir.path() / "home").string()) +
@@ -55,7 +59,8 @@ TEST(PlayFromCheckout, GitStatusStaysCleanAndThePlayersFilesAreInTheUsersFolders
 
     std::string status;
     {
-        const std::string command = "cd checkout && git status --porcelain --untracked-files=all --ignored >../status.txt";
+        const std::string command =
+            "cd checkout && git status --porcelain --untracked-files=all --ignored >../status.txt";
         ASSERT_EQ(test_support::exit_status(test_support::run_shell_command(command)), 0);
         status = dir.read("status.txt");
     }

@@ -44,15 +44,16 @@ TEST(TerminalNotRecorded, AFailedRecordingIsToldOnceAndWatchingSaysWhy) {
     struct Case {
         const char* what;
         // Made before the start (`before`) or once the game named its file (`after`).
-        std::function<void(const fs::path& save)> before, after;
+        std::function<void(const fs::path&save)> before, after;
         std::string told;  // after "This game is not being recorded: "
     };
     const fs::path none;
     const Case cases[] = {
         {"recordings/ is a file", [](const fs::path& save) { std::ofstream(save / "recordings") << "mine"; }, nullptr,
          "RECORDINGS is a file, not a folder."},
-        {"recordings/ leads to /dev/null", [](const fs::path& save) { fs::create_symlink("/dev/null", save / "recordings"); },
-         nullptr, "RECORDINGS is not a regular file, not a folder."},
+        {"recordings/ leads to /dev/null",
+         [](const fs::path& save) { fs::create_symlink("/dev/null", save / "recordings"); }, nullptr,
+         "RECORDINGS is not a regular file, not a folder."},
         {"recordings/ leads nowhere", [](const fs::path& save) { fs::create_symlink("gone", save / "recordings"); },
          nullptr, "RECORDINGS is a link that leads nowhere, not a folder."},
         {"the recording's name is squatted once the game began", nullptr,
@@ -72,10 +73,12 @@ TEST(TerminalNotRecorded, AFailedRecordingIsToldOnceAndWatchingSaysWhy) {
         std::ofstream(sandbox.dir().path() / "outside.txt") << "the player's";
         if (c.before) c.before(save);
         std::string told = c.told;
-        if (size_t at = told.find("RECORDINGS"); at != std::string::npos) told.replace(at, 10, shown(save / "recordings"));
+        if (size_t at = told.find("RECORDINGS"); at != std::string::npos)
+            told.replace(at, 10, shown(save / "recordings"));
 
         TmuxSession pane(sandbox.dir().path(),
-                         shell_quote(BURROWMIRE_EXE) + " --terminal --seed 7; echo \"status=$?\"; exec sleep 600", 80, 25);
+                         shell_quote(BURROWMIRE_EXE) + " --terminal --seed 7; echo \"status=$?\"; exec sleep 600", 80,
+                         25);
         ASSERT_TRUE(pane.wait_for_text("View High Scores", 30)) << c.what << pane.capture();
         if (c.before) {
             // Offered though nothing was recorded: watching says why.
@@ -101,15 +104,19 @@ TEST(TerminalNotRecorded, AFailedRecordingIsToldOnceAndWatchingSaysWhy) {
         }
         pane.keys("5 5 5");
         ASSERT_TRUE(eventually([&] {
-            return sandbox.dir().read("errorlog.txt").find("This game is not being recorded: " + told) != std::string::npos;
-        })) << c.what << sandbox.dir().read("errorlog.txt");
+            return sandbox.dir().read("errorlog.txt").find("This game is not being recorded: " + told) !=
+                   std::string::npos;
+        })) << c.what
+            << sandbox.dir().read("errorlog.txt");
         pane.keys("C-c");
         ASSERT_TRUE(pane.wait_for_text("status=", 30)) << c.what << pane.capture();
         const std::string screen = pane.tmux("capture-pane -p -J -t game");
         EXPECT_EQ(count_of(screen, "This game is not being recorded: "), 1u) << c.what << screen;
         EXPECT_EQ(count_of(screen, "could not be"), c.after ? 1u : 0u) << c.what << screen;
         EXPECT_NE(screen.find("Burrowmire: This game is not being recorded: " + told), std::string::npos)
-            << c.what << "\n" << told << "\n" << screen;
+            << c.what << "\n"
+            << told << "\n"
+            << screen;
         if (c.before) {
             EXPECT_NE(screen.find("Burrowmire: No recorded game can be watched: " + told.substr(0, told.size() - 1)),
                       std::string::npos)

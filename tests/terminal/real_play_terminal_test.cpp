@@ -62,8 +62,8 @@ TEST(TerminalRealPlay, ATerminalRecordingWithClicksReplaysUnderAnotherWindowSize
     fs::copy_file(REAL_PLAY / "interface.txt", sandbox.dir().path() / "data" / "init" / "interface.txt",
                   fs::copy_options::overwrite_existing);
     {
-        TmuxSession pane(sandbox.dir().path(), shell_quote(BURROWMIRE_EXE) + " --terminal --seed 7; exec sleep 600",
-                         80, 25);
+        TmuxSession pane(sandbox.dir().path(), shell_quote(BURROWMIRE_EXE) + " --terminal --seed 7; exec sleep 600", 80,
+                         25);
         ASSERT_TRUE(pane.wait_for_text("Play", 30)) << pane.capture();
         pane.literal("\x1b[<0;39;19M\x1b[<0;39;19m");
         ASSERT_TRUE(pane.wait_for_text("Name your cave:")) << pane.capture();
@@ -83,8 +83,8 @@ TEST(TerminalRealPlay, ATerminalRecordingWithClicksReplaysUnderAnotherWindowSize
         recording = entry.path().string();
     ASSERT_FALSE(recording.empty());
     auto replay = [&] {
-        return test_support::exit_status(test_support::run_shell_command(test_support::game_command(
-            "--headless --replay " + shell_quote(recording) + " >final.txt 2>err.txt")));
+        return test_support::exit_status(test_support::run_shell_command(
+            test_support::game_command("--headless --replay " + shell_quote(recording) + " >final.txt 2>err.txt")));
     };
     ASSERT_EQ(replay(), 0) << sandbox.dir().read("err.txt");
     const std::string final_screen = sandbox.dir().read("final.txt");

@@ -20,24 +20,26 @@ using test_support::TmuxSession;
 TEST(TerminalSessionEnd, AnEndSignalOnEveryScreenEndsTheProgramKeepingTheGame) {
     const struct {
         const char* name;
-        const char* keys;     // from the title to the screen
-        const char* shows;    // what the screen shows once there
-        bool game_kept;       // a cave being played (or named) is saved on the way out
+        const char* keys;   // from the title to the screen
+        const char* shows;  // what the screen shows once there
+        bool game_kept;     // a cave being played (or named) is saved on the way out
         int signal;
     } cases[] = {
         {"naming, SIGTERM", "Enter", "Name your cave:", true, SIGTERM},
         {"naming, SIGHUP", "Enter", "Name your cave:", true, SIGHUP},
         {"Settings from the title, SIGTERM", "Down Down Enter", "Left/right or Enter: change", false, SIGTERM},
         {"Settings from the title, SIGINT", "Down Down Enter", "Left/right or Enter: change", false, SIGINT},
-        {"Settings over a game, SIGTERM", "Enter Kept Enter 5 F10 Up Enter", "Left/right or Enter: change", true, SIGTERM},
-        {"Settings over a game, SIGHUP", "Enter Kept Enter 5 F10 Up Enter", "Left/right or Enter: change", true, SIGHUP},
+        {"Settings over a game, SIGTERM", "Enter Kept Enter 5 F10 Up Enter", "Left/right or Enter: change", true,
+         SIGTERM},
+        {"Settings over a game, SIGHUP", "Enter Kept Enter 5 F10 Up Enter", "Left/right or Enter: change", true,
+         SIGHUP},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         test_support::GameSandbox sandbox;
         sandbox.set_guided_interface(true);
-        TmuxSession pane(sandbox.dir().path(), shell_quote(BURROWMIRE_EXE) + " --terminal; echo \"status=$?\"; exec sleep 600",
-                         80, 25);
+        TmuxSession pane(sandbox.dir().path(),
+                         shell_quote(BURROWMIRE_EXE) + " --terminal; echo \"status=$?\"; exec sleep 600", 80, 25);
         // A first run: nothing recorded to watch, so Settings is the third entry.
         ASSERT_TRUE(pane.wait_for_text("View High Scores", 30)) << pane.capture();
         pane.keys(c.keys);

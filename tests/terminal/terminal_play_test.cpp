@@ -6,9 +6,9 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <thread>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -28,7 +28,8 @@ constexpr int SEED = 7;
 // and echo back.
 std::string game_then_report(const std::string& arguments) {
     return shell_quote(BURROWMIRE_EXE) + " " + arguments +
-           "; echo \"status=$?\"; stty -a | tr ' ;' '\\n\\n' | grep -x -e ixon -e -ixon -e icanon -e -icanon -e echo -e -echo |"
+           "; echo \"status=$?\"; stty -a | tr ' ;' '\\n\\n' | grep -x -e ixon -e -ixon -e icanon -e -icanon -e echo "
+           "-e -echo |"
            " tr '\\n' ' '; echo '<end>'; exec sleep 600";
 }
 
@@ -124,9 +125,9 @@ TEST(TerminalPlay, TitleNamingAndTheSameCaveAsHeadless) {
 // How a run ends, and the status the pane's shell sees.
 struct Ending {
     const char* name;
-    int signal;       // sent to the game; 0: keys end it
-    int status;       // -1: any status but 0 (a crash)
-    bool shrink;      // the pane shrinks below 80 x 25 and grows back first
+    int signal;   // sent to the game; 0: keys end it
+    int status;   // -1: any status but 0 (a crash)
+    bool shrink;  // the pane shrinks below 80 x 25 and grows back first
 };
 
 TEST(TerminalPlay, TerminalIsGivenBack) {
@@ -149,7 +150,8 @@ TEST(TerminalPlay, TerminalIsGivenBack) {
             ASSERT_TRUE(terminal.wait_for_text("Please enlarge the terminal to 80 x 25")) << terminal.capture();
             terminal.resize(80, 25);
             ASSERT_TRUE(terminal.wait_for([](const std::string& screen) {
-                return screen.find("View High Scores") != std::string::npos && screen.find("enlarge") == std::string::npos;
+                return screen.find("View High Scores") != std::string::npos &&
+                       screen.find("enlarge") == std::string::npos;
             })) << terminal.capture();
         }
         if (ending.signal == SIGINT) {
@@ -262,8 +264,9 @@ TEST(TerminalPlay, AHangUpDuringAGameSavesItAndPlayResumesIt) {
         terminal.literal("Testcave");
         ASSERT_TRUE(terminal.wait_for_text("live in Testcave")) << terminal.capture();
         terminal.keys("Enter");
-        ASSERT_TRUE(terminal.wait_for([](const std::string& screen) { return screen.find(" XP") != std::string::npos; }))
-            << terminal.capture();
+        ASSERT_TRUE(terminal.wait_for([](const std::string& screen) {
+            return screen.find(" XP") != std::string::npos;
+        })) << terminal.capture();
 
         const int game = terminal.child_pid();
         ASSERT_GT(game, 0);
@@ -293,7 +296,11 @@ TEST(TerminalPlay, AHangUpDuringAGameSavesItAndPlayResumesIt) {
 TEST(TerminalPlay, AHangUpBeforeATurnLeavesNoNameOnTheRecordingsList) {
     GameSandbox sandbox;
     sandbox.set_guided_interface(true);
-    ASSERT_EQ(sandbox.run("frames 1\nclick 38 18\nframes 2\ntext Kept\nkey ENTER\nframes 12\nkey 5\nframes 2\nclose\nframes 3\n").status, 0);
+    ASSERT_EQ(
+        sandbox
+            .run("frames 1\nclick 38 18\nframes 2\ntext Kept\nkey ENTER\nframes 12\nkey 5\nframes 2\nclose\nframes 3\n")
+            .status,
+        0);
     ASSERT_TRUE(std::filesystem::exists(sandbox.dir().path() / "data/save/save.dat"));
 
     TmuxSession terminal(sandbox.dir().path(), game_then_report("--terminal --seed 7"), 80, 25);
@@ -359,11 +366,11 @@ TEST(TerminalPlay, ColoursFollowWhatTheTerminalOffers) {
         const char* version_line;  // how the pane starts the bottom row
         bool picture;
     } cases[] = {
-        {"tmux-direct", "\x1b[38;2;128;128;128mVersion 1.02", true},   // true colour
-        {"tmux-256color", "\x1b[38;5;244mVersion 1.02", true},         // the nearest of 256
-        {"xterm-16color", "\x1b[90mVersion 1.02", true},               // bright black of the sixteen
-        {"tmux", "\x1b[1mVersion 1.02", true},                         // eight colours: black in bold
-        {"vt100", "\x1b[1mVersion 1.02", false},                        // none: bold, and no picture
+        {"tmux-direct", "\x1b[38;2;128;128;128mVersion 1.02", true},  // true colour
+        {"tmux-256color", "\x1b[38;5;244mVersion 1.02", true},        // the nearest of 256
+        {"xterm-16color", "\x1b[90mVersion 1.02", true},              // bright black of the sixteen
+        {"tmux", "\x1b[1mVersion 1.02", true},                        // eight colours: black in bold
+        {"vt100", "\x1b[1mVersion 1.02", false},                      // none: bold, and no picture
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.term);
@@ -428,7 +435,7 @@ TEST(TerminalPlay, TheTitleNamesTheGameInLargeLetters) {
         {"tmux-256color", "C.UTF-8", "\u2588", true},
         {"vt100", "C.UTF-8", "\u2588", false},  // no colours: the name alone
         {"vt100", "C", "#", false},
-        {"tmux-256color", "C", "#", false},      // the picture in coloured cells
+        {"tmux-256color", "C", "#", false},  // the picture in coloured cells
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.term) + " " + c.locale);

@@ -27,8 +27,8 @@ TEST(TerminalReplay, ControlsSeekAndTheEndIsTheHeadlessEnd) {
     for (int i = 0; i < 600 && std::getline(file, line); ++i) script += line + "\n";
     ASSERT_EQ(sandbox.run(script, "--seed 11 --record game.bmrec").status, 0);
     test_support::GameRun headless;
-    headless.status = test_support::exit_status(test_support::run_shell_command(
-        test_support::game_command("--headless --replay game.bmrec >final.txt")));
+    headless.status = test_support::exit_status(
+        test_support::run_shell_command(test_support::game_command("--headless --replay game.bmrec >final.txt")));
     headless.out = sandbox.dir().read("final.txt");
     ASSERT_EQ(headless.status, 0);
     const std::vector<std::string> final_rows =
@@ -39,9 +39,9 @@ TEST(TerminalReplay, ControlsSeekAndTheEndIsTheHeadlessEnd) {
     for (const char* file : {"save.dat", "score.dat", "recordings"})
         if (fs::exists(sandbox.dir().path() / "data" / "save" / file)) saved_before.insert(file);
 
-    TmuxSession pane(sandbox.dir().path(),
-                     shell_quote(BURROWMIRE_EXE) + " --terminal --replay game.bmrec; echo \"status=$?\"; exec sleep 600",
-                     80, 25);
+    TmuxSession pane(
+        sandbox.dir().path(),
+        shell_quote(BURROWMIRE_EXE) + " --terminal --replay game.bmrec; echo \"status=$?\"; exec sleep 600", 80, 25);
     ASSERT_TRUE(pane.wait_for_text(" Turn ", 30)) << pane.capture();
     pane.keys("Space");
     ASSERT_TRUE(pane.wait_for_text("PAUSED", 10)) << pane.capture();
@@ -91,8 +91,8 @@ TEST(TerminalReplay, AnEndSignalWhileWatchingEndsTheProgram) {
         bool from_title;
         int signal;  // SIGINT is the terminal's Ctrl+C
     } cases[] = {
-        {"--replay, SIGTERM", false, SIGTERM}, {"--replay, SIGHUP", false, SIGHUP},
-        {"--replay, Ctrl+C", false, SIGINT},   {"from the title, SIGTERM", true, SIGTERM},
+        {"--replay, SIGTERM", false, SIGTERM},    {"--replay, SIGHUP", false, SIGHUP},
+        {"--replay, Ctrl+C", false, SIGINT},      {"from the title, SIGTERM", true, SIGTERM},
         {"from the title, SIGHUP", true, SIGHUP}, {"from the title, Ctrl+C", true, SIGINT},
     };
     for (const auto& c : cases) {
@@ -106,7 +106,8 @@ TEST(TerminalReplay, AnEndSignalWhileWatchingEndsTheProgram) {
         ASSERT_EQ(sandbox.run(script, "--seed 3 --record " + recording).status, 0);
 
         TmuxSession pane(sandbox.dir().path(),
-                         shell_quote(BURROWMIRE_EXE) + (c.from_title ? " --terminal" : " --terminal --replay game.bmrec") +
+                         shell_quote(BURROWMIRE_EXE) +
+                             (c.from_title ? " --terminal" : " --terminal --replay game.bmrec") +
                              "; echo \"status=$?\"; exec sleep 600",
                          80, 25);
         if (c.from_title) {

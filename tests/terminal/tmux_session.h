@@ -116,8 +116,8 @@ public:
     // The process the pane's shell started (the game), or 0.
     int child_pid() const {
         const std::string shell = format("#{pane_pid}");
-        const std::string children = run_output("cat /proc/" + shell_quote(shell) + "/task/" + shell_quote(shell) +
-                                                "/children 2>/dev/null");
+        const std::string children =
+            run_output("cat /proc/" + shell_quote(shell) + "/task/" + shell_quote(shell) + "/children 2>/dev/null");
         return std::atoi(children.c_str());
     }
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "render/grid_scaling.h"
 #include "platform/sdl/sdl_platform.h"
+#include "render/grid_scaling.h"
 #include "shell/game.h"
 #include "support/run_game.h"
 #include "support/window_spy_platform.h"
@@ -88,9 +88,9 @@ struct WindowRun {
         std::string error;
         real = platform::make_sdl_platform(error);
         if (!real) return false;
-        sandbox.dir().write("data/init/init.txt", "[WINDOWED:YES]\n[SOUND:OFF]\n[WINDOW_SCALING:WHOLE]\n[WINDOWEDX:" +
-                                                      std::to_string(width) + "]\n[WINDOWEDY:" +
-                                                      std::to_string(height) + "]\n");
+        sandbox.dir().write("data/init/init.txt",
+                            "[WINDOWED:YES]\n[SOUND:OFF]\n[WINDOW_SCALING:WHOLE]\n[WINDOWEDX:" + std::to_string(width) +
+                                "]\n[WINDOWEDY:" + std::to_string(height) + "]\n");
         return true;
     }
 };
@@ -115,8 +115,7 @@ const Shot& native_title() {
 void expect_scaled_copy(const Shot& shot, const Shot& native) {
     ASSERT_EQ(native.width, 640);
     ASSERT_EQ(native.height, 300);
-    const bm::PixelRect rect =
-        bm::grid_destination(bm::GridScaling::WholeMultiples, shot.width, shot.height, 640, 300);
+    const bm::PixelRect rect = bm::grid_destination(bm::GridScaling::WholeMultiples, shot.width, shot.height, 640, 300);
     const int multiple = bm::whole_multiple(rect, 640, 300);
     ASSERT_GE(multiple, 1);
     int wrong = 0;
@@ -152,26 +151,25 @@ TEST_P(AnySizeWindow, CellsAreAlikeAndAClickAtACellsCentreHitsIt) {
     const int m = rect.width / 640;
     const std::vector<bm::GridCell> cells{{0, 0}, {79, 24}, {40, 18}, {13, 7}};
     StepsPlatform spy(*run.real, {[&](StepsPlatform& s) {
-                                      shot = s.shot();
-                                      s.between = [&] {
-                                          for (const bm::GridCell& cell : cells) {
-                                              s.move_pointer(rect.x + (cell.column * 8 + 4) * m,
-                                                             rect.y + (cell.row * 12 + 6) * m);
-                                              platform::Message message;
-                                              while (s.peek_message(message)) game->shell.window_procedure(message);
-                                              hits.push_back({cell, game->interface.pointer_cell()});
-                                          }
-                                          if (rect.y > 0) {
-                                              s.move_pointer(rect.x + 4, rect.y - 1);
-                                              platform::Message message;
-                                              while (s.peek_message(message)) game->shell.window_procedure(message);
-                                              border_hit = game->interface.pointer_cell().column >= 0;
-                                          } else {
-                                              border_hit = false;
-                                          }
-                                          s.stop();
-                                      };
-                                  }});
+        shot = s.shot();
+        s.between = [&] {
+            for (const bm::GridCell& cell : cells) {
+                s.move_pointer(rect.x + (cell.column * 8 + 4) * m, rect.y + (cell.row * 12 + 6) * m);
+                platform::Message message;
+                while (s.peek_message(message)) game->shell.window_procedure(message);
+                hits.push_back({cell, game->interface.pointer_cell()});
+            }
+            if (rect.y > 0) {
+                s.move_pointer(rect.x + 4, rect.y - 1);
+                platform::Message message;
+                while (s.peek_message(message)) game->shell.window_procedure(message);
+                border_hit = game->interface.pointer_cell().column >= 0;
+            } else {
+                border_hit = false;
+            }
+            s.stop();
+        };
+    }});
     bm::Game running(spy, "");
     game = &running;
     EXPECT_EQ(running.run(), 0);
@@ -247,11 +245,12 @@ TEST_F(AnySizeWindow, FullScreenCoversTheDesktopAndLeavingRestoresTheWindow) {
         s.alt_down = true;
         s.press(core::VKEY_RETURN);
     });
-    for (int i = 0; i < settle; ++i) steps.push_back([&](StepsPlatform& s) {
-        s.alt_down = false;
-        windowed = s.shot();
-        after_alt = place();
-    });
+    for (int i = 0; i < settle; ++i)
+        steps.push_back([&](StepsPlatform& s) {
+            s.alt_down = false;
+            windowed = s.shot();
+            after_alt = place();
+        });
     StepsPlatform spy(*run.real, steps);
     bm::Game running(spy, "");
     game = &running;

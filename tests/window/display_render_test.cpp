@@ -79,8 +79,8 @@ TEST_F(WindowFixture, BatchedAndPerGlyphDrawingGiveTheSamePixelsAtAnySize) {
     const std::vector<uint8_t> cells = busy_cells(11);
     // Whole, fractional and texel-edge cell sizes: 8 x 12, 10 x 24, 16 x 24,
     // 12.5 x 28, 17.075 x 30.72, 9 x 16, 12.8 x 30.72, 7.3 x 10.6.
-    const int sizes[][2] = {{640, 300}, {800, 600}, {1280, 600}, {1000, 700}, {1366, 768},
-                            {720, 400}, {1024, 768}, {584, 265}};
+    const int sizes[][2] = {{640, 300},  {800, 600}, {1280, 600}, {1000, 700},
+                            {1366, 768}, {720, 400}, {1024, 768}, {584, 265}};
     for (const auto& size : sizes) {
         SCOPED_TRACE(testing::Message() << size[0] << " x " << size[1]);
         const Frame per_glyph = render(cells, size[0], size[1], bm::GlyphDrawing::PerGlyph);
@@ -94,8 +94,8 @@ TEST_F(WindowFixture, PicturesDropMagentaSoftenTheirEdgeAndSurviveADisplayToggle
     test_support::TempDir dir;
     // A 12 x 12 picture: an orange 8 x 8 square on magenta with one green
     // pixel near its top to show which way up it is drawn.
-    std::vector<uint8_t> file = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 12, 0, 0, 0,
-                                 12, 0, 0, 0, 1, 0, 24, 0};
+    std::vector<uint8_t> file = {'B', 'M', 0, 0,  0, 0, 0, 0,  0, 0, 54, 0, 0, 0,  40,
+                                 0,   0,   0, 12, 0, 0, 0, 12, 0, 0, 0,  1, 0, 24, 0};
     file.resize(54, 0);
     for (int row = 11; row >= 0; --row) {
         for (int x = 0; x < 12; ++x) {

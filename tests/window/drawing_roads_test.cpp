@@ -228,8 +228,9 @@ TEST_F(DrawingRoads, BothRoadsShowThePixelRepeatedImageAtEverySizeAndScaling) {
         {GridScaling::Stretch, 800, 600},  // pixel centres exactly on texel edges
         {GridScaling::Stretch, 701, 777},
     };
-    const char* steps[] = {"first frame", "one cell", "palette", "resized", "a cell after the resize",
-                           "full screen", "back from full screen"};
+    const char* steps[] = {
+        "first frame",          "one cell", "palette", "resized", "a cell after the resize", "full screen",
+        "back from full screen"};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "scaling " << int(c.scaling) << " at " << c.width << " x " << c.height);
         const std::vector<Step> gl = session(WindowDrawing::Gl, c.scaling, c.width, c.height);

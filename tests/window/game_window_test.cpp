@@ -76,7 +76,7 @@ TEST(GameWindow, TitleScreenIsDrawnAndTheCloseButtonQuits) {
         EXPECT_GT(cell_pixels(shot, column, 18, grey), 20) << "Play, column " << column;
         EXPECT_GT(cell_pixels(shot, column, 18, black), 100);
     }
-    EXPECT_GT(cell_pixels(shot, 0, 24, dark_grey), 20);  // "Version 1.02"
+    EXPECT_GT(cell_pixels(shot, 0, 24, dark_grey), 20);    // "Version 1.02"
     EXPECT_EQ(cell_pixels(shot, 10, 18, black), 16 * 24);  // nothing beside the menu
 
     // The title picture, 256 pixels wide and centred from the top edge.

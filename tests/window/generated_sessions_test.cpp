@@ -100,7 +100,8 @@ private:
                        "\nframes 1\npress\nframes 1\nrelease\nframes 2\n";
             case 9: {
                 const std::string arrow = arrows[below(4)];
-                return "hold " + arrow + "\nframes " + std::to_string(10 + below(60)) + "\nlet " + arrow + "\nframes 2\n";
+                return "hold " + arrow + "\nframes " + std::to_string(10 + below(60)) + "\nlet " + arrow +
+                       "\nframes 2\n";
             }
             case 10:
                 // The options menu's Settings, a walk over its lines.
@@ -174,7 +175,8 @@ TEST(GeneratedSessions, EveryRecordingReplaysExactlyHeadlessAndInTheWindow) {
         // The Settings screen shows the player's own sound and window, which
         // a replay leaves as they are where it plays: a session ended there
         // is held to its turns, and the two replays to each other.
-        const bool on_settings = headless.dumps.find("\n                                    Settings ") != std::string::npos;
+        const bool on_settings =
+            headless.dumps.find("\n                                    Settings ") != std::string::npos;
         const std::string expected = ended_early || on_settings ? headless.dumps : last_dump(played.dumps);
         EXPECT_EQ(headless.dumps, expected) << script;
 
@@ -187,9 +189,10 @@ TEST(GeneratedSessions, EveryRecordingReplaysExactlyHeadlessAndInTheWindow) {
         EXPECT_EQ(status, 0) << script;
         EXPECT_EQ(test_support::read_whole("window.txt"), expected) << script;
     }
-    std::printf("%u generated sessions (%u ended by their own keys, %u a resumed sitting), %u turns, replayed headless "
-                "and in the window\n",
-                count, ended, resumed, turns);
+    std::printf(
+        "%u generated sessions (%u ended by their own keys, %u a resumed sitting), %u turns, replayed headless "
+        "and in the window\n",
+        count, ended, resumed, turns);
 }
 
 }  // namespace

@@ -55,9 +55,9 @@ protected:
                    GridScaling scaling = GridScaling::WholeMultiples, std::array<uint8_t, 3> border = {0, 0, 0}) {
         const bm::PicturePlacement pictures[] = {{&title_image_, 640 / 2 - 128, 0},
                                                  {&pointer_image_, pointer_x, pointer_y}};
-        const PixelRect changed = image_.compose(
-            test_support::CellBytes(cells.data(), int32_t(cells.size())).grid(),
-            bm::palette_bytes(display_->palette), std::span(pictures, show_pictures_ ? 2 : 0));
+        const PixelRect changed =
+            image_.compose(test_support::CellBytes(cells.data(), int32_t(cells.size())).grid(),
+                           bm::palette_bytes(display_->palette), std::span(pictures, show_pictures_ ? 2 : 0));
         platform_->window_graphics()->configure_surface(width, height);
         presenter_->draw(image_, changed, scaling, width, height, border);
         return read(width, height);
@@ -108,8 +108,8 @@ TEST_F(GridImageWindow, InWholeMultiplesEveryCellIsTheSameSizeAndShapeWithBorder
             for (int x = 0; x < width; ++x) {
                 const Pixel expected = d.contains(x, y) ? native.at((x - d.x) / k, (y - d.y) / k) : PALETTE[1];
                 if (!(frame.at(x, y) == expected) && wrong++ == 0)
-                    first = testing::PrintToString(frame.at(x, y)) + " at " + std::to_string(x) + ", " +
-                            std::to_string(y);
+                    first =
+                        testing::PrintToString(frame.at(x, y)) + " at " + std::to_string(x) + ", " + std::to_string(y);
             }
         }
         EXPECT_EQ(wrong, 0) << first;

@@ -87,7 +87,8 @@ TEST(ReplayWindow, TheEndAndEveryTurnGoneBackToAreDrawn) {
     ASSERT_EQ(sandbox.run(script, "--seed 4 --record game.bmrec").status, 0);
     bm::record::Header header;
     size_t body = 0;
-    ASSERT_EQ(bm::record::decode_header(sandbox.dir().read("game.bmrec"), header, body), bm::record::HeaderStatus::Read);
+    ASSERT_EQ(bm::record::decode_header(sandbox.dir().read("game.bmrec"), header, body),
+              bm::record::HeaderStatus::Read);
     bm::record::Recording recording;
     ASSERT_EQ(bm::record::read_recording("game.bmrec", header.game_version, recording), "");
 

@@ -2,8 +2,8 @@
 // tests skip themselves when there is none. The sound tests need no display:
 // they use SDL's dummy audio driver.
 
-#include <SDL.h>
 #include <GL/gl.h>
+#include <SDL.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -85,8 +85,7 @@ protected:
         ASSERT_EQ(SDL_PushEvent(&event), 1);
     }
 
-    static void push_key(Uint32 type, SDL_Scancode scancode, SDL_Keycode keycode, uint16_t mod,
-                         bool repeat = false) {
+    static void push_key(Uint32 type, SDL_Scancode scancode, SDL_Keycode keycode, uint16_t mod, bool repeat = false) {
         SDL_Event event{};
         event.type = type;
         event.key.windowID = window_id();
@@ -182,8 +181,7 @@ TEST_F(SdlWindow, KeysArriveAsVirtualKeyCodes) {
 
     std::vector<Message> keys;
     for (const Message& message : drain())
-        if (message.kind == MessageKind::KeyDown || message.kind == MessageKind::KeyUp)
-            keys.push_back(message);
+        if (message.kind == MessageKind::KeyDown || message.kind == MessageKind::KeyUp) keys.push_back(message);
     ASSERT_EQ(keys.size(), 5u);
     EXPECT_EQ(keys[0].kind, MessageKind::KeyDown);
     EXPECT_EQ(keys[0].key, 104);
@@ -562,8 +560,7 @@ bool send_delete_window(SDL_Window* window) {
     void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
     if (!xlib) return false;
     auto intern = reinterpret_cast<Atom (*)(Display*, const char*, Bool)>(dlsym(xlib, "XInternAtom"));
-    auto send = reinterpret_cast<Status (*)(Display*, Window, Bool, long, XEvent*)>(
-        dlsym(xlib, "XSendEvent"));
+    auto send = reinterpret_cast<Status (*)(Display*, Window, Bool, long, XEvent*)>(dlsym(xlib, "XSendEvent"));
     auto flush = reinterpret_cast<int (*)(Display*)>(dlsym(xlib, "XFlush"));
     bool sent = false;
     if (intern && send && flush) {

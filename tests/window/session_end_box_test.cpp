@@ -48,7 +48,8 @@ int wait_for_exit(pid_t pid, std::chrono::milliseconds limit) {
     const auto until = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < until) {
         int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         std::this_thread::sleep_for(20ms);
     }
     return -1;
@@ -59,7 +60,7 @@ TEST(WindowSessionEnd, AnEndSignalClosesAMessageBoxAndEndsTheProgram) {
     if (!display || !*display) GTEST_SKIP() << "no X display (run under xvfb-run)";
     const struct {
         const char* name;
-        const char* argument;  // the program's one argument, or none
+        const char* argument;      // the program's one argument, or none
         bool unreadable_settings;  // init.txt a folder: the start says so in a box
         int signal;
         int status;  // the exit status once the box is gone
@@ -86,8 +87,7 @@ TEST(WindowSessionEnd, AnEndSignalClosesAMessageBoxAndEndsTheProgram) {
             setenv("SDL_AUDIODRIVER", "dummy", 1);
             if (c.argument)
                 execl(BURROWMIRE_EXE, BURROWMIRE_EXE, c.argument, "not-a-recording.bmrec", static_cast<char*>(nullptr));
-            else
-                execl(BURROWMIRE_EXE, BURROWMIRE_EXE, static_cast<char*>(nullptr));
+            else execl(BURROWMIRE_EXE, BURROWMIRE_EXE, static_cast<char*>(nullptr));
             _exit(98);
         }
         std::vector<pid_t> box;
@@ -135,7 +135,8 @@ TEST(WindowSessionEnd, AnEndSignalWhileWatchingEndsTheProgram) {
         ASSERT_EQ(decode_header(whole, header, at), HeaderStatus::Read);
         EventDecoder decoder(whole, at, whole.size());
         Event event;
-        while (decoder.next(event) == EventDecoder::Result::Event && event.kind != EventKind::Frame) at = decoder.position();
+        while (decoder.next(event) == EventDecoder::Result::Event && event.kind != EventKind::Frame)
+            at = decoder.position();
         std::ofstream endless(sandbox.dir().path() / "endless.bmrec", std::ios::binary);
         endless << whole.substr(0, at);
         const std::string frames(1 << 20, static_cast<char>(EventKind::Frame));
@@ -145,7 +146,9 @@ TEST(WindowSessionEnd, AnEndSignalWhileWatchingEndsTheProgram) {
         const char* file;
         int signal_number;
         std::chrono::milliseconds limit;
-    } cases[] = {{"game.bmrec", SIGTERM, 10s}, {"game.bmrec", SIGHUP, 10s}, {"game.bmrec", SIGINT, 10s},
+    } cases[] = {{"game.bmrec", SIGTERM, 10s},
+                 {"game.bmrec", SIGHUP, 10s},
+                 {"game.bmrec", SIGINT, 10s},
                  // At once: a part is read in milliseconds, the whole in seconds.
                  {"endless.bmrec", SIGTERM, 3s}};
     for (const auto& [file, signal_number, limit] : cases) {

@@ -15,8 +15,8 @@
 #include <string>
 
 #include "platform/sdl/sdl_platform.h"
-#include "shell/game.h"
 #include "real_pointer.h"
+#include "shell/game.h"
 #include "support/run_game.h"
 #include "support/window_spy_platform.h"
 
@@ -83,9 +83,9 @@ TEST(WindowSessionEnd, AnEndSignalDuringAGameSavesItAndPlayResumesIt) {
             // Keys and clicks a few frames apart; "Play" is at column 38,
             // row 18 of 16 × 24 cells. Typed without Shift, the name stays small.
             if (frame == 5) click(38 * 16 + 8, 18 * 24 + 12);
-            constexpr SDL_Scancode NAME[] = {SDL_SCANCODE_D, SDL_SCANCODE_E, SDL_SCANCODE_E, SDL_SCANCODE_P,
-                                             SDL_SCANCODE_W, SDL_SCANCODE_E, SDL_SCANCODE_L, SDL_SCANCODE_L,
-                                             SDL_SCANCODE_RETURN};
+            constexpr SDL_Scancode NAME[] = {SDL_SCANCODE_D, SDL_SCANCODE_E, SDL_SCANCODE_E,
+                                             SDL_SCANCODE_P, SDL_SCANCODE_W, SDL_SCANCODE_E,
+                                             SDL_SCANCODE_L, SDL_SCANCODE_L, SDL_SCANCODE_RETURN};
             if (frame >= 15 && frame < 15 + 3 * 9 && (frame - 15) % 3 == 0) tap(NAME[(frame - 15) / 3]);
             if (frame == 60) {
                 signalled_at = frame;

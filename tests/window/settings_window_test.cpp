@@ -95,7 +95,9 @@ TEST(SettingsWindow, APaletteShowsOnTheNextFrameAndAWindowSizeAtOnce) {
     // A blank cell of the Colours line: its ground is the highlight's light grey.
     const int x = 25 * 8 + 4, y = 20 * 12 + 6;
     auto colours_line = [&] { return game.screen.row_text(20); };
-    spy.want(before, [&] { return colours_line().find("Readable") != std::string::npos && game.screen.cell(2, 20).glyph == 16; });
+    spy.want(before, [&] {
+        return colours_line().find("Readable") != std::string::npos && game.screen.cell(2, 20).glyph == 16;
+    });
     spy.want(after, [&] { return colours_line().find("High contrast") != std::string::npos; });
     spy.on_frame = [&](int frame) {
         // The display's pointer starts over the window's middle lines, and a
@@ -105,12 +107,12 @@ TEST(SettingsWindow, APaletteShowsOnTheNextFrameAndAWindowSizeAtOnce) {
         if (frame == 5) game.open_settings();
         // Chosen directly: the system's pointer may rest over any line.
         auto* screen = dynamic_cast<bm::SettingsScreen*>(game.interface.top_screen());
-        if (frame == 10 && screen) screen->selection = 9;       // Colours
+        if (frame == 10 && screen) screen->selection = 9;  // Colours
         // The guided default, Readable, back past Classic round to High contrast.
         if (frame == 20 || frame == 25) ActingPlatform::press(SDL_SCANCODE_LEFT);
         if (frame == 30 && screen) {
-            screen->selection = 4;                                // Window size
-            ActingPlatform::press(SDL_SCANCODE_RIGHT);           // 640 x 300 to 960 x 450
+            screen->selection = 4;                      // Window size
+            ActingPlatform::press(SDL_SCANCODE_RIGHT);  // 640 x 300 to 960 x 450
             spy.latest = &resized;
         }
         if (frame == 60) spy.stop();
@@ -155,7 +157,9 @@ TEST(SettingsWindow, TheWindowStaysLegibleOnTheScreenAndTheSettingsReadItsSize) 
     Place opened, shrunk;
     Shot shot;
     std::string size_line, sound_line;
-    spy.want(shot, [&] { return game.screen.row_text(0).find("Settings") != std::string::npos && spy.viewport_width == 1000; });
+    spy.want(shot, [&] {
+        return game.screen.row_text(0).find("Settings") != std::string::npos && spy.viewport_width == 1000;
+    });
     spy.on_frame = [&](int frame) {
         if (frame == 2) {
             opened = place();

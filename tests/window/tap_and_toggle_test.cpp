@@ -10,8 +10,8 @@
 
 #include "platform/graphics.h"
 #include "platform/sdl/sdl_platform.h"
-#include "shell/game.h"
 #include "real_pointer.h"
+#include "shell/game.h"
 #include "support/run_game.h"
 #include "support/window_spy_platform.h"
 
@@ -72,8 +72,9 @@ void push_key(Uint32 type, SDL_Scancode scancode) {
     SDL_PushEvent(&event);
 }
 
-const char* const WINDOWED_INIT = "[WINDOWED:YES][SOUND:OFF]\n[WINDOWEDX:1280]\n[WINDOWEDY:600]\n"
-                                  "[FULLSCREENX:1280]\n[FULLSCREENY:600]\n";
+const char* const WINDOWED_INIT =
+    "[WINDOWED:YES][SOUND:OFF]\n[WINDOWEDX:1280]\n[WINDOWEDY:600]\n"
+    "[FULLSCREENX:1280]\n[FULLSCREENY:600]\n";
 
 TEST(WindowInput, ATapOnPlayOpensTheGame) {
     std::string error;

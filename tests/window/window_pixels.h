@@ -33,9 +33,9 @@ inline std::ostream& operator<<(std::ostream& out, const Pixel& p) {
 
 // The default palette on the 0-255 scale.
 constexpr Pixel PALETTE[16] = {
-    {0, 0, 0},       {0, 0, 128},   {0, 128, 0},   {0, 128, 128}, {128, 0, 0},   {128, 0, 128},
-    {128, 128, 0},   {192, 192, 192}, {128, 128, 128}, {0, 0, 255}, {0, 255, 0}, {0, 255, 255},
-    {255, 0, 0},     {255, 0, 255}, {255, 255, 0}, {255, 255, 255},
+    {0, 0, 0},     {0, 0, 128},     {0, 128, 0},     {0, 128, 128},   {128, 0, 0}, {128, 0, 128},
+    {128, 128, 0}, {192, 192, 192}, {128, 128, 128}, {0, 0, 255},     {0, 255, 0}, {0, 255, 255},
+    {255, 0, 0},   {255, 0, 255},   {255, 255, 0},   {255, 255, 255},
 };
 
 struct Frame {
@@ -119,8 +119,8 @@ inline int differing_pixels(const Frame& a, const Frame& b, std::string& first) 
     for (int y = 0; y < a.height; ++y)
         for (int x = 0; x < a.width; ++x)
             if (!(a.at(x, y) == b.at(x, y)) && count++ == 0)
-                first = testing::PrintToString(a.at(x, y)) + " against " + testing::PrintToString(b.at(x, y)) +
-                        " at " + std::to_string(x) + ", " + std::to_string(y);
+                first = testing::PrintToString(a.at(x, y)) + " against " + testing::PrintToString(b.at(x, y)) + " at " +
+                        std::to_string(x) + ", " + std::to_string(y);
     return count;
 }
 

@@ -167,7 +167,11 @@ TEST(AdventurersAct, AFatalFallPromotesTheKoboldThatCoveredThePit) {
     const std::vector<Case> cases = {
         {"an empty pit kills on a draw of 0 of 3", 0, "", {0, 3}, true, " fell into a covered pit"},
         {"an empty pit spares on any other draw", 0, "", {2, 3}, false, ""},
-        {"three critters kill on anything but 0 of 4", 3, "Hornet", {3, 4}, true,
+        {"three critters kill on anything but 0 of 4",
+         3,
+         "Hornet",
+         {3, 4},
+         true,
          " fell into a pit and was stung by a Hornet"},
         {"three critters spare on 0 of 4", 3, "Hornet", {0, 4}, false, ""},
     };

@@ -10,8 +10,8 @@
 #include <fstream>
 #include <string>
 
-#include "world/cave_map.h"
 #include "core/random.h"
+#include "world/cave_map.h"
 
 namespace {
 

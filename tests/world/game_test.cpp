@@ -53,8 +53,7 @@ void player_acts(bm::World& world, bm::RandomGenerator& player, int turn) {
         if (candidate->kind == UnitKind::Kobold && candidate->link == kobold) unit = candidate.get();
     if (!unit) return;
 
-    if (world.map.cell(unit->x, unit->y) == CellKind::OpenPit && player.random_below(2) == 0 &&
-        world.cover_pit(kobold))
+    if (world.map.cell(unit->x, unit->y) == CellKind::OpenPit && player.random_below(2) == 0 && world.cover_pit(kobold))
         return;
     if (world.pick_up_critter(kobold)) return;
     if (world.begin_throw(kobold)) {

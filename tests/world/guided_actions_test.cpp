@@ -20,7 +20,7 @@ TEST(TravelStep, OneMoveAlongTheStraightestShortestWayOrARefusal) {
         int to_x, to_y;
         bool blocker;  // another kobold on the first cell of the way
         bool moves;
-        int x, y;            // where the walker stands after
+        int x, y;             // where the walker stands after
         const char* refusal;  // nullptr: none recorded
     };
     const Case cases[] = {
@@ -36,8 +36,8 @@ TEST(TravelStep, OneMoveAlongTheStraightestShortestWayOrARefusal) {
         WorldFixture fixture;
         bm::World& world = fixture.world;
         // A lit room, and beyond a wall one the kobolds do not see.
-        test_support::draw_cave(world.map, {"###############", "#.........#...#", "#.........#...#",
-                                            "#.........#...#", "#.........#...#", "###############"});
+        test_support::draw_cave(world.map, {"###############", "#.........#...#", "#.........#...#", "#.........#...#",
+                                            "#.........#...#", "###############"});
         bm::Unit& walker = test_support::put_kobold(world, 2, 2);
         if (c.blocker) test_support::put_kobold(world, 3, 2);
         world.map.update_visibility(world.units);

@@ -12,10 +12,10 @@ namespace {
 
 using bm::Adventurer;
 using bm::UnitKind;
-using test_support::scripted_random;
 using test_support::Cell;
 using test_support::cell_of;
 using test_support::goal_of;
+using test_support::scripted_random;
 using test_support::WorldFixture;
 
 struct Kill {
@@ -43,11 +43,15 @@ TEST(AddKill, KeepsEntriesByXpHighestFirstAndNewKindsAfterEqualOnes) {
         int32_t total;
     };
     const std::vector<Case> cases = {
-        {"repeats count up; richer kinds go first", {{"A", 10}, {"A", 10}, {"A", 10}, {"B", 30}},
-         {{"B", 30, 1}, {"A", 10, 3}}, 60},
+        {"repeats count up; richer kinds go first",
+         {{"A", 10}, {"A", 10}, {"A", 10}, {"B", 30}},
+         {{"B", 30, 1}, {"A", 10, 3}},
+         60},
         {"same name, other xp: a separate entry", {{"A", 10}, {"A", 20}}, {{"A", 20, 1}, {"A", 10, 1}}, 30},
-        {"equal xp: the newcomer goes last", {{"A", 10}, {"C", 10}, {"B", 10}, {"C", 10}},
-         {{"A", 10, 1}, {"C", 10, 2}, {"B", 10, 1}}, 40},
+        {"equal xp: the newcomer goes last",
+         {{"A", 10}, {"C", 10}, {"B", 10}, {"C", 10}},
+         {{"A", 10, 1}, {"C", 10, 2}, {"B", 10, 1}},
+         40},
         {"names compare exactly", {{"rat", 1}, {"Rat", 1}}, {{"rat", 1, 1}, {"Rat", 1, 1}}, 2},
         {"worthless and negative kinds", {{"X", 0}, {"Y", -2}, {"Z", 5}}, {{"Z", 5, 1}, {"X", 0, 1}, {"Y", -2, 1}}, 3},
     };
@@ -58,7 +62,6 @@ TEST(AddKill, KeepsEntriesByXpHighestFirstAndNewKindsAfterEqualOnes) {
         EXPECT_EQ(kills_of(adventurer), c.entries);
         EXPECT_EQ(adventurer.total_xp(), c.total);
     }
-
 }
 
 // Kills from a hostile roll: the score saturates at the 32-bit limits however

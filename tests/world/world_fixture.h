@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "content/scripted_random.h"
-#include "platform/audio.h"
-#include "support/recording_audio.h"
-#include "sound/sound_system.h"
-#include "world/cave_map.h"
 #include "core/random.h"
+#include "platform/audio.h"
+#include "sound/sound_system.h"
+#include "support/recording_audio.h"
+#include "world/cave_map.h"
 #include "world/world.h"
 
 namespace test_support {

@@ -10,10 +10,10 @@
 namespace {
 
 using bm::UnitKind;
-using test_support::scripted_random;
 using test_support::Cell;
 using test_support::cell_of;
 using test_support::goal_of;
+using test_support::scripted_random;
 using test_support::WorldFixture;
 
 // The effect slot a recorded "effect N" played.
@@ -293,8 +293,10 @@ TEST(RunTurn, AdventurersArriveInTheTurnAfterTheCountdownRunsOut) {
 
 TEST(ArriveAdventurers, GroupSizeFollowsTheKoboldsStrength) {
     const std::vector<std::pair<int32_t, size_t>> cases = {
+        // clang-format off
         {0, 1},   {99, 1},  {100, 2},  {199, 2},  {200, 3},  {499, 3},     {500, 4},
         {999, 4}, {1000, 5}, {1999, 5}, {2000, 6}, {50000, 6}, {-300, 1},
+        // clang-format on
     };
     for (const auto& [strength, size] : cases) {
         SCOPED_TRACE(strength);

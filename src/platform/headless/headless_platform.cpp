@@ -46,12 +46,12 @@ bool parse_signed(const std::string& text, int& value) {
 
 }  // namespace
 
-HeadlessPlatform::HeadlessPlatform(std::string script, std::FILE* out, bool owns_out,
-                                   uint32_t seed, KeyTokenResolver resolver)
+HeadlessPlatform::HeadlessPlatform(std::string script, std::FILE* out, bool owns_out, uint32_t seed,
+                                   KeyTokenResolver resolver)
     : lines_(split_lines(script)), out_(out), owns_out_(owns_out), seed_(seed), resolver_(resolver) {}
 
-HeadlessPlatform::HeadlessPlatform(std::unique_ptr<InputFile> script, std::FILE* out, bool owns_out,
-                                   uint32_t seed, KeyTokenResolver resolver)
+HeadlessPlatform::HeadlessPlatform(std::unique_ptr<InputFile> script, std::FILE* out, bool owns_out, uint32_t seed,
+                                   KeyTokenResolver resolver)
     : script_file_(std::move(script)), out_(out), owns_out_(owns_out), seed_(seed), resolver_(resolver) {}
 
 HeadlessPlatform::~HeadlessPlatform() {
@@ -128,9 +128,7 @@ void HeadlessPlatform::present_frame(const Frame& frame) {
     rows_ = grid.count() > 0 ? grid.rows : 0;
 }
 
-int HeadlessPlatform::exit_status(int game_status) {
-    return script_status_ != 0 ? script_status_ : game_status;
-}
+int HeadlessPlatform::exit_status(int game_status) { return script_status_ != 0 ? script_status_ : game_status; }
 
 void HeadlessPlatform::fail(const std::string& message) {
     std::fprintf(stderr, "%s\n", message.c_str());
@@ -233,8 +231,7 @@ const std::vector<HeadlessPlatform::ScriptCommand>& HeadlessPlatform::script_com
     // The cell of `pointer` and `click`: two whole numbers, inside the grid.
     static constexpr auto point_at = [](Self& self, const Arguments& a) {
         int column = 0, row = 0;
-        return parse_signed(a.words[0], column) && parse_signed(a.words[1], row) &&
-               self.queue_pointer(column, row);
+        return parse_signed(a.words[0], column) && parse_signed(a.words[1], row) && self.queue_pointer(column, row);
     };
     static const std::vector<ScriptCommand> table = {
         {"key", "TOKEN", "unknown key token", "unknown key token",
@@ -268,8 +265,7 @@ const std::vector<HeadlessPlatform::ScriptCommand>& HeadlessPlatform::script_com
          }},
         {"pointer", "off", UNKNOWN, nullptr,
          [](Self& self, const Arguments&) { return self.queue_message(MessageKind::MouseLeave); }},
-        {"pointer", "COL ROW", UNKNOWN, "bad cell",
-         [](Self& self, const Arguments& a) { return point_at(self, a); }},
+        {"pointer", "COL ROW", UNKNOWN, "bad cell", [](Self& self, const Arguments& a) { return point_at(self, a); }},
         {"click", "COL ROW", UNKNOWN, "bad cell",
          [](Self& self, const Arguments& a) {
              if (!point_at(self, a)) return false;

@@ -20,8 +20,7 @@ class HeadlessPlatform final : public Platform {
 public:
     // `script` is the script's text; `out` receives the dumps and is closed
     // with the platform when `owns_out` is set.
-    HeadlessPlatform(std::string script, std::FILE* out, bool owns_out, uint32_t seed,
-                     KeyTokenResolver resolver);
+    HeadlessPlatform(std::string script, std::FILE* out, bool owns_out, uint32_t seed, KeyTokenResolver resolver);
     // The same, reading the script file line by line as it runs, so a huge
     // script costs no more memory than its longest line.
     HeadlessPlatform(std::unique_ptr<InputFile> script, std::FILE* out, bool owns_out, uint32_t seed,

@@ -12,8 +12,7 @@ void reset_pixel_transfer() {
     for (GLenum bias : {GL_RED_BIAS, GL_GREEN_BIAS, GL_BLUE_BIAS, GL_ALPHA_BIAS}) glPixelTransferf(bias, 0.0f);
 }
 
-void upload_region(int x, int y, int width, int height, GLenum format, const uint8_t* pixels, int row_length,
-                   size_t) {
+void upload_region(int x, int y, int width, int height, GLenum format, const uint8_t* pixels, int row_length, size_t) {
     glPixelStorei(GL_UNPACK_ROW_LENGTH, row_length);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, format, GL_UNSIGNED_BYTE, pixels);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);

@@ -33,8 +33,8 @@ std::string current_gl_renderer() {
 }
 
 void GlGraphics::configure_surface(int width, int height) {
-    for (GLenum capability : {GL_ALPHA_TEST, GL_BLEND, GL_DEPTH_TEST, GL_DITHER, GL_FOG, GL_LIGHTING,
-                              GL_LOGIC_OP, GL_STENCIL_TEST, GL_TEXTURE_1D, GL_TEXTURE_2D})
+    for (GLenum capability : {GL_ALPHA_TEST, GL_BLEND, GL_DEPTH_TEST, GL_DITHER, GL_FOG, GL_LIGHTING, GL_LOGIC_OP,
+                              GL_STENCIL_TEST, GL_TEXTURE_1D, GL_TEXTURE_2D})
         glDisable(capability);
     glShadeModel(GL_FLAT);
     gl_dialect::reset_pixel_transfer();
@@ -71,22 +71,20 @@ TextureId GlGraphics::create_texture(const uint8_t* pixels, int width, int heigh
     return texture;
 }
 
-void GlGraphics::update_texture(TextureId texture, const uint8_t* pixels, int width, int height,
-                                PixelLayout layout) {
+void GlGraphics::update_texture(TextureId texture, const uint8_t* pixels, int width, int height, PixelLayout layout) {
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height,
-                    layout == PixelLayout::Rgba ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, pixels);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, layout == PixelLayout::Rgba ? GL_RGBA : GL_RGB,
+                    GL_UNSIGNED_BYTE, pixels);
 }
 
-bool GlGraphics::update_texture_region(TextureId texture, int x, int y, int width, int height,
-                                       const uint8_t* pixels, int row_length, PixelLayout layout) {
+bool GlGraphics::update_texture_region(TextureId texture, int x, int y, int width, int height, const uint8_t* pixels,
+                                       int row_length, PixelLayout layout) {
     if (width <= 0 || height <= 0 || row_length < width) return false;
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const GLenum format = layout == PixelLayout::Rgba ? GL_RGBA : GL_RGB;
-    gl_dialect::upload_region(x, y, width, height, format, pixels, row_length,
-                              layout == PixelLayout::Rgba ? 4 : 3);
+    gl_dialect::upload_region(x, y, width, height, format, pixels, row_length, layout == PixelLayout::Rgba ? 4 : 3);
     return true;
 }
 
@@ -125,9 +123,7 @@ void GlGraphics::enable(Capability capability) {
 
 void GlGraphics::disable(Capability capability) { glDisable(gl_capability(capability)); }
 
-void GlGraphics::set_colour(float red, float green, float blue, float alpha) {
-    glColor4f(red, green, blue, alpha);
-}
+void GlGraphics::set_colour(float red, float green, float blue, float alpha) { glColor4f(red, green, blue, alpha); }
 
 void GlGraphics::bind_texture(TextureId texture) { glBindTexture(GL_TEXTURE_2D, texture); }
 
@@ -167,13 +163,11 @@ bool GlGraphics::read_pixels(int x, int y, int width, int height, std::vector<ui
     std::vector<uint8_t> bottom_up(size_t(width) * height * 4);
     gl_dialect::read_from_drawing_buffer();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x, surface_height_ - y - height, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
-                 bottom_up.data());
+    glReadPixels(x, surface_height_ - y - height, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottom_up.data());
     if (glGetError() != GL_NO_ERROR) return false;
     rgba.resize(bottom_up.size());
     const size_t row = size_t(width) * 4;
-    for (int r = 0; r < height; ++r)
-        std::memcpy(&rgba[size_t(r) * row], &bottom_up[size_t(height - 1 - r) * row], row);
+    for (int r = 0; r < height; ++r) std::memcpy(&rgba[size_t(r) * row], &bottom_up[size_t(height - 1 - r) * row], row);
     return true;
 }
 

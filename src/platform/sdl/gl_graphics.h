@@ -15,8 +15,7 @@ class GlGraphics final : public Graphics {
 public:
     void configure_surface(int width, int height) override;
     TextureId create_texture(const uint8_t* pixels, int width, int height, PixelLayout layout) override;
-    void update_texture(TextureId texture, const uint8_t* pixels, int width, int height,
-                        PixelLayout layout) override;
+    void update_texture(TextureId texture, const uint8_t* pixels, int width, int height, PixelLayout layout) override;
     void delete_texture(TextureId texture) override;
     bool update_texture_region(TextureId texture, int x, int y, int width, int height, const uint8_t* pixels,
                                int row_length, PixelLayout layout) override;

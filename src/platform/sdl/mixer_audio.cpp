@@ -80,9 +80,9 @@ const Mixer* load_mixer(std::string& error) {
     return &mixer;
 #else
     (void)error;
-    static const Mixer mixer{Mix_Init,          Mix_Quit,      Mix_OpenAudio,  Mix_CloseAudio,
-                             Mix_AllocateChannels, Mix_HaltChannel, Mix_FreeChunk, Mix_LoadWAV_RW,
-                             Mix_PlayChannelTimed, Mix_Playing,   Mix_Volume};
+    static const Mixer mixer{Mix_Init,        Mix_Quit,      Mix_OpenAudio,  Mix_CloseAudio,       Mix_AllocateChannels,
+                             Mix_HaltChannel, Mix_FreeChunk, Mix_LoadWAV_RW, Mix_PlayChannelTimed, Mix_Playing,
+                             Mix_Volume};
     return &mixer;
 #endif
 }
@@ -199,8 +199,7 @@ void MixerAudio::play(int channel, int sample, bool loop) {
     if (!valid_channel(channel) || !played) return;
     if (mix->PlayChannelTimed(channel, played, loop ? -1 : 0, -1) == channel)
         started_[static_cast<size_t>(channel)] = sample;
-    else
-        started_[static_cast<size_t>(channel)] = 0;
+    else started_[static_cast<size_t>(channel)] = 0;
 }
 
 void MixerAudio::stop(int channel) {

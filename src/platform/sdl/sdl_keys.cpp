@@ -16,31 +16,21 @@ struct KeypadKey {
 };
 
 constexpr KeypadKey KEYPAD[] = {
-    {SDL_SCANCODE_KP_0, VKEY_NUMPAD0, VKEY_INSERT},
-    {SDL_SCANCODE_KP_1, VKEY_NUMPAD0 + 1, VKEY_END},
-    {SDL_SCANCODE_KP_2, VKEY_NUMPAD0 + 2, VKEY_DOWN},
-    {SDL_SCANCODE_KP_3, VKEY_NUMPAD0 + 3, VKEY_NEXT},
-    {SDL_SCANCODE_KP_4, VKEY_NUMPAD0 + 4, VKEY_LEFT},
-    {SDL_SCANCODE_KP_5, VKEY_NUMPAD0 + 5, VKEY_CLEAR},
-    {SDL_SCANCODE_KP_6, VKEY_NUMPAD0 + 6, VKEY_RIGHT},
-    {SDL_SCANCODE_KP_7, VKEY_NUMPAD0 + 7, VKEY_HOME},
-    {SDL_SCANCODE_KP_8, VKEY_NUMPAD0 + 8, VKEY_UP},
-    {SDL_SCANCODE_KP_9, VKEY_NUMPAD0 + 9, VKEY_PRIOR},
+    {SDL_SCANCODE_KP_0, VKEY_NUMPAD0, VKEY_INSERT},      {SDL_SCANCODE_KP_1, VKEY_NUMPAD0 + 1, VKEY_END},
+    {SDL_SCANCODE_KP_2, VKEY_NUMPAD0 + 2, VKEY_DOWN},    {SDL_SCANCODE_KP_3, VKEY_NUMPAD0 + 3, VKEY_NEXT},
+    {SDL_SCANCODE_KP_4, VKEY_NUMPAD0 + 4, VKEY_LEFT},    {SDL_SCANCODE_KP_5, VKEY_NUMPAD0 + 5, VKEY_CLEAR},
+    {SDL_SCANCODE_KP_6, VKEY_NUMPAD0 + 6, VKEY_RIGHT},   {SDL_SCANCODE_KP_7, VKEY_NUMPAD0 + 7, VKEY_HOME},
+    {SDL_SCANCODE_KP_8, VKEY_NUMPAD0 + 8, VKEY_UP},      {SDL_SCANCODE_KP_9, VKEY_NUMPAD0 + 9, VKEY_PRIOR},
     {SDL_SCANCODE_KP_PERIOD, VKEY_DECIMAL, VKEY_DELETE},
 };
 
 int vk_from_scancode(SDL_Scancode scancode, uint16_t mod) {
-    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z)
-        return VKEY_A + (scancode - SDL_SCANCODE_A);
-    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9)
-        return VKEY_0 + 1 + (scancode - SDL_SCANCODE_1);
-    if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12)
-        return VKEY_F1 + (scancode - SDL_SCANCODE_F1);
-    if (scancode >= SDL_SCANCODE_F13 && scancode <= SDL_SCANCODE_F24)
-        return VKEY_F13 + (scancode - SDL_SCANCODE_F13);
+    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) return VKEY_A + (scancode - SDL_SCANCODE_A);
+    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) return VKEY_0 + 1 + (scancode - SDL_SCANCODE_1);
+    if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12) return VKEY_F1 + (scancode - SDL_SCANCODE_F1);
+    if (scancode >= SDL_SCANCODE_F13 && scancode <= SDL_SCANCODE_F24) return VKEY_F13 + (scancode - SDL_SCANCODE_F13);
     for (const KeypadKey& key : KEYPAD)
-        if (key.scancode == scancode)
-            return (mod & KMOD_NUM) ? key.with_num_lock : key.without_num_lock;
+        if (key.scancode == scancode) return (mod & KMOD_NUM) ? key.with_num_lock : key.without_num_lock;
 
     switch (scancode) {
         case SDL_SCANCODE_0: return VKEY_0;
@@ -106,15 +96,11 @@ int vk_from_scancode(SDL_Scancode scancode, uint16_t mod) {
 SDL_Scancode scancode_from_keycode(SDL_Keycode keycode) {
     if (keycode & SDLK_SCANCODE_MASK) {
         SDL_Keycode code = keycode & ~SDLK_SCANCODE_MASK;
-        return code > 0 && code < SDL_NUM_SCANCODES ? static_cast<SDL_Scancode>(code)
-                                                     : SDL_SCANCODE_UNKNOWN;
+        return code > 0 && code < SDL_NUM_SCANCODES ? static_cast<SDL_Scancode>(code) : SDL_SCANCODE_UNKNOWN;
     }
-    if (keycode >= 'a' && keycode <= 'z')
-        return static_cast<SDL_Scancode>(SDL_SCANCODE_A + (keycode - 'a'));
-    if (keycode >= 'A' && keycode <= 'Z')
-        return static_cast<SDL_Scancode>(SDL_SCANCODE_A + (keycode - 'A'));
-    if (keycode >= '1' && keycode <= '9')
-        return static_cast<SDL_Scancode>(SDL_SCANCODE_1 + (keycode - '1'));
+    if (keycode >= 'a' && keycode <= 'z') return static_cast<SDL_Scancode>(SDL_SCANCODE_A + (keycode - 'a'));
+    if (keycode >= 'A' && keycode <= 'Z') return static_cast<SDL_Scancode>(SDL_SCANCODE_A + (keycode - 'A'));
+    if (keycode >= '1' && keycode <= '9') return static_cast<SDL_Scancode>(SDL_SCANCODE_1 + (keycode - '1'));
     switch (keycode) {
         case '0': return SDL_SCANCODE_0;
         case SDLK_RETURN: return SDL_SCANCODE_RETURN;
@@ -141,8 +127,7 @@ SDL_Scancode scancode_from_keycode(SDL_Keycode keycode) {
 }  // namespace
 
 int vk_from_sdl(SDL_Scancode scancode, SDL_Keycode keycode, uint16_t mod) {
-    if (scancode <= SDL_SCANCODE_UNKNOWN || scancode >= SDL_NUM_SCANCODES)
-        scancode = scancode_from_keycode(keycode);
+    if (scancode <= SDL_SCANCODE_UNKNOWN || scancode >= SDL_NUM_SCANCODES) scancode = scancode_from_keycode(keycode);
     return vk_from_scancode(scancode, mod);
 }
 

@@ -58,16 +58,12 @@ public:
     uint16_t key_state(int key) override;
     uint32_t tick_count() override { return SDL_GetTicks(); }
     int64_t counter() override { return static_cast<int64_t>(SDL_GetPerformanceCounter()); }
-    int64_t counter_frequency() override {
-        return static_cast<int64_t>(SDL_GetPerformanceFrequency());
-    }
+    int64_t counter_frequency() override { return static_cast<int64_t>(SDL_GetPerformanceFrequency()); }
     void frame_started() override { in_frame_ = true; }
     uint32_t seed_tick_count() override { return seed_given_ ? seed_ : tick_count(); }
     void message_box(const std::string& caption, const std::string& text) override;
     Answer ask_yes_no(const std::string& caption, const std::string& text) override;
-    void show_system_cursor(bool visible) override {
-        SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
-    }
+    void show_system_cursor(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
     AudioDevice& audio() override { return audio_; }
     void present_frame(const Frame& frame) override;
     void set_frame_presenter(FramePresenter* presenter) override { presenter_ = presenter; }
@@ -96,9 +92,7 @@ private:
     void push_size();
     bool is_ours(Uint32 window_id) const { return window_ && window_id == window_id_; }
     // Input events pushed by hand may carry no window.
-    bool is_input_ours(Uint32 window_id) const {
-        return window_ && (window_id == 0 || window_id == window_id_);
-    }
+    bool is_input_ours(Uint32 window_id) const { return window_ && (window_id == 0 || window_id == window_id_); }
 
     bool seed_given_ = false;
     uint32_t seed_ = 0;
@@ -106,9 +100,9 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     Uint32 window_id_ = 0;
-    int width_ = 0, height_ = 0;       // the client size asked for
-    bool fullscreen_window_ = false;   // made as a full-screen window
-    bool in_fullscreen_ = false;       // showing in the full-screen mode now
+    int width_ = 0, height_ = 0;      // the client size asked for
+    bool fullscreen_window_ = false;  // made as a full-screen window
+    bool in_fullscreen_ = false;      // showing in the full-screen mode now
     bool minimised_ = false;
     bool have_mode_ = false;
     bool resizable_ = false;           // a window of any size
@@ -158,8 +152,7 @@ bool SdlPlatform::open_window(const WindowRequest& request, Uint32 flags, int le
     window_ = SDL_CreateWindow(request.title.c_str(), left, top, request.width, request.height, flags);
     bool made = window_ != nullptr;
     // A hidden full-screen window takes its mode when it is shown.
-    if (made && request.fullscreen && have_mode_)
-        made = SDL_SetWindowDisplayMode(window_, &mode_) == 0;
+    if (made && request.fullscreen && have_mode_) made = SDL_SetWindowDisplayMode(window_, &mode_) == 0;
     if (made && gl) {
         context_ = SDL_GL_CreateContext(window_);
         made = context_ && SDL_GL_MakeCurrent(window_, context_) == 0;
@@ -230,8 +223,8 @@ bool SdlPlatform::create_window(const WindowRequest& request_in) {
     if (request.resizable && display_.fits_onto_screen) {
         // Kept legible, and brought onto this screen when remembered from another.
         screen = screen_under(request.placed, request.left, request.top, request.width, request.height);
-        const WindowFit fit = fit_onto_screen({request.left, request.top, request.width, request.height},
-                                              request.placed, screen);
+        const WindowFit fit =
+            fit_onto_screen({request.left, request.top, request.width, request.height}, request.placed, screen);
         request.left = fit.left, request.top = fit.top, request.width = fit.width, request.height = fit.height;
     }
     if (request.width <= 0 || request.height <= 0) return false;
@@ -413,16 +406,15 @@ bool SdlPlatform::change_display_mode(int width, int height, int colour_bits) {
     SDL_DisplayMode found{};
     if (!SDL_GetClosestDisplayMode(display, &wanted, &found)) return false;
 
-    bool same = have_mode_ && found.w == mode_.w && found.h == mode_.h &&
-                found.format == mode_.format && found.refresh_rate == mode_.refresh_rate;
+    bool same = have_mode_ && found.w == mode_.w && found.h == mode_.h && found.format == mode_.format &&
+                found.refresh_rate == mode_.refresh_rate;
     mode_ = found;
     have_mode_ = true;
     if (window_ && fullscreen_window_) {
         // Setting the mode of a full-screen window switches the display at
         // once; coming back from the desktop needs full screen again too.
         if (!same || !in_fullscreen_) SDL_SetWindowDisplayMode(window_, &mode_);
-        if (!in_fullscreen_ && SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) == 0)
-            in_fullscreen_ = true;
+        if (!in_fullscreen_ && SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) == 0) in_fullscreen_ = true;
     }
     return true;
 }
@@ -493,9 +485,7 @@ void SdlPlatform::translate(const SDL_Event& event) {
             // is the system asking the program to end.
             push(MessageKind::EndSession);
             break;
-        case SDL_APP_TERMINATING:
-            push(MessageKind::EndSession);
-            break;
+        case SDL_APP_TERMINATING: push(MessageKind::EndSession); break;
         case SDL_WINDOWEVENT:
             if (is_ours(event.window.windowID)) translate_window_event(event.window);
             break;
@@ -516,16 +506,13 @@ void SdlPlatform::translate(const SDL_Event& event) {
                 push(down ? MessageKind::RightButtonDown : MessageKind::RightButtonUp);
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }
 
 void SdlPlatform::translate_window_event(const SDL_WindowEvent& event) {
     switch (event.event) {
-        case SDL_WINDOWEVENT_CLOSE:
-            push(MessageKind::Close);
-            break;
+        case SDL_WINDOWEVENT_CLOSE: push(MessageKind::Close); break;
         case SDL_WINDOWEVENT_MINIMIZED:
             minimised_ = true;
             push(MessageKind::SizeMinimised);
@@ -540,9 +527,7 @@ void SdlPlatform::translate_window_event(const SDL_WindowEvent& event) {
             note_placement();
             if (!minimised_) push_size();
             break;
-        case SDL_WINDOWEVENT_MOVED:
-            note_placement();
-            break;
+        case SDL_WINDOWEVENT_MOVED: note_placement(); break;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
             // Damaged pixels must be drawn again even on an idle screen, and
@@ -560,11 +545,8 @@ void SdlPlatform::translate_window_event(const SDL_WindowEvent& event) {
             push(MessageKind::KillFocus);
             queue_.push_back(Message{.kind = MessageKind::Activate, .active = 0});
             break;
-        case SDL_WINDOWEVENT_LEAVE:
-            push(MessageKind::MouseLeave);
-            break;
-        default:
-            break;
+        case SDL_WINDOWEVENT_LEAVE: push(MessageKind::MouseLeave); break;
+        default: break;
     }
 }
 
@@ -582,8 +564,7 @@ void SdlPlatform::translate_key(const SDL_KeyboardEvent& event) {
         message.shift_state = (keysym.mod & KMOD_SHIFT) ? 1 : 0;
         const Uint8* held = SDL_GetKeyboardState(nullptr);
         message.caps_state = (keysym.mod & KMOD_CAPS) ? 1 : 0;
-        if (keysym.scancode == SDL_SCANCODE_CAPSLOCK || held[SDL_SCANCODE_CAPSLOCK])
-            message.caps_state |= 0x80;
+        if (keysym.scancode == SDL_SCANCODE_CAPSLOCK || held[SDL_SCANCODE_CAPSLOCK]) message.caps_state |= 0x80;
     }
     queue_.push_back(message);
 }
@@ -631,9 +612,8 @@ void SdlPlatform::message_box(const std::string& caption, const std::string& tex
     // Once the system ends the program, no box waits for an answer.
     int shown = -1;
     if (!session_end_requested())
-        show_box_closed_by_session_end([&] {
-            shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption.c_str(), text.c_str(), nullptr);
-        });
+        show_box_closed_by_session_end(
+            [&] { shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption.c_str(), text.c_str(), nullptr); });
     if (shown != 0) print_box(caption, text);
 }
 
@@ -650,8 +630,7 @@ Answer SdlPlatform::ask_yes_no(const std::string& caption, const std::string& te
     box.numbuttons = 2;
     box.buttons = buttons;
     int pressed = -1, shown = -1;
-    if (!session_end_requested())
-        show_box_closed_by_session_end([&] { shown = SDL_ShowMessageBox(&box, &pressed); });
+    if (!session_end_requested()) show_box_closed_by_session_end([&] { shown = SDL_ShowMessageBox(&box, &pressed); });
     if (shown != 0) {
         print_box(caption, text);
         return Answer::No;
@@ -674,8 +653,7 @@ void show_error_box(const std::string& caption, const std::string& text) {
     if (caught_here) release_session_end();
 }
 
-std::unique_ptr<Platform> make_sdl_platform(std::string& error, bool seed_given, uint32_t seed,
-                                            SdlDisplay display) {
+std::unique_ptr<Platform> make_sdl_platform(std::string& error, bool seed_given, uint32_t seed, SdlDisplay display) {
     // Closing the window is the game's Escape key, never the end of SDL; and
     // the shell itself minimises a full-screen window that loses the focus.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -689,8 +667,8 @@ std::unique_ptr<Platform> make_sdl_platform(std::string& error, bool seed_given,
 
     // SDL reads its driver choice from the environment as a hint.
     bool driver_chosen = has_text(SDL_GetHint(SDL_HINT_VIDEODRIVER));
-    const bool display_named = display.always_present || has_text(std::getenv("DISPLAY")) ||
-                               has_text(std::getenv("WAYLAND_DISPLAY"));
+    const bool display_named =
+        display.always_present || has_text(std::getenv("DISPLAY")) || has_text(std::getenv("WAYLAND_DISPLAY"));
     // Without a display SDL quietly runs on a driver that shows nothing, and a
     // player would see a program that seems to hang. Asking no driver at all
     // also spares the player the complaints of the ones that probe and fail.
@@ -704,8 +682,7 @@ std::unique_ptr<Platform> make_sdl_platform(std::string& error, bool seed_given,
     }
     // A display that is named but cannot be reached ends the same way.
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver_chosen && driver &&
-        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    if (!driver_chosen && driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
         SDL_Quit();
         error = NO_DISPLAY_ERROR;
         return nullptr;

@@ -31,7 +31,6 @@ void show_box_closed_by_session_end(const std::function<void()>& show);
 // Windows ends the process as soon as the window has answered that the
 // session ends, so `keep_now` runs there and then, from inside the message
 // pump (never inside a frame: `in_frame` says). Elsewhere nothing.
-void watch_window_session_end(SDL_Window* window, std::function<void()> keep_now,
-                              std::function<bool()> in_frame);
+void watch_window_session_end(SDL_Window* window, std::function<void()> keep_now, std::function<bool()> in_frame);
 
 }  // namespace platform

@@ -27,9 +27,7 @@ std::function<bool()> inside_frame;
 BOOL WINAPI on_console_event(DWORD event) {
     switch (event) {
         case CTRL_C_EVENT:
-        case CTRL_BREAK_EVENT:
-            end_requested = true;
-            return TRUE;
+        case CTRL_BREAK_EVENT: end_requested = true; return TRUE;
         case CTRL_CLOSE_EVENT:
         case CTRL_LOGOFF_EVENT:
         case CTRL_SHUTDOWN_EVENT:
@@ -38,8 +36,7 @@ BOOL WINAPI on_console_event(DWORD event) {
             end_requested = true;
             if (kept) WaitForSingleObject(kept, 4000);
             return TRUE;
-        default:
-            return FALSE;
+        default: return FALSE;
     }
 }
 
@@ -116,8 +113,7 @@ void session_end_done() {
     if (kept) SetEvent(kept);
 }
 
-void watch_window_session_end(SDL_Window* window, std::function<void()> keep_now,
-                              std::function<bool()> in_frame) {
+void watch_window_session_end(SDL_Window* window, std::function<void()> keep_now, std::function<bool()> in_frame) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WINDOWS) return;

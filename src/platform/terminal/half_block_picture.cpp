@@ -92,8 +92,8 @@ namespace {
 
 // Where a picture at (x, y) lands: its top row, the blank rows it may take
 // and the column of its centre; false when there is no room.
-bool picture_place(const ImageView& image, int x, int y, int viewport_width, int viewport_height,
-                   const CellGrid& grid, int& top_row, int& free_rows, float& centre) {
+bool picture_place(const ImageView& image, int x, int y, int viewport_width, int viewport_height, const CellGrid& grid,
+                   int& top_row, int& free_rows, float& centre) {
     if (image.empty() || viewport_width <= 0 || viewport_height <= 0 || grid.count() == 0) return false;
     const float left = static_cast<float>(x), top = static_cast<float>(y);
     top_row = static_cast<int>(std::floor(top * static_cast<float>(grid.rows) / static_cast<float>(viewport_height)));
@@ -169,8 +169,7 @@ TitledPicture lay_out_titled_picture(const ImageView& image, int x, int y, int v
     TitledPicture titled;
     int top_row = 0, free_rows = 0;
     float centre = 0;
-    if (!picture_place(image, x, y, viewport_width, viewport_height, grid, top_row, free_rows, centre))
-        return titled;
+    if (!picture_place(image, x, y, viewport_width, viewport_height, grid, top_row, free_rows, centre)) return titled;
     const int lettering = name.empty() ? 0 : lettering_rows(image);
     if (lettering == 0) {
         titled.picture = lay_out_in_rows(image, top_row, free_rows, centre, grid.columns);
@@ -181,8 +180,8 @@ TitledPicture lay_out_titled_picture(const ImageView& image, int x, int y, int v
     // room and one under them before the rest of the picture; else the
     // name as it is on the top row.
     std::vector<std::string> letters = block_letters(name);
-    const bool block = !letters.empty() && static_cast<int>(letters[0].size()) <= grid.columns &&
-                       free_rows >= BLOCK_LETTER_ROWS;
+    const bool block =
+        !letters.empty() && static_cast<int>(letters[0].size()) <= grid.columns && free_rows >= BLOCK_LETTER_ROWS;
     if (block) {
         titled.name = std::move(letters);
         titled.block = true;

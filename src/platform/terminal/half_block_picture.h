@@ -44,13 +44,13 @@ int lettering_rows(const ImageView& image);
 // A picture with a name: the picture's lettering, unreadable in half blocks,
 // replaced by the name set as text.
 struct TitledPicture {
-    HalfBlockPicture picture;            // the picture below the lettering
+    HalfBlockPicture picture;  // the picture below the lettering
     int name_column = 0, name_row = 0;
     // The name's rows on the grid: in block letters ('#' inked) when they fit,
     // else the name itself on one row; empty: no name.
     std::vector<std::string> name;
-    bool block = false;                  // the rows are block letters
-    std::vector<Rgb> name_colours;       // one a row: the lettering's own colours
+    bool block = false;             // the rows are block letters
+    std::vector<Rgb> name_colours;  // one a row: the lettering's own colours
 };
 
 // As lay_out_picture; when the picture has a band of lettering and `name`

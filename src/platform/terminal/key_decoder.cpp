@@ -31,13 +31,16 @@ bool key_from_byte(unsigned char byte, TerminalInput& out) {
     if (byte >= 'A' && byte <= 'Z') return out = key(VKEY_A + (byte - 'A'), true), true;
     if (byte >= '0' && byte <= '9') return out = key(VKEY_0 + (byte - '0')), true;
     switch (byte) {
+        // clang-format off
         case '\r': case '\n': out = key(VKEY_RETURN); return true;
         case '\t': out = key(VKEY_TAB); return true;
         case 0x7F: case 0x08: out = key(VKEY_BACK); return true;
         case ' ': out = key(VKEY_SPACE); return true;
         default: break;
+            // clang-format on
     }
     // The US layout's punctuation: unshifted and shifted forms of each key.
+    // clang-format off
     static constexpr struct { char plain, shifted; int code; } PUNCTUATION[] = {
         {';', ':', VKEY_SEMICOLON},     {'=', '+', VKEY_PLUS},         {',', '<', VKEY_COMMA},
         {'-', '_', VKEY_MINUS},         {'.', '>', VKEY_PERIOD},       {'/', '?', VKEY_SLASH},
@@ -47,6 +50,7 @@ bool key_from_byte(unsigned char byte, TerminalInput& out) {
         {'5', '%', VKEY_0 + 5},         {'6', '^', VKEY_0 + 6},        {'7', '&', VKEY_0 + 7},
         {'8', '*', VKEY_0 + 8},         {'9', '(', VKEY_0 + 9},        {'0', ')', VKEY_0},
     };
+    // clang-format on
     for (const auto& entry : PUNCTUATION) {
         if (byte == static_cast<unsigned char>(entry.plain)) return out = key(entry.code), true;
         if (byte == static_cast<unsigned char>(entry.shifted)) return out = key(entry.code, true), true;
@@ -94,15 +98,26 @@ int key_from_letter(char letter) {
 // The key of "CSI n ~".
 int key_from_tilde(int number) {
     switch (number) {
-        case 1: case 7: return VKEY_HOME;
+        case 1:
+        case 7: return VKEY_HOME;
         case 2: return VKEY_INSERT;
         case 3: return VKEY_DELETE;
-        case 4: case 8: return VKEY_END;
+        case 4:
+        case 8: return VKEY_END;
         case 5: return VKEY_PRIOR;
         case 6: return VKEY_NEXT;
-        case 11: case 12: case 13: case 14: case 15: return VKEY_F1 + (number - 11);
-        case 17: case 18: case 19: case 20: case 21: return VKEY_F1 + 5 + (number - 17);
-        case 23: case 24: return VKEY_F1 + 10 + (number - 23);
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15: return VKEY_F1 + (number - 11);
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+        case 21: return VKEY_F1 + 5 + (number - 17);
+        case 23:
+        case 24: return VKEY_F1 + 10 + (number - 23);
         default: return 0;
     }
 }
@@ -253,10 +268,8 @@ bool KeyDecoder::decode_one(std::vector<TerminalInput>& out, bool force) {
         return true;
     }
     const std::string params = pending_.substr(2, end - 2);
-    if (second == '[')
-        decode_csi(params, static_cast<char>(final), out);
-    else
-        decode_ss3(params, static_cast<char>(final), out);
+    if (second == '[') decode_csi(params, static_cast<char>(final), out);
+    else decode_ss3(params, static_cast<char>(final), out);
     pending_.erase(0, end + 1);
     return true;
 }

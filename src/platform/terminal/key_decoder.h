@@ -13,10 +13,10 @@ namespace platform {
 struct TerminalInput {
     enum class Kind : uint8_t { Key, PointerMove, ButtonDown, ButtonUp };
     Kind kind = Kind::Key;
-    int key = 0;             // Key: the virtual-key code
-    bool shift = false;      // Key: Shift was part of it
-    int column = 0, row = 0; // pointer events: the cell, from 0
-    bool left = true;        // ButtonDown, ButtonUp: the left button (else the right)
+    int key = 0;              // Key: the virtual-key code
+    bool shift = false;       // Key: Shift was part of it
+    int column = 0, row = 0;  // pointer events: the cell, from 0
+    bool left = true;         // ButtonDown, ButtonUp: the left button (else the right)
 
     bool operator==(const TerminalInput&) const = default;
 };

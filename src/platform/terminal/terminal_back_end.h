@@ -73,9 +73,7 @@ public:
     void show_system_cursor(bool) override {}
     void present_frame(const Frame& frame) override;
     AudioDevice& audio() override { return audio_; }
-    int exit_status(int game_status) override {
-        return end_signal_ != 0 ? 128 + end_signal_ : game_status;
-    }
+    int exit_status(int game_status) override { return end_signal_ != 0 ? 128 + end_signal_ : game_status; }
 
 private:
     std::chrono::steady_clock::duration elapsed() const { return std::chrono::steady_clock::now() - start_time_; }
@@ -134,7 +132,7 @@ private:
     bool mouse_ = false;
     ColourDepth depth_ = ColourDepth::None;
     bool window_open_ = false;
-    std::string title_;  // the window's title: the name on the title picture
+    std::string title_;               // the window's title: the name on the title picture
     int width_ = 640, height_ = 300;  // the viewport the game thinks in, in pixels
     int terminal_columns_ = 0, terminal_rows_ = 0;
     bool too_small_ = false;
@@ -149,15 +147,27 @@ private:
     // The grid as the last frame left it; drawn when the frame is shown.
     std::vector<Cell> cells_;
     int columns_ = 0, rows_ = 0;
-    std::array<Rgb, 16> palette_{{{0, 0, 0}, {0, 0, 128}, {0, 128, 0}, {0, 128, 128},
-                                  {128, 0, 0}, {128, 0, 128}, {128, 128, 0}, {192, 192, 192},
-                                  {128, 128, 128}, {0, 0, 255}, {0, 255, 0}, {0, 255, 255},
-                                  {255, 0, 0}, {255, 0, 255}, {255, 255, 0}, {255, 255, 255}}};
+    std::array<Rgb, 16> palette_{{{0, 0, 0},
+                                  {0, 0, 128},
+                                  {0, 128, 0},
+                                  {0, 128, 128},
+                                  {128, 0, 0},
+                                  {128, 0, 128},
+                                  {128, 128, 0},
+                                  {192, 192, 192},
+                                  {128, 128, 128},
+                                  {0, 0, 255},
+                                  {0, 255, 0},
+                                  {0, 255, 255},
+                                  {255, 0, 0},
+                                  {255, 0, 255},
+                                  {255, 255, 0},
+                                  {255, 255, 255}}};
     std::unordered_map<uint64_t, int> pairs_;
     int next_pair_ = 1;
-    std::vector<SentCell> sent_;  // what the terminal shows, column by column; empty: unknown
+    std::vector<SentCell> sent_;                    // what the terminal shows, column by column; empty: unknown
     std::vector<uint8_t> foreground_, background_;  // each cell's palette entries
-    std::vector<std::string> messages_;  // message boxes, shown once the terminal is back
+    std::vector<std::string> messages_;             // message boxes, shown once the terminal is back
     // A picture shown at a place, and the pictures' pixels by image id.
     struct ShownPicture {
         uint32_t id = 0, version = 0;
@@ -172,7 +182,7 @@ private:
     std::vector<ShownPicture> pictures_;
     std::unordered_map<uint32_t, KeptImage> images_;
     int shown_width_ = 0, shown_height_ = 0;  // the viewport of the frame shown
-    bool cells_unshown_ = false;  // the grid changed since the terminal last showed it
+    bool cells_unshown_ = false;              // the grid changed since the terminal last showed it
     MixerAudio audio_;
 };
 

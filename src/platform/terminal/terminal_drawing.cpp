@@ -27,8 +27,8 @@ void TerminalPlatform::present_frame(const Frame& frame) {
     }
     if (frame.palette) use_palette(*frame.palette);
     if (!frame.show) return;
-    const bool same_pictures = !take_pictures(frame) && frame.viewport_width == shown_width_ &&
-                               frame.viewport_height == shown_height_;
+    const bool same_pictures =
+        !take_pictures(frame) && frame.viewport_width == shown_width_ && frame.viewport_height == shown_height_;
     shown_width_ = frame.viewport_width;
     shown_height_ = frame.viewport_height;
     // A frame exactly like the one on the terminal costs nothing.
@@ -71,8 +71,8 @@ void TerminalPlatform::use_palette(const Palette& palette) {
 }
 
 int TerminalPlatform::pair_for(int foreground, int background) {
-    const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(foreground)) << 32) |
-                         static_cast<uint32_t>(background);
+    const uint64_t key =
+        (static_cast<uint64_t>(static_cast<uint32_t>(foreground)) << 32) | static_cast<uint32_t>(background);
     auto found = pairs_.find(key);
     if (found != pairs_.end()) return found->second;
     // A terminal with few pairs runs out on busy pictures; what does not fit

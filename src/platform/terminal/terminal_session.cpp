@@ -51,8 +51,8 @@ struct CrashRestore {
     termios saved{};
     char bytes[512] = {};
     size_t length = 0;
-    int real_stderr = -1;    // standard error as it was before the screen took over
-    int stderr_capture = -1; // where standard error goes meanwhile
+    int real_stderr = -1;     // standard error as it was before the screen took over
+    int stderr_capture = -1;  // where standard error goes meanwhile
 };
 CrashRestore crash_restore;
 
@@ -434,10 +434,8 @@ void TerminalPlatform::suspend() {
 // --- Message boxes -----------------------------------------------------------
 
 void TerminalPlatform::message_box(const std::string& caption, const std::string& text) {
-    if (active_)
-        messages_.push_back(caption + ": " + text);
-    else
-        std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    if (active_) messages_.push_back(caption + ": " + text);
+    else std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
 }
 
 Answer TerminalPlatform::ask_yes_no(const std::string&, const std::string&) {

@@ -170,9 +170,7 @@ EMSCRIPTEN_KEEPALIVE const char* burrowmire_screen_text() {
     return platform::web::text_for_page.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE double burrowmire_frames_shown() {
-    return static_cast<double>(platform::web::frame_count);
-}
+EMSCRIPTEN_KEEPALIVE double burrowmire_frames_shown() { return static_cast<double>(platform::web::frame_count); }
 
 // Held from the start (before the game reads its clock) or not at all: the
 // game's clock cannot change under it.
@@ -190,5 +188,4 @@ EMSCRIPTEN_KEEPALIVE void burrowmire_allow_frames(int count) {
 EMSCRIPTEN_KEEPALIVE void burrowmire_wake() { platform::web::wake(); }
 
 EMSCRIPTEN_KEEPALIVE int burrowmire_storage_ready() { return platform::web::storage_ready() ? 1 : 0; }
-
 }

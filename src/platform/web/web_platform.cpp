@@ -18,7 +18,10 @@ namespace {
 class WebPlatform final : public ForwardingPlatform {
 public:
     WebPlatform(std::unique_ptr<Platform> window, bool seed_given, uint32_t seed)
-        : ForwardingPlatform(*window), window_(std::move(window)), seed_given_(seed_given), seed_(seed),
+        : ForwardingPlatform(*window),
+          window_(std::move(window)),
+          seed_given_(seed_given),
+          seed_(seed),
           audio_(inner_.audio()) {}
 
     bool create_window(const WindowRequest& request) override {

@@ -151,10 +151,10 @@ TEST(TitledPicture, TheLetteringBandIsFoundBelowItsGap) {
 TEST(TitledPicture, TheNameTakesTheLetteringsPlaceInItsColours) {
     const struct {
         const char* name;
-        int text_row;      // the first row of text under the picture
-        int name_row;      // where the name starts
-        bool block;        // in block letters
-        int picture_row;   // where the picture below starts; -1: none
+        int text_row;     // the first row of text under the picture
+        int name_row;     // where the name starts
+        bool block;       // in block letters
+        int picture_row;  // where the picture below starts; -1: none
     } cases[] = {
         // Room for block letters with a blank row round them: name on rows
         // 1 to 5, the picture from row 7 to the row above the blank one.

@@ -30,10 +30,11 @@ TerminalInput pointer(Kind kind, int column, int row, bool left = true) {
 std::string describe(const std::vector<TerminalInput>& inputs) {
     std::string text;
     for (const TerminalInput& input : inputs) {
-        if (input.kind == Kind::Key)
-            text += "key " + std::to_string(input.key) + (input.shift ? "+shift" : "") + "; ";
+        if (input.kind == Kind::Key) text += "key " + std::to_string(input.key) + (input.shift ? "+shift" : "") + "; ";
         else
-            text += std::string(input.kind == Kind::PointerMove ? "move" : input.kind == Kind::ButtonDown ? "down" : "up") +
+            text += std::string(input.kind == Kind::PointerMove  ? "move"
+                                : input.kind == Kind::ButtonDown ? "down"
+                                                                 : "up") +
                     (input.left ? "" : "(right)") + " " + std::to_string(input.column) + "," +
                     std::to_string(input.row) + "; ";
     }
@@ -56,8 +57,7 @@ struct Case {
 };
 
 void check(const std::vector<Case>& cases) {
-    for (const Case& c : cases)
-        EXPECT_EQ(describe(decode(c.bytes)), describe(c.expected)) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(describe(decode(c.bytes)), describe(c.expected)) << c.name;
 }
 
 TEST(KeyDecoder, TypedCharacters) {
@@ -91,15 +91,15 @@ TEST(KeyDecoder, NavigationAndFunctionKeys) {
         {"Insert, Delete", "\x1b[2~\x1b[3~", {key(45), key(46)}},
         {"F1 to F4", "\x1bOP\x1bOQ\x1bOR\x1bOS", {key(112), key(113), key(114), key(115)}},
         {"F1 to F4, vt220", "\x1b[11~\x1b[14~", {key(112), key(115)}},
-        {"F5 to F12", "\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~\x1b[23~\x1b[24~",
+        {"F5 to F12",
+         "\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~\x1b[23~\x1b[24~",
          {key(116), key(117), key(118), key(119), key(120), key(121), key(122), key(123)}},
         {"shifted F10", "\x1b[21;2~", {key(121, true)}},
         {"shifted F1", "\x1b[1;2P", {key(112, true)}},
         {"Linux console F1, F5", "\x1b[[A\x1b[[E", {key(112), key(116)}},
         {"Shift+Tab", "\x1b[Z", {key(9, true)}},
         {"keypad 5 without Num Lock", "\x1b[E", {key(12)}},
-        {"keypad, application mode", "\x1bOp\x1bOt\x1bOy\x1bOM",
-         {key(96), key(100), key(105), key(13)}},
+        {"keypad, application mode", "\x1bOp\x1bOt\x1bOy\x1bOM", {key(96), key(100), key(105), key(13)}},
         {"keypad operators", "\x1bOj\x1bOk\x1bOm\x1bOn\x1bOo", {key(106), key(107), key(109), key(110), key(111)}},
         {"unknown sequence is dropped", "\x1b[99~x", {key('X')}},
         {"focus reports are dropped", "\x1b[I\x1b[O", {}},
@@ -140,20 +140,26 @@ TEST(KeyDecoder, Escape) {
 
 TEST(KeyDecoder, MouseReports) {
     check({
-        {"SGR left press and release", "\x1b[<0;40;19M\x1b[<0;40;19m",
-         {pointer(Kind::PointerMove, 39, 18), pointer(Kind::ButtonDown, 39, 18),
-          pointer(Kind::PointerMove, 39, 18), pointer(Kind::ButtonUp, 39, 18)}},
+        {"SGR left press and release",
+         "\x1b[<0;40;19M\x1b[<0;40;19m",
+         {pointer(Kind::PointerMove, 39, 18), pointer(Kind::ButtonDown, 39, 18), pointer(Kind::PointerMove, 39, 18),
+          pointer(Kind::ButtonUp, 39, 18)}},
         {"SGR right press", "\x1b[<2;1;1M", {pointer(Kind::PointerMove, 0, 0), pointer(Kind::ButtonDown, 0, 0, false)}},
         {"SGR motion", "\x1b[<35;80;25M", {pointer(Kind::PointerMove, 79, 24)}},
         {"SGR drag with the left button", "\x1b[<32;5;6M", {pointer(Kind::PointerMove, 4, 5)}},
         {"SGR wheel only moves", "\x1b[<64;3;3M", {pointer(Kind::PointerMove, 2, 2)}},
-        {"SGR shifted press is still a press", "\x1b[<4;2;2M",
+        {"SGR shifted press is still a press",
+         "\x1b[<4;2;2M",
          {pointer(Kind::PointerMove, 1, 1), pointer(Kind::ButtonDown, 1, 1)}},
         {"SGR middle button is ignored", "\x1b[<1;2;2M", {pointer(Kind::PointerMove, 1, 1)}},
-        {"SGR beyond column 223", "\x1b[<0;300;2M", {pointer(Kind::PointerMove, 299, 1), pointer(Kind::ButtonDown, 299, 1)}},
-        {"old form press", std::string("\x1b[M") + char(32) + char(33 + 39) + char(33 + 18),
+        {"SGR beyond column 223",
+         "\x1b[<0;300;2M",
+         {pointer(Kind::PointerMove, 299, 1), pointer(Kind::ButtonDown, 299, 1)}},
+        {"old form press",
+         std::string("\x1b[M") + char(32) + char(33 + 39) + char(33 + 18),
          {pointer(Kind::PointerMove, 39, 18), pointer(Kind::ButtonDown, 39, 18)}},
-        {"old form release lets both buttons go", std::string("\x1b[M") + char(35) + char(33) + char(33),
+        {"old form release lets both buttons go",
+         std::string("\x1b[M") + char(35) + char(33) + char(33),
          {pointer(Kind::PointerMove, 0, 0), pointer(Kind::ButtonUp, 0, 0), pointer(Kind::ButtonUp, 0, 0, false)}},
         {"malformed report is dropped", "\x1b[<0;5Mx", {key('X')}},
     });

@@ -20,10 +20,10 @@ TEST(TerminalColours, DepthFromTheTerminalsEntry) {
         bool direct;
         ColourDepth depth;
     } cases[] = {
-        {false, 0, false, ColourDepth::None},   {true, 2, false, ColourDepth::None},
-        {true, 8, false, ColourDepth::Eight},   {true, 16, false, ColourDepth::Sixteen},
-        {true, 88, false, ColourDepth::Sixteen}, {true, 256, false, ColourDepth::Palette256},
-        {true, 256, true, ColourDepth::Direct}, {true, 0x1000000, false, ColourDepth::Direct},
+        {false, 0, false, ColourDepth::None},        {true, 2, false, ColourDepth::None},
+        {true, 8, false, ColourDepth::Eight},        {true, 16, false, ColourDepth::Sixteen},
+        {true, 88, false, ColourDepth::Sixteen},     {true, 256, false, ColourDepth::Palette256},
+        {true, 256, true, ColourDepth::Direct},      {true, 0x1000000, false, ColourDepth::Direct},
         {false, 0x1000000, true, ColourDepth::None},
     };
     for (const auto& c : cases)
@@ -54,10 +54,9 @@ TEST(TerminalColours, NearestOfThe256) {
         Rgb colour;
         int index;
     } cases[] = {
-        {{0, 0, 0}, 16},        {{255, 255, 255}, 231},  {{255, 0, 0}, 196},
-        {{0, 0, 255}, 21},      {{95, 135, 175}, 67},    {{128, 128, 128}, 244},
-        {{8, 8, 8}, 232},       {{238, 238, 238}, 255},  {{128, 0, 0}, 88},
-        {{192, 192, 192}, 250}, {{100, 130, 180}, 67},   {{250, 0, 5}, 196},
+        {{0, 0, 0}, 16},      {{255, 255, 255}, 231}, {{255, 0, 0}, 196},    {{0, 0, 255}, 21},
+        {{95, 135, 175}, 67}, {{128, 128, 128}, 244}, {{8, 8, 8}, 232},      {{238, 238, 238}, 255},
+        {{128, 0, 0}, 88},    {{192, 192, 192}, 250}, {{100, 130, 180}, 67}, {{250, 0, 5}, 196},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(platform::nearest_xterm256(c.colour), c.index)
@@ -75,8 +74,8 @@ TEST(TerminalColours, DirectColourKeepsClearOfTheAnsiNumbers) {
         Rgb colour;
         int number;
     } cases[] = {
-        {{0, 0, 0}, 0},       {{0, 0, 1}, 8},         {{0, 0, 7}, 8},
-        {{0, 0, 8}, 8},       {{0, 0, 128}, 0x80},    {{255, 0, 255}, 0xFF00FF},
+        {{0, 0, 0}, 0},        {{0, 0, 1}, 8},      {{0, 0, 7}, 8},
+        {{0, 0, 8}, 8},        {{0, 0, 128}, 0x80}, {{255, 0, 255}, 0xFF00FF},
         {{1, 2, 3}, 0x010203},
     };
     for (const auto& c : cases) {
