@@ -39,7 +39,10 @@ std::string current_play_settings(platform::Platform& system) {
     read_interface_file(bindings, platform::read_path(INTERFACE_FILE_PATH));
     bindings.key_hold_ms = settings.key_hold_ms;
     bindings.key_repeat_ms = settings.key_repeat_ms;
-    return running_play_settings(bindings);
+    // Which first-time hints this player has seen decides what the message
+    // row says, so a replay starts from the same.
+    return "[HINTS:" + std::string(settings.hints ? "YES" : "NO") + "]\n[HINTS_SHOWN:" + settings.hints_shown + "]\n" +
+           running_play_settings(bindings);
 }
 
 std::string running_play_settings(const Interface& interface) {
@@ -71,7 +74,7 @@ void apply_recorded_settings(const std::string& text, InitSettings& settings) {
         const std::string line = text.substr(at, line_end - at);
         // Only what the recording is there to carry; nothing else of a file
         // from elsewhere reaches the settings.
-        for (const char* key : {"[KEY_HOLD_MS:", "[KEY_REPEAT_MS:", "[GUIDED_INTERFACE:"})
+        for (const char* key : {"[KEY_HOLD_MS:", "[KEY_REPEAT_MS:", "[GUIDED_INTERFACE:", "[HINTS:", "[HINTS_SHOWN:"})
             if (line.rfind(key, 0) == 0) apply_setting_line(line, settings, ignored);
         at = line_end + 1;
     }

@@ -138,6 +138,22 @@ uint32_t turns_in(const std::string& path) {
     return turns;
 }
 
+// A Settings dump without its Sound line and the line under the entries,
+// where a change of the sound says how the device answered.
+std::string without_sound_lines(const std::string& dump) {
+    std::string kept;
+    size_t row = 0;
+    for (size_t at = 0; at < dump.size(); ++row) {
+        size_t end = dump.find('\n', at);
+        if (end == std::string::npos) end = dump.size();
+        const std::string line = dump.substr(at, end - at);
+        // Row 0 of the grid is the dump's second line; its row 22 the footer.
+        if (line.find(" Sound ") == std::string::npos && row != 23) kept += line + "\n";
+        at = end + 1;
+    }
+    return kept;
+}
+
 TEST(GeneratedSessions, EveryRecordingReplaysExactlyHeadlessAndInTheWindow) {
     uint32_t first = 1, count = 80;
     if (const char* range = std::getenv("RECORDED_SESSIONS")) {
@@ -179,6 +195,11 @@ TEST(GeneratedSessions, EveryRecordingReplaysExactlyHeadlessAndInTheWindow) {
             headless.dumps.find("\n                                    Settings ") != std::string::npos;
         const std::string expected = ended_early || on_settings ? headless.dumps : last_dump(played.dumps);
         EXPECT_EQ(headless.dumps, expected) << script;
+        // And the sound device is each back end's own: no device in the window
+        // here, a silent one headless.
+        const auto seen = [on_settings](const std::string& dump) {
+            return on_settings ? without_sound_lines(dump) : dump;
+        };
 
         bm::record::Recording recording;
         ASSERT_EQ(bm::record::read_recording("game.bmrec", test_support::HAND_PLAYED_VERSION, recording), "");
@@ -187,7 +208,7 @@ TEST(GeneratedSessions, EveryRecordingReplaysExactlyHeadlessAndInTheWindow) {
         const int status = bm::play_recording(*window, recording, false, out);
         std::fclose(out);
         EXPECT_EQ(status, 0) << script;
-        EXPECT_EQ(test_support::read_whole("window.txt"), expected) << script;
+        EXPECT_EQ(seen(test_support::read_whole("window.txt")), seen(expected)) << script;
     }
     std::printf(
         "%u generated sessions (%u ended by their own keys, %u a resumed sitting), %u turns, replayed headless "
