@@ -128,9 +128,11 @@ std::string shown_path(const std::string& path) {
     if (!current_folders().shown_as.empty()) return current_folders().shown_as;
     std::error_code error;
     fs::path absolute = fs::absolute(path, error);
-    std::string shown = (error ? fs::path(path) : absolute).lexically_normal().string();
-    if (shown.size() > 1 && shown.back() == '/') shown.pop_back();
-    return shown;
+    fs::path shown = (error ? fs::path(path) : absolute).lexically_normal();
+    // A folder is shown without its closing separator, whichever the system's
+    // is; a root keeps it.
+    if (shown.filename().empty() && shown.has_relative_path()) shown = shown.parent_path();
+    return shown.string();
 }
 
 std::string log_path(const std::string& name) {
